@@ -1,0 +1,75 @@
+#include "app/ColorGrid.h"
+
+#include "platform/ColorRef.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TColorGrid::TColorGrid(QWidget* parent)
+    : QWidget(parent) {
+    setMouseTracking(false);
+}
+
+ColorValue TColorGrid::ForegroundColor() const { return PickerColors[foreground_]; }
+
+ColorValue TColorGrid::BackgroundColor() const { return PickerColors[background_]; }
+
+void TColorGrid::SetForegroundIndex(int cell) {
+    if (cell == foreground_)
+        return;
+    foreground_ = cell;
+    update();
+    emit Change();
+}
+
+void TColorGrid::SetBackgroundIndex(int cell) {
+    if (cell == background_)
+        return;
+    background_ = cell;
+    update();
+    emit Change();
+}
+
+QRect TColorGrid::CellRect(int cell) const {
+    const int left = width() * cell / 16;
+    const int right = width() * (cell + 1) / 16;
+    return {left, 0, right - left, height()};
+}
+
+int TColorGrid::CellAt(QPoint point) const {
+    return std::clamp(point.x() * 16 / std::max(width(), 1), 0, 15);
+}
+
+void TColorGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFont markFont = font();
+    markFont.setPixelSize(std::max(8, height() / 2));
+    markFont.setBold(true);
+    painter.setFont(markFont);
+    for (int cell = 0; cell < 16; ++cell) {
+        const QRect rect = CellRect(cell);
+        const QColor color = ToQColor(PickerColors[cell]);
+        painter.fillRect(rect, color);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        QString mark;
+        if (cell == foreground_ && cell == background_)
+            mark = QStringLiteral("FB");
+        else if (cell == foreground_)
+            mark = QStringLiteral("FG");
+        else if (cell == background_)
+            mark = QStringLiteral("BG");
+        if (mark.isEmpty())
+            continue;
+        painter.setPen(color.lightness() > 128 ? Qt::black : Qt::white);
+        painter.drawText(rect, Qt::AlignCenter, mark);
+    }
+}
+
+void TColorGrid::mousePressEvent(QMouseEvent* event) {
+    const int cell = CellAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        SetForegroundIndex(cell);
+    else if (event->button() == Qt::RightButton)
+        SetBackgroundIndex(cell);
+}

@@ -1,0 +1,192 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutBox.h"
+#include "app/ColorGrid.h"
+#include "app/PopupEditor.h"
+#include "console/ColorConsole.h"
+#include "files/FileTypeChooser.h"
+#include "platform/ColorRef.h"
+#include "platform/Fonts.h"
+#include "platform/UserMessages.h"
+#include "platform/WindowOps.h"
+#include "settings/SetupDialog.h"
+#include "tools/CharacterMap.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TForm1::TForm1(AppState& state, UserMessages& messages)
+    : Memo1(new PopupEditor)
+    , state_(state)
+    , messages_(messages)
+    , document_(*Memo1) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tintrow v.1.02"));
+    BuildControls();
+    BuildMenu();
+    FormCreate();
+}
+
+void TForm1::AttachWindows(const SecondaryWindows& windows) { windows_ = windows; }
+
+QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
+                                void (TForm1::*handler)()) {
+    auto* button = new QPushButton(caption, centralWidget());
+    button->setGeometry(geometry);
+    button->setFont(font);
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
+
+void TForm1::BuildControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(644, 397);
+    setCentralWidget(client);
+
+    const QFont fixedsys = fonts::Fixedsys();
+    const QFont system = fonts::System();
+
+    Memo1->setParent(client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 0, 537, 185);
+    Memo1->setFont(fixedsys);
+
+    ColorConsole1 = new TColorConsole(client);
+    ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
+    ColorConsole1->setGeometry(8, 184, 537, 185);
+
+    ColorGrid1 = new TColorGrid(client);
+    ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
+    ColorGrid1->setGeometry(8, 368, 528, 25);
+    connect(ColorGrid1, &TColorGrid::Change, this, &TForm1::ColorGrid1Change);
+
+    Memo2 = new QPlainTextEdit(QStringLiteral("TeSt*"), client);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setGeometry(560, 368, 49, 25);
+    Memo2->setReadOnly(true);
+    Memo2->setFocusPolicy(Qt::NoFocus);
+    Memo2->setFont(fixedsys);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->document()->setDocumentMargin(1);
+
+    Button2 = MakeButton(QStringLiteral("Open"), {552, 0, 73, 25}, fixedsys, &TForm1::Button2Click);
+    Button3 = MakeButton(QStringLiteral("Save"), {552, 32, 73, 25}, fixedsys, &TForm1::Button3Click);
+    Button4 = MakeButton(QStringLiteral("Show"), {552, 64, 73, 25}, fixedsys, &TForm1::Button4Click);
+    Button11 = MakeButton(QStringLiteral("Drag show"), {552, 96, 75, 25}, system,
+                          &TForm1::Button11Click);
+    Button6 = MakeButton(QStringLiteral("About"), {552, 144, 75, 25}, fixedsys,
+                         &TForm1::Button6Click);
+    Button1 = MakeButton(QStringLiteral("Exit"), {552, 192, 73, 25}, fixedsys, &TForm1::Button1Click);
+    Button10 = MakeButton(QStringLiteral("Chr"), {552, 240, 65, 17}, system, &TForm1::Button10Click);
+    Button9 = MakeButton(QStringLiteral("Underln"), {552, 264, 65, 17}, system,
+                         &TForm1::Button9Click);
+    Button8 = MakeButton(QStringLiteral("Bold"), {552, 288, 65, 17}, system, &TForm1::Button8Click);
+    Button7 = MakeButton(QStringLiteral("Fpaint"), {552, 312, 65, 17}, system, &TForm1::Button7Click);
+    Button5 = MakeButton(QStringLiteral("Paint"), {552, 336, 65, 17}, fixedsys, &TForm1::Button5Click);
+    const QList<QPushButton*> buttons = {Button1, Button2, Button3, Button4,  Button5, Button6,
+                                         Button7, Button8, Button9, Button10, Button11};
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+}
+
+void TForm1::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setNativeMenuBar(false);
+
+    File1 = bar->addMenu(QStringLiteral("File"));
+    New1 = File1->addAction(QStringLiteral("New"), this, &TForm1::New1Click);
+    Open1 = File1->addAction(QStringLiteral("Open"), this, &TForm1::Open1Click);
+    Save1 = File1->addAction(QStringLiteral("Save"), this, &TForm1::Save1Click);
+    Setup1 = File1->addAction(QStringLiteral("Setup"), this, &TForm1::Setup1Click);
+    Exit1 = File1->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
+
+    View1 = bar->addMenu(QStringLiteral("Tools"));
+    Show1 = View1->addAction(QStringLiteral("Show"), this, &TForm1::Show1Click);
+
+    Paint1 = bar->addAction(QStringLiteral("Paint"), this, &TForm1::Paint1Click);
+
+    Help1 = bar->addMenu(QStringLiteral("Help"));
+    About1 = Help1->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
+
+    File1->setObjectName(QStringLiteral("File1"));
+    View1->setObjectName(QStringLiteral("View1"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    const QList<QPair<QAction*, const char*>> actions = {
+        {New1, "New1"},   {Open1, "Open1"}, {Save1, "Save1"},   {Setup1, "Setup1"},
+        {Exit1, "Exit1"}, {Show1, "Show1"}, {Paint1, "Paint1"}, {About1, "About1"}};
+    for (const auto& [action, name] : actions)
+        action->setObjectName(QString::fromLatin1(name));
+}
+
+void TForm1::FormCreate() {
+    state_.MonochromePreview = false;
+    ColorGrid1Change();
+}
+
+void TForm1::FormShow() { window::Focus(*Memo1); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Exit();
+}
+
+void TForm1::Exit() { QCoreApplication::exit(0); }
+
+void TForm1::New() {
+    document_.Clear();
+    state_.arrays.ClearPopupLines();
+}
+
+void TForm1::ColorGrid1Change() {
+    QPalette palette = Memo2->palette();
+    palette.setColor(QPalette::Base, ToQColor(PickerColorOnScreen(ColorGrid1->BackgroundColor())));
+    palette.setColor(QPalette::Text, ToQColor(PickerColorOnScreen(ColorGrid1->ForegroundColor())));
+    Memo2->setPalette(palette);
+}
+
+void TForm1::Button1Click() { Exit(); }
+void TForm1::Exit1Click() { Exit(); }
+void TForm1::New1Click() { New(); }
+
+void TForm1::Button2Click() {}
+void TForm1::Open1Click() { Button2Click(); }
+void TForm1::Button3Click() {}
+void TForm1::Save1Click() { Button3Click(); }
+void TForm1::Button4Click() {}
+void TForm1::Show1Click() { Button4Click(); }
+
+void TForm1::Button11Click() {
+    state_.MonochromePreview = true;
+    Button4Click();
+    state_.MonochromePreview = false;
+}
+
+void TForm1::Button5Click() {}
+void TForm1::Paint1Click() { Button5Click(); }
+void TForm1::Button7Click() {}
+void TForm1::Button8Click() {}
+void TForm1::Button9Click() {}
+
+void TForm1::Button10Click() {
+    window::Show(*windows_.Form4);
+    window::Enable(*windows_.Form4);
+}
+
+void TForm1::Button6Click() {}
+void TForm1::About1Click() {}
+
+void TForm1::Setup1Click() {
+    window::Show(*windows_.Setup);
+    window::Enable(*windows_.Setup);
+    window::Disable(*this);
+}

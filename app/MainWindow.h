@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/EditorDocument.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class PopupEditor;
+class TColorConsole;
+class TColorGrid;
+class TSetup;
+class TForm4;
+class TAboutBox;
+class Tfiltype;
+class UserMessages;
+
+// The windows created after the main window, which its commands open.
+struct SecondaryWindows {
+    TSetup* Setup = nullptr;
+    TForm4* Form4 = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    Tfiltype* filtype = nullptr;
+};
+
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(AppState& state, UserMessages& messages);
+
+    void AttachWindows(const SecondaryWindows& windows);
+    PopupDocument& Document() { return document_; }
+
+    PopupEditor* Memo1;
+    TColorConsole* ColorConsole1;
+    TColorGrid* ColorGrid1;
+    QPlainTextEdit* Memo2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button7;
+    QPushButton* Button8;
+    QPushButton* Button9;
+    QPushButton* Button10;
+    QPushButton* Button11;
+    QMenu* File1;
+    QMenu* View1;
+    QMenu* Help1;
+    QAction* New1;
+    QAction* Open1;
+    QAction* Save1;
+    QAction* Setup1;
+    QAction* Exit1;
+    QAction* Show1;
+    QAction* Paint1;
+    QAction* About1;
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void Button11Click();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void Setup1Click();
+    void Exit1Click();
+    void Show1Click();
+    void Paint1Click();
+    void About1Click();
+    void ColorGrid1Change();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void BuildControls();
+    void BuildMenu();
+    QPushButton* MakeButton(const QString& caption, QRect geometry, const QFont& font,
+                            void (TForm1::*handler)());
+    void Exit();
+    void New();
+
+    AppState& state_;
+    UserMessages& messages_;
+    EditorDocument document_;
+    SecondaryWindows windows_;
+};

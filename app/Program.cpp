@@ -1,0 +1,26 @@
+#include "app/Program.h"
+
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "files/FileTypeChooser.h"
+#include "settings/SetupDialog.h"
+#include "tools/CharacterMap.h"
+
+Program::Program(UserMessages& messages)
+    : form1_(std::make_unique<TForm1>(state_, messages))
+    , setup_(std::make_unique<TSetup>())
+    , form4_(std::make_unique<TForm4>())
+    , about_(std::make_unique<TAboutBox>())
+    , filtype_(std::make_unique<Tfiltype>()) {
+    form4_->setEnabled(false);
+    form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()});
+}
+
+// The secondary windows go first: none of them may outlive the main window's state they use.
+Program::~Program() {
+    filtype_.reset();
+    about_.reset();
+    form4_.reset();
+    setup_.reset();
+    form1_.reset();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <memory>
+
+class UserMessages;
+class TForm1;
+class TSetup;
+class TForm4;
+class TAboutBox;
+class Tfiltype;
+
+// Every window of the program, created in start-up order and living until the end of the run.
+class Program {
+public:
+    explicit Program(UserMessages& messages);
+    ~Program();
+
+    TForm1& Form1() { return *form1_; }
+    TSetup& Setup() { return *setup_; }
+    TForm4& Form4() { return *form4_; }
+    TAboutBox& AboutBox() { return *about_; }
+    Tfiltype& filtype() { return *filtype_; }
+    AppState& State() { return state_; }
+
+private:
+    AppState state_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TSetup> setup_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TAboutBox> about_;
+    std::unique_ptr<Tfiltype> filtype_;
+};

@@ -1,0 +1,24 @@
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "platform/UserMessages.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("Tintrow needs a graphical display, and none is available (DISPLAY is not "
+                   "set).\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tintrow"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    MessageBoxes messages;
+    Program program(messages);
+    program.Form1().show();
+    return QApplication::exec();
+}

@@ -1,0 +1,4 @@
+#include "console/ColorConsole.h"
+
+TColorConsole::TColorConsole(QWidget* parent)
+    : QAbstractScrollArea(parent) {}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+class TColorConsole : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TColorConsole(QWidget* parent = nullptr);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The popup as the rest of the program sees it: byte lines separated by CR LF, and a caret
+// offset in which every CR LF counts as two.
+class PopupDocument {
+public:
+    virtual ~PopupDocument() = default;
+
+    virtual void Clear() = 0;
+    virtual int LineCount() const = 0;
+    // Lines past the last read as empty.
+    virtual std::string GetLine(int index) const = 0;
+    // Keeps the line break; a line that does not exist is left alone.
+    virtual void SetLine(int index, std::string_view text) = 0;
+    // Appends the text and a line break to a text that is empty or ends with a line break.
+    virtual void AddLine(std::string_view text) = 0;
+    virtual std::string GetText() const = 0;
+    // Bare CR and bare LF become CR LF.
+    virtual void SetText(std::string_view text) = 0;
+    // With a selection, its start.
+    virtual int GetCaret() const = 0;
+    // Drops any selection.
+    virtual void SetCaret(int offset) = 0;
+};

@@ -1,0 +1,72 @@
+#include "app/EditorDocument.h"
+#include "app/PopupEditor.h"
+#include "model/PopupArrays.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Editor {
+    PopupEditor widget;
+    EditorDocument document{widget};
+};
+
+} // namespace
+
+TEST(EditorDocument, EveryByteSurvivesTheEditor) {
+    Editor editor;
+    std::string line;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            line.push_back(static_cast<char>(b));
+    }
+    editor.document.SetText(line + "\r\n" + line);
+    EXPECT_EQ(editor.document.GetLine(0), line);
+    EXPECT_EQ(editor.document.GetText(), line + "\r\n" + line);
+    editor.document.SetLine(1, "\xA0\x02\x03\x1F\xA0");
+    EXPECT_EQ(editor.document.GetLine(1), "\xA0\x02\x03\x1F\xA0");
+}
+
+TEST(EditorDocument, LinesAndLineBreaks) {
+    Editor editor;
+    editor.document.SetText("a\nb\rc\r\n");
+    EXPECT_EQ(editor.document.GetText(), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(editor.document.LineCount(), 4);
+    EXPECT_EQ(editor.document.GetLine(3), "");
+    EXPECT_EQ(editor.document.GetLine(99), "");
+    editor.document.SetLine(1, "bee");
+    editor.document.SetLine(7, "nothing");
+    EXPECT_EQ(editor.document.GetText(), "a\r\nbee\r\nc\r\n");
+
+    editor.document.Clear();
+    EXPECT_EQ(editor.document.GetText(), "");
+    editor.document.AddLine("x");
+    editor.document.AddLine("");
+    EXPECT_EQ(editor.document.GetText(), "x\r\n\r\n");
+}
+
+TEST(EditorDocument, CaretCountsCrLfAsTwo) {
+    Editor editor;
+    editor.document.SetText("ab\r\ncd\r\n");
+    for (const int offset : {0, 2, 4, 6, 8}) {
+        editor.document.SetCaret(offset);
+        EXPECT_EQ(editor.document.GetCaret(), offset);
+    }
+    editor.document.SetCaret(6);
+    const LineColumn at = CaretToLineColumn(editor.document, editor.document.GetCaret());
+    EXPECT_EQ(at.line, 1);
+    EXPECT_EQ(at.column, 2);
+    // Between CR and LF is no place for a caret: it stays at the end of the line.
+    editor.document.SetCaret(3);
+    EXPECT_EQ(editor.document.GetCaret(), 2);
+}
+
+TEST(EditorDocument, CaretOfASelectionIsItsStart) {
+    Editor editor;
+    editor.document.SetText("hello\r\nworld");
+    QTextCursor cursor = editor.widget.textCursor();
+    cursor.setPosition(8);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    editor.widget.setTextCursor(cursor);
+    EXPECT_EQ(editor.document.GetCaret(), 9);
+}

@@ -1,0 +1,158 @@
+#include "tests/e2e/XvfbHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+// The first display number with neither a lock file nor a socket.
+QString FreeDisplay() {
+    for (int n = 90; n < 200; ++n) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    }
+    return {};
+}
+
+} // namespace
+
+XvfbHarness::XvfbHarness() {
+    display_ = FreeDisplay();
+    xvfb_ = std::make_unique<QProcess>();
+    xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb_->start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1);
+    if (!xvfb_->waitForStarted(5000) ||
+        !WaitFor([&] { return QFile::exists(socket); }, std::chrono::seconds(10)))
+        xvfb_.reset();
+}
+
+XvfbHarness::~XvfbHarness() {
+    if (program_) {
+        program_->kill();
+        program_->waitForFinished(5000);
+    }
+    if (xvfb_) {
+        xvfb_->terminate();
+        if (!xvfb_->waitForFinished(5000))
+            xvfb_->kill();
+    }
+}
+
+QProcessEnvironment XvfbHarness::Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+bool XvfbHarness::WaitFor(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool XvfbHarness::StartProgram(const QString& executable) {
+    if (!xvfb_)
+        return false;
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(Environment());
+    program_->setWorkingDirectory(workDir_.path());
+    program_->setProcessChannelMode(QProcess::ForwardedChannels);
+    program_->start(executable, {});
+    return program_->waitForStarted(5000) && !WaitForWindow(QStringLiteral("Tintrow v.1.02")).isEmpty();
+}
+
+bool XvfbHarness::ProgramExited(std::chrono::milliseconds timeout, int* exitCode) {
+    if (!program_ || !program_->waitForFinished(static_cast<int>(timeout.count())))
+        return false;
+    *exitCode = program_->exitCode();
+    return program_->exitStatus() == QProcess::NormalExit;
+}
+
+bool XvfbHarness::Xdotool(const QStringList& arguments, QString* output) {
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(Environment());
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(10000))
+        return false;
+    if (output != nullptr)
+        *output = QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+QString XvfbHarness::WaitForWindow(const QString& title, std::chrono::milliseconds timeout) {
+    QString id;
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    WaitFor(
+        [&] {
+            QString found;
+            if (!Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), pattern},
+                         &found))
+                return false;
+            id = found.section(QLatin1Char('\n'), 0, 0);
+            return !id.isEmpty();
+        },
+        timeout);
+    return id;
+}
+
+QRect XvfbHarness::WindowGeometry(const QString& windowId) {
+    QString shell;
+    if (!Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell))
+        return {};
+    QRect rect;
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QStringLiteral("X=")))
+            rect.moveLeft(value);
+        else if (line.startsWith(QStringLiteral("Y=")))
+            rect.moveTop(value);
+        else if (line.startsWith(QStringLiteral("WIDTH=")))
+            rect.setWidth(value);
+        else if (line.startsWith(QStringLiteral("HEIGHT=")))
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+void XvfbHarness::ClickAt(QPoint screenPoint, int button) {
+    Xdotool({QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+             QString::number(screenPoint.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+void XvfbHarness::Type(const QString& text) {
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+}
+
+void XvfbHarness::Key(const QString& keys) { Xdotool({QStringLiteral("key"), keys}); }
+
+QImage XvfbHarness::Screenshot() {
+    QProcess import;
+    import.setProcessEnvironment(Environment());
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(15000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+void XvfbHarness::SaveScreenshot(const QImage& image, const QString& name) {
+    const QString dir = QStringLiteral(TINTROW_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    image.save(dir + QLatin1Char('/') + name);
+}
