@@ -9,6 +9,7 @@ if [ "${TINTROW_SANITIZE:-0}" = 1 ]; then
     flags=(-DCMAKE_BUILD_TYPE=Debug -DTINTROW_SANITIZE=ON)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 else
     dir=build/test
     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
