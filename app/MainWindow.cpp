@@ -57,6 +57,13 @@ void TForm1::BuildControls() {
     ColorConsole1 = new TColorConsole(client);
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
     ColorConsole1->setGeometry(8, 184, 537, 185);
+    ColorConsole1->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
+    ColorConsole1->SetRows(50);
+    ColorConsole1->SetCols(80);
+    ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);
+    ColorConsole1->Font().SetName(QStringLiteral("Courier"));
+    ColorConsole1->Font().SetHeight(13);
+    ColorConsole1->Reset();
 
     ColorGrid1 = new TColorGrid(client);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));

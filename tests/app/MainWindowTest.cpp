@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "console/ColorConsole.h"
 #include "files/FileTypeChooser.h"
+#include "platform/TextFile.h"
 #include "settings/SetupDialog.h"
 #include "tests/support/RecordingMessages.h"
 #include "tools/CharacterMap.h"
@@ -129,4 +130,14 @@ TEST_F(MainWindowTest, SetupDisablesTheMainWindowAndChrKeepsItEnabled) {
     EXPECT_TRUE(program.Form4().isVisible());
     EXPECT_TRUE(program.Form4().isEnabled());
     EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(MainWindowTest, StandardOutputShowsInTheConsole) {
+    EXPECT_EQ(form.ColorConsole1->Options(),
+              TConsoleOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput}));
+    EXPECT_EQ(form.ColorConsole1->Rows(), 50);
+    EXPECT_EQ(form.ColorConsole1->Cols(), 80);
+    textfile::Write(textfile::Output(), "hello");
+    textfile::Flush(textfile::Output());
+    EXPECT_EQ(form.ColorConsole1->RowText(0).substr(0, 6), "hello ");
 }

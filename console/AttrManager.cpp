@@ -1,0 +1,91 @@
+#include "console/AttrManager.h"
+
+#include <cmath>
+
+namespace {
+
+bool SameAttr(const TFixedFont& a, const TFixedFont& b) {
+    return a.Color() == b.Color() && a.BkColor() == b.BkColor() && a.Handle() == b.Handle();
+}
+
+} // namespace
+
+TAttr::TAttr(const TFixedFont& font) {
+    Assign(font);
+    const TextMetrics m = font.Metrics();
+    SlantShift = m.ascent > 0 ? static_cast<std::int8_t>(std::lround(
+                                    static_cast<double>(m.descent) * m.overhang / m.ascent))
+                              : 0;
+}
+
+const QRawFont& TAttr::RawFont() {
+    if (!rawValid_) {
+        raw_ = QRawFont::fromFont(ToQFont());
+        rawValid_ = true;
+    }
+    return raw_;
+}
+
+void TAttr::SetHeightKeepingShift(int pixels) {
+    SetHeight(pixels);
+    rawValid_ = false;
+}
+
+int TAttrManager::Intern(const TFixedFont& font) {
+    if (lastAttr_ != nullptr && SameAttr(*lastAttr_, font))
+        return lastIndex_;
+    for (int i = 0; i < SlotCount(); ++i) {
+        TAttr* attr = GetAttr(i);
+        if (attr != nullptr && SameAttr(*attr, font)) {
+            lastAttr_ = attr;
+            lastIndex_ = i;
+            return i;
+        }
+    }
+    const int index = AllocSlot();
+    SetSlot(index, std::make_unique<TAttr>(font));
+    return index;
+}
+
+void TAttrManager::ChangeRefs(int index, std::int32_t delta) {
+    TAttr* attr = GetAttr(index);
+    attr->RefCount += delta;
+    if (attr->RefCount <= 0)
+        SetSlot(index, nullptr);
+}
+
+void TAttrManager::Clear() {
+    slots_.clear();
+    lastIndex_ = 0;
+    lastAttr_ = nullptr;
+    freeHead_ = -1;
+}
+
+int TAttrManager::AllocSlot() {
+    if (freeHead_ >= 0) {
+        const int index = freeHead_;
+        freeHead_ = slots_[static_cast<std::size_t>(index)].nextFree;
+        return index;
+    }
+    return SlotCount();
+}
+
+void TAttrManager::FreeSlot(int index) {
+    slots_[static_cast<std::size_t>(index)].nextFree = freeHead_;
+    freeHead_ = index;
+}
+
+void TAttrManager::SetSlot(int index, std::unique_ptr<TAttr> attr) {
+    TAttr* stored = attr.get();
+    if (attr) {
+        if (index == SlotCount())
+            slots_.push_back({std::move(attr), -1});
+        else
+            slots_[static_cast<std::size_t>(index)].attr = std::move(attr);
+    } else {
+        slots_[static_cast<std::size_t>(index)].attr.reset();
+        FreeSlot(index);
+    }
+    lastIndex_ = index;
+    lastAttr_ = stored;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "console/FixedFont.h"
+
+#include <QRawFont>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One combination of colours and typeface in use by some cells of a colour console.
+class TAttr final : public TFixedFont {
+public:
+    explicit TAttr(const TFixedFont& font);
+
+    std::int32_t RefCount = 0;
+    // How far left of its cell the text is drawn, for faces that lean out of their cells.
+    std::int8_t SlantShift = 0;
+
+    // The face to draw glyphs with, made when first needed and again after a size change.
+    const QRawFont& RawFont();
+    void SetHeightKeepingShift(int pixels);
+
+private:
+    QRawFont raw_;
+    bool rawValid_ = false;
+};
+
+// The attributes of a colour console, each stored once and counted by the cells that use it.
+// A freed slot is reused before the table grows, the most recently freed first.
+class TAttrManager {
+public:
+    TAttrManager() = default;
+    ~TAttrManager() { Clear(); }
+    TAttrManager(const TAttrManager&) = delete;
+    TAttrManager& operator=(const TAttrManager&) = delete;
+
+    int SlotCount() const { return static_cast<int>(slots_.size()); }
+    // Null for a free slot.
+    TAttr* GetAttr(int index) const { return slots_[static_cast<std::size_t>(index)].attr.get(); }
+    int Intern(const TFixedFont& font);
+    void ChangeRefs(int index, std::int32_t delta);
+    void Clear();
+    int AllocSlot();
+    void FreeSlot(int index);
+    void SetSlot(int index, std::unique_ptr<TAttr> attr);
+    int FreeHead() const { return freeHead_; }
+
+private:
+    struct Slot {
+        std::unique_ptr<TAttr> attr;
+        // For a free slot: the next free slot, -1 for none.
+        int nextFree = -1;
+    };
+
+    std::vector<Slot> slots_;
+    TAttr* lastAttr_ = nullptr;
+    int lastIndex_ = 0;
+    int freeHead_ = -1;
+};

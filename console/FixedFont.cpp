@@ -1,0 +1,85 @@
+#include "console/FixedFont.h"
+
+#include "platform/FontRegistry.h"
+#include "platform/Fonts.h"
+
+#include <QFontMetrics>
+
+TFixedFont::TFixedFont()
+    : name_(QStringLiteral("Courier New")) {
+    DescriptionChanged();
+}
+
+void TFixedFont::SetName(const QString& name) {
+    name_ = name;
+    DescriptionChanged();
+    Changed();
+}
+
+void TFixedFont::SetHeight(int pixels) {
+    height_ = pixels;
+    DescriptionChanged();
+    Changed();
+}
+
+void TFixedFont::SetStyle(bool bold, bool underline) {
+    bold_ = bold;
+    underline_ = underline;
+    DescriptionChanged();
+    Changed();
+}
+
+void TFixedFont::SetColor(ColorValue color) {
+    color_ = color;
+    Changed();
+}
+
+void TFixedFont::SetBkColor(ColorValue color) {
+    bkColor_ = color;
+    Changed();
+}
+
+void TFixedFont::Assign(const TFixedFont& source) {
+    name_ = source.name_;
+    height_ = source.height_;
+    bold_ = source.bold_;
+    underline_ = source.underline_;
+    color_ = source.color_;
+    bkColor_ = source.bkColor_;
+    handle_ = source.handle_;
+    Changed();
+}
+
+void TFixedFont::DescriptionChanged() {
+    handle_ = fonts::HandleFor({name_, height_, bold_, underline_});
+}
+
+void TFixedFont::Changed() {
+    if (OnChange)
+        OnChange();
+}
+
+QFont TFixedFont::ToQFont() const {
+    QFont font = fonts::Named(name_, std::max(height_, 1));
+    font.setBold(bold_);
+    font.setUnderline(underline_);
+    return font;
+}
+
+TextMetrics TFixedFont::Metrics() const {
+    const QFont font = ToQFont();
+    const QFontMetrics fm(font);
+    TextMetrics m;
+    m.averageWidth = fm.averageCharWidth();
+    m.maxWidth = fm.maxWidth();
+    m.height = fm.height();
+    m.ascent = fm.ascent();
+    m.descent = fm.descent();
+    m.externalLeading = std::max(fm.leading(), 0);
+    m.overhang = 0;
+    // Faces do not always report their pitch right, so narrow and wide glyphs are compared.
+    const int narrow = fm.horizontalAdvance(QLatin1Char('i'));
+    m.fixedPitch = narrow == fm.horizontalAdvance(QLatin1Char('W')) &&
+                   narrow == fm.horizontalAdvance(QLatin1Char('.'));
+    return m;
+}

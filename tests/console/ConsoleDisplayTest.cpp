@@ -1,0 +1,229 @@
+#include "console/ColorConsole.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBTRACK = 5;
+
+// A shown console whose viewport holds exactly the given number of whole cells.
+struct ShownConsole : ::testing::Test {
+    void Show(int visibleCols, int visibleRows, TConsoleOptions options) {
+        console.SetOptions(options);
+        console.SetRows(50);
+        console.Reset();
+        console.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&console));
+        const QSize chrome = console.size() - console.viewport()->size();
+        console.resize(chrome + QSize(visibleCols * console.CellWidth() + 2,
+                                      visibleRows * console.CellHeight() + 3));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(console.VisibleRows(), visibleRows);
+        ASSERT_EQ(console.VisibleCols(), visibleCols);
+    }
+
+    TColorConsole console;
+};
+
+} // namespace
+
+TEST_F(ShownConsole, LazyScrollsMergeUntilHalfTheWindow) {
+    Show(60, 11, {coAutoTracking, coLazyWrite});
+    EXPECT_EQ(console.MaxViewRow(), 39);
+    for (int i = 0; i < 49; ++i)
+        console.WriteString("line\r\n");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(console.CursorRow(), 49);
+    ASSERT_EQ(console.ViewRow(), 39) << "tracking keeps the cursor row the last visible one";
+
+    console.WriteString("\n\n\n\n");
+    int dc = 0, dr = 0;
+    EXPECT_TRUE(console.ScrollPending(&dc, &dr));
+    EXPECT_EQ(dr, 4);
+    EXPECT_EQ(console.ViewRow(), 35);
+    console.WriteString("\n");
+    EXPECT_FALSE(console.ScrollPending());
+    EXPECT_EQ(console.ViewRow(), 39);
+}
+
+TEST_F(ShownConsole, TrackAndScrollCommands) {
+    Show(60, 11, {coAutoTracking});
+    EXPECT_EQ(console.MaxViewCol(), 20);
+    console.ScrollCommand(0, SB_PAGEDOWN, 0);
+    EXPECT_EQ(console.ViewCol(), 20) << "30 columns, clamped to the range";
+    console.ScrollCommand(0, 6, 0);
+    console.ScrollCommand(1, SB_PAGEDOWN, 0);
+    EXPECT_EQ(console.ViewRow(), 11);
+    console.ScrollCommand(1, SB_THUMBTRACK, 100);
+    EXPECT_EQ(console.ViewRow(), 39);
+    console.ScrollCommand(1, 6, 0);
+    EXPECT_EQ(console.ViewRow(), 0);
+
+    // The cursor inside the visible cells: nothing moves; one row below: one row.
+    for (int i = 0; i < 10; ++i)
+        console.WriteString("\r\n");
+    EXPECT_EQ(console.ViewRow(), 0);
+    console.WriteString("\r\n");
+    EXPECT_EQ(console.ViewRow(), 1);
+}
+
+TEST_F(ShownConsole, GridThatFitsKeepsBothBarsAndDoesNotScroll) {
+    console.SetCols(10);
+    Show(20, 11, {coAutoTracking});
+    console.SetRows(5);
+    console.Reset();
+    EXPECT_EQ(console.MaxViewCol(), 0);
+    EXPECT_EQ(console.MaxViewRow(), 0);
+    EXPECT_TRUE(console.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(console.verticalScrollBar()->maximum(), 1);
+    console.ScrollCommand(1, SB_PAGEDOWN, 0);
+    EXPECT_EQ(console.ViewRow(), 0);
+}
+
+TEST_F(ShownConsole, ScrollKeys) {
+    Show(60, 11, {coAutoTracking});
+    console.setFocus();
+    QTest::keyClick(&console, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(console.ViewRow(), 1);
+    QTest::keyClick(&console, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(console.ViewRow(), 1) << "Ctrl+Down does nothing";
+    QTest::keyClick(&console, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(console.ViewRow(), 39);
+    QTest::keyClick(&console, Qt::Key_Right);
+    QTest::keyClick(&console, Qt::Key_Right);
+    EXPECT_EQ(console.ViewCol(), 2);
+    QTest::keyClick(&console, Qt::Key_Home);
+    EXPECT_EQ(console.ViewCol(), 0);
+    EXPECT_EQ(console.ViewRow(), 39);
+    QTest::keyClick(&console, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(console.ViewRow(), 0);
+    EXPECT_EQ(console.KeyCount(), 0) << "scroll keys type nothing";
+}
+
+TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
+    Show(60, 11, {coAutoTracking});
+    console.Font().SetBkColor(MakeColor(255, 0, 0));
+    console.Font().SetColor(MakeColor(255, 255, 0));
+    console.WriteString("ab");
+    console.Font().SetBkColor(MakeColor(0, 0, 255));
+    console.Font().SetColor(MakeColor(255, 255, 255));
+    console.WriteString("cd");
+    QCoreApplication::processEvents();
+    const QImage image = console.viewport()->grab().toImage();
+    const int w = console.CellWidth();
+    const int y = console.CellHeight() - 1;
+    EXPECT_EQ(image.pixelColor(0, y), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(2 * w - 1, y), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(2 * w, y), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(4 * w - 1, y), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(4 * w, y), QColor(255, 255, 255)) << "blank cells";
+    // Glyph pixels in each run take that run's text colour.
+    bool yellowInFirst = false, whiteInSecond = false;
+    for (int x = 0; x < 2 * w; ++x)
+        for (int yy = 0; yy < y; ++yy)
+            yellowInFirst |= image.pixelColor(x, yy) == QColor(255, 255, 0);
+    for (int x = 2 * w; x < 4 * w; ++x)
+        for (int yy = 0; yy < y; ++yy)
+            whiteInSecond |= image.pixelColor(x, yy) == QColor(255, 255, 255);
+    EXPECT_TRUE(yellowInFirst);
+    EXPECT_TRUE(whiteInSecond);
+}
+
+TEST_F(ShownConsole, ReadLineEchoesAndEditsTheLine) {
+    Show(60, 11, {coAutoTracking});
+    console.setFocus();
+    for (const auto key : {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_C, Qt::Key_Return})
+        QTest::keyClick(&console, key);
+    EXPECT_EQ(console.KeyCount(), 5);
+    char buffer[128];
+    const int n = console.ReadLine(buffer, 128);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), "ac\r\n");
+    EXPECT_EQ(console.RowText(0).substr(0, 3), "ac ");
+    EXPECT_EQ(console.CursorRow(), 1);
+    EXPECT_EQ(console.CursorCol(), 0);
+}
+
+TEST_F(ShownConsole, ReadLineKeepsRoomForTheLineBreak) {
+    Show(60, 11, {coAutoTracking});
+    QTimer feeder;
+    int sent = 0;
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        if (sent < 200) {
+            QTest::keyClick(&console, Qt::Key_X);
+            ++sent;
+        } else {
+            QTest::keyClick(&console, Qt::Key_Return);
+            feeder.stop();
+        }
+    });
+    feeder.start(0);
+    char buffer[128];
+    const int n = console.ReadLine(buffer, 128);
+    EXPECT_EQ(n, 128);
+    EXPECT_EQ(std::string(buffer, 126), std::string(126, 'x'));
+    EXPECT_EQ(buffer[126], '\r');
+    EXPECT_EQ(buffer[127], '\n');
+}
+
+// Runs the action once the console waits in ReadKey.
+void WhenWaiting(TConsole& console, std::function<void()> action) {
+    auto* poll = new QTimer(&console);
+    QObject::connect(poll, &QTimer::timeout, [poll, &console, action] {
+        if (!console.Reading())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start(1);
+}
+
+TEST_F(ShownConsole, SecondReadWhileWaitingAndQuitDuringTheWait) {
+    Show(60, 11, {coAutoTracking});
+    std::string nestedError;
+    WhenWaiting(console, [&] {
+        try {
+            console.ReadKey();
+        } catch (const EInvalidOperation& e) {
+            nestedError = e.what();
+        }
+        QTest::keyClick(&console, Qt::Key_Q);
+    });
+    EXPECT_EQ(console.ReadKey(), 'q');
+    EXPECT_EQ(nestedError, "Read already active");
+    EXPECT_FALSE(console.Reading());
+
+    WhenWaiting(console, [] { QCoreApplication::exit(0); });
+    try {
+        console.ReadKey();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "WM_Quit received during ReadKey");
+    }
+    EXPECT_FALSE(console.Reading());
+    EXPECT_FALSE(console.CaretShown());
+}
+
+TEST(ConsoleKeys, QueueHoldsSixtyFourAndCtrlCBreaks) {
+    struct BreakCounting : TColorConsole {
+        int breaks = 0;
+        void BreakPressed() override { ++breaks; }
+    } console;
+    for (int i = 0; i < 65; ++i)
+        QTest::keyClick(&console, static_cast<Qt::Key>(Qt::Key_A + i % 26));
+    EXPECT_EQ(console.KeyCount(), 64);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(console.ReadKey(), static_cast<char>('a' + i % 26));
+    QTest::keyClick(&console, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(console.breaks, 1);
+    EXPECT_EQ(console.ReadKey(), '\x03');
+    console.SetOptions(console.Options().Without(coCheckBreak));
+    QTest::keyClick(&console, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(console.breaks, 1);
+    EXPECT_EQ(console.KeyCount(), 1);
+}
