@@ -1,14 +1,24 @@
 #pragma once
 
 #include "model/PopupArrays.h"
+#include "settings/Identity.h"
 
 #include <string>
 
 // The state that several commands share, one instance for the run.
 struct AppState {
     PopupArrays arrays;
+    Identity identity;
+    // Where the identity settings are kept.
+    std::string settingsPath;
     // "open" or "save": which command the file-type chooser answers.
     std::string FileDialogMode;
     // Set only while Drag show runs.
     bool MonochromePreview = false;
+
+    static AppState WithSettingsAt(std::string path) {
+        AppState state;
+        state.settingsPath = std::move(path);
+        return state;
+    }
 };

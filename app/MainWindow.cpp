@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
+#include "settings/SettingsFile.h"
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
 
@@ -131,7 +132,9 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::FormCreate() {
+    ReadSettings(state_.identity, state_.settingsPath);
     state_.MonochromePreview = false;
+    ApplyStartupDefaults(state_.identity);
     ColorGrid1Change();
 }
 

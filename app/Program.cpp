@@ -2,13 +2,16 @@
 
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
+#include "app/PopupEditor.h"
 #include "files/FileTypeChooser.h"
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
 
-Program::Program(UserMessages& messages)
-    : form1_(std::make_unique<TForm1>(state_, messages))
-    , setup_(std::make_unique<TSetup>())
+Program::Program(UserMessages& messages, std::string settingsPath)
+    : state_(AppState::WithSettingsAt(std::move(settingsPath)))
+    , form1_(std::make_unique<TForm1>(state_, messages))
+    , setup_(std::make_unique<TSetup>(state_.identity, messages, *form1_, *form1_->Memo1,
+                                      state_.settingsPath))
     , form4_(std::make_unique<TForm4>())
     , about_(std::make_unique<TAboutBox>())
     , filtype_(std::make_unique<Tfiltype>()) {

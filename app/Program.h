@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 
 #include <memory>
+#include <string>
 
 class UserMessages;
 class TForm1;
@@ -14,7 +15,8 @@ class Tfiltype;
 // Every window of the program, created in start-up order and living until the end of the run.
 class Program {
 public:
-    explicit Program(UserMessages& messages);
+    // The settings file is looked up in the working directory unless a path is given.
+    explicit Program(UserMessages& messages, std::string settingsPath = "Tintrow.set");
     ~Program();
 
     TForm1& Form1() { return *form1_; }

@@ -1,9 +1,122 @@
 #include "settings/SetupDialog.h"
 
-TSetup::TSetup(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+#include "platform/Cp1252.h"
+#include "platform/Fonts.h"
+#include "platform/UserMessages.h"
+#include "platform/WindowOps.h"
+#include "settings/Identity.h"
+#include "settings/SettingsFile.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, QWidget& editor,
+               std::string settingsPath)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+    , identity_(identity)
+    , messages_(messages)
+    , mainWindow_(mainWindow)
+    , editor_(editor)
+    , settingsPath_(std::move(settingsPath)) {
     setObjectName(QStringLiteral("Setup"));
     setWindowTitle(QStringLiteral("Tintrow Setup"));
     setFixedSize(259, 173);
+
+    const auto label = [this](const QString& text, int left, int top) {
+        auto* l = new QLabel(text, this);
+        l->move(left, top);
+        l->adjustSize();
+        return l;
+    };
+    const auto edit = [this](QRect geometry, const QString& name) {
+        auto* e = new QLineEdit(this);
+        e->setGeometry(geometry);
+        e->setObjectName(name);
+        return e;
+    };
+    Label1 = label(QStringLiteral("Nickname"), 8, 16);
+    Edit1 = edit({64, 8, 177, 21}, QStringLiteral("Edit1"));
+    Edit1->setFont(fonts::Fixedsys());
+    Label2 = label(QStringLiteral("$1 Nick "), 8, 48);
+    Edit2 = edit({64, 40, 177, 23}, QStringLiteral("Edit2"));
+    Edit2->setFont(fonts::Fixedsys());
+    Label3 = label(QStringLiteral("Channel "), 8, 80);
+    chanedit = edit({64, 72, 177, 21}, QStringLiteral("chanedit"));
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Label3->setBuddy(chanedit);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(96, 112, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TSetup::Button1Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
+    connect(Edit2, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
+    connect(chanedit, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button1);
+    setTabOrder(Button1, chanedit);
+}
+
+// The boxes are filled when the dialog opens; filling them again on every activation would
+// throw away what the user typed whenever another window was visited.
+void TSetup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormActivate();
+}
+
+void TSetup::FormActivate() {
+    Edit1->setText(cp1252::toQString(identity_.BareNick()));
+    Edit2->setText(cp1252::toQString(identity_.TargetNick));
+    chanedit->setText(cp1252::toQString(identity_.Channel));
+    lastStoreFailed_ = false;
+}
+
+bool TSetup::Store() {
+    const std::string name = cp1252::fromQString(Edit1->text());
+    const std::string target = cp1252::fromQString(Edit2->text());
+    const std::string channel = cp1252::fromQString(chanedit->text());
+    bool stored = false;
+    RunCommand(messages_, [&] {
+        WriteSettings(name, target, channel, settingsPath_);
+        stored = true;
+    });
+    if (!stored)
+        return false;
+    identity_.TargetNick = target;
+    identity_.Channel = channel;
+    BuildIdentityFields(identity_, name, target, channel);
+    identity_.Nick = "<" + name + "> ";
+    return true;
+}
+
+void TSetup::CloseSequence() {
+    window::Enable(mainWindow_);
+    window::Show(mainWindow_);
+    window::Focus(mainWindow_);
+    window::Focus(editor_);
+    window::Hide(*this);
+    window::Disable(*this);
+}
+
+void TSetup::Button1Click() {
+    lastStoreFailed_ = !Store();
+    if (!lastStoreFailed_)
+        CloseSequence();
+}
+
+void TSetup::closeEvent(QCloseEvent* event) {
+    // Qt hides the window itself once the event is accepted; the sequence decides instead.
+    event->ignore();
+    const bool secondTry = lastStoreFailed_;
+    lastStoreFailed_ = !Store();
+    if (lastStoreFailed_ && !secondTry)
+        return;
+    if (lastStoreFailed_)
+        messages_.ShowNotice(QStringLiteral("The settings could not be saved; your changes to "
+                                            "them have been dropped."));
+    CloseSequence();
 }

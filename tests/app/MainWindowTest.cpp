@@ -14,14 +14,16 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 struct MainWindowTest : ::testing::Test {
+    QTemporaryDir dir;
     RecordingMessages messages;
-    Program program{messages};
+    Program program{messages, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
     TForm1& form = program.Form1();
 };
 
@@ -80,6 +82,9 @@ TEST_F(MainWindowTest, StartUpState) {
     EXPECT_EQ(form.Memo2->palette().color(QPalette::Text), QColor(0, 0, 0));
     EXPECT_EQ(form.Memo2->palette().color(QPalette::Base), QColor(255, 255, 255));
     EXPECT_FALSE(program.State().MonochromePreview);
+    EXPECT_EQ(program.State().identity.Nick, "<XXXXXX> ");
+    EXPECT_EQ(program.State().identity.TargetNick, "XXXXXX");
+    EXPECT_EQ(program.State().identity.Channel, "#tintrow");
 
     EXPECT_FALSE(program.Setup().isVisible());
     EXPECT_FALSE(program.Form4().isVisible());

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/Palette.h"
+
+#include <string>
+#include <vector>
+
+// The largest popup the preview shows: 101 lines of 4,096 characters with a colour change every
+// eight characters.
+struct ColouredText {
+    struct Piece {
+        ColorValue fore;
+        ColorValue back;
+        std::string text;
+    };
+    // One list of pieces a line.
+    std::vector<std::vector<Piece>> lines;
+    long long TextCharacters() const;
+};
+
+ColouredText LargestPopup();
+
+// The same text for a terminal: 24-bit SGR colour sequences and CR LF line ends.
+std::string AsTerminalBytes(const ColouredText& text);
+
+// Makes the application object the console needs, on the offscreen platform.
+void EnsureBenchApplication();

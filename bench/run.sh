@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and prints one table: time per item of each benchmark and
+# the ratios that matter, each against a reference measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTROW_BENCH=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/bench >/dev/null
+csv=$(mktemp)
+for program in build/bench/bench/bench_*; do
+    "$program" --benchmark_format=csv --benchmark_min_time="${BENCH_MIN_TIME:-0.5}" 2>/dev/null |
+        grep -v '^name,' >> "$csv"
+done
+awk -F, '
+function ns(name) { return per[name] }
+{ gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
+END {
+    printf "| benchmark | ns per item |\n|---|---:|\n"
+    for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
+    printf "\n| ratio | value |\n|---|---:|\n"
+    if (ns("ConsoleWritePerCharacter") > 0 && ns("LibvtermPerByte") > 0)
+        printf "| libvterm per byte / console one Write per character | %.2f |\n", ns("LibvtermPerByte") / ns("ConsoleWritePerCharacter")
+    if (ns("ConsoleRepaintOneColour") > 0 && ns("ConsoleRepaintColoured") > 0)
+        printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
+    if (ns("PreviewShow") > 0 && ns("LibvtermPerByte") > 0)
+        printf "| Show / libvterm per byte | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByte")
+}' "$csv"
+rm -f "$csv"

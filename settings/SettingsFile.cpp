@@ -1,0 +1,51 @@
+#include "settings/SettingsFile.h"
+
+#include "platform/AtomicFile.h"
+
+#include <exception>
+#include <string_view>
+
+namespace {
+
+// A value runs to the next CR; a byte 26 ends the file; an LF right after the CR is skipped.
+// A bare LF belongs to the value.
+std::string NextValue(std::string_view& rest) {
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != '\r' && rest[end] != 26)
+        ++end;
+    std::string value(rest.substr(0, end));
+    if (end < rest.size() && rest[end] == 26) {
+        rest = {};
+        return value;
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!rest.empty() && rest.front() == '\n')
+        rest.remove_prefix(1);
+    return value;
+}
+
+} // namespace
+
+void ReadSettings(Identity& identity, const std::string& path) {
+    std::string bytes;
+    bool opened = true;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    std::string_view rest = bytes;
+    identity.Nick = NextValue(rest);
+    identity.TargetNick = NextValue(rest);
+    identity.Channel = NextValue(rest);
+    if (identity.Channel.empty())
+        identity.Channel = "#tintrow";
+    BuildIdentityFields(identity, identity.Nick, identity.TargetNick, identity.Channel);
+    if (!opened)
+        identity.Nick.clear();
+}
+
+void WriteSettings(const std::string& nick, const std::string& target, const std::string& channel,
+                   const std::string& path) {
+    WriteFileAtomically(path, nick + "\r\n" + target + "\r\n" + channel + "\r\n");
+}
