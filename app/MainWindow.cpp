@@ -7,6 +7,7 @@
 #include "files/FileTypeChooser.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
+#include "platform/TextFile.h"
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "settings/SettingsFile.h"
@@ -65,6 +66,7 @@ void TForm1::BuildControls() {
     ColorConsole1->Font().SetName(QStringLiteral("Courier"));
     ColorConsole1->Font().SetHeight(13);
     ColorConsole1->Reset();
+    preview_ = std::make_unique<PopupPreview>(*ColorConsole1, textfile::Output());
 
     ColorGrid1 = new TColorGrid(client);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
@@ -172,7 +174,16 @@ void TForm1::Button2Click() {}
 void TForm1::Open1Click() { Button2Click(); }
 void TForm1::Button3Click() {}
 void TForm1::Save1Click() { Button3Click(); }
-void TForm1::Button4Click() {}
+void TForm1::Button4Click() {
+    RunCommand(messages_, [this] {
+        const bool more = preview_->Show(document_, state_.identity, state_.arrays.PopupLines,
+                                         state_.MonochromePreview, clock);
+        if (more)
+            messages_.ShowNotice(QStringLiteral("The preview shows the first 101 lines of the "
+                                                "popup; the lines after them are not shown."));
+    });
+    window::Focus(*Memo1);
+}
 void TForm1::Show1Click() { Button4Click(); }
 
 void TForm1::Button11Click() {

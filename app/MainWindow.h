@@ -2,6 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/EditorDocument.h"
+#include "preview/PopupPreview.h"
+
+#include <memory>
 
 #include <QMainWindow>
 
@@ -33,6 +36,8 @@ public:
 
     void AttachWindows(const SecondaryWindows& windows);
     PopupDocument& Document() { return document_; }
+    // The clock and locale the time placeholders of the preview use.
+    PreviewClock clock;
 
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
@@ -100,5 +105,6 @@ private:
     AppState& state_;
     UserMessages& messages_;
     EditorDocument document_;
+    std::unique_ptr<PopupPreview> preview_;
     SecondaryWindows windows_;
 };

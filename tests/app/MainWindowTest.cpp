@@ -146,3 +146,40 @@ TEST_F(MainWindowTest, StandardOutputShowsInTheConsole) {
     textfile::Flush(textfile::Output());
     EXPECT_EQ(form.ColorConsole1->RowText(0).substr(0, 6), "hello ");
 }
+
+TEST_F(MainWindowTest, ShowAndDragShowRenderTheEditor) {
+    form.Document().SetText("\x03" "4,1x");
+    form.Button4->click();
+    const TColorConsole& console = *form.ColorConsole1;
+    const auto back = [&](int col) {
+        return console.Attrs().GetAttr(console.AttrCellAt(col, 0))->BkColor();
+    };
+    EXPECT_EQ(console.RowText(0).substr(0, 10), "<XXXXXX> x");
+    EXPECT_EQ(back(9), Black);
+    form.Button11->click();
+    EXPECT_EQ(back(9), White);
+    EXPECT_FALSE(program.State().MonochromePreview);
+    form.Show1->trigger();
+    EXPECT_EQ(back(9), Black);
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, FailedPreviewShowsTheErrorAndGivesTheEditorTheFocus) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ColorConsole1->SetOptions(form.ColorConsole1->Options().Without(coStdOutput));
+    form.ColorConsole1->setFocus();
+    form.Button4->click();
+    EXPECT_EQ(messages.errors, QStringList({"I/O error 103"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Memo1->hasFocus(); }, 2000));
+}
+
+TEST_F(MainWindowTest, PreviewOfMoreThan101LinesSaysSo) {
+    std::string text;
+    for (int i = 0; i < 103; ++i)
+        text += "line\r\n";
+    form.Document().SetText(text);
+    form.Button4->click();
+    EXPECT_EQ(messages.notices.size(), 1);
+    EXPECT_TRUE(messages.notices.value(0).contains("101"));
+}

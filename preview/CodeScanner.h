@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/PopupArrays.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Where the reader stands in the working lines, and what the last colour code selected.
+struct ScanState {
+    std::int32_t Line = 0;
+    // 1-based position of the next character in the current line.
+    std::int32_t Column = 1;
+    bool LineStarted = false;
+    bool AtEnd = false;
+    char Current = 0;
+    std::string ForeDigits = "1";
+    std::string BackDigits = "0";
+    std::string PassOn;
+};
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the working lines as one stream of characters and parses colour codes in it. Stepping to
+// the next line writes the line break through the given callback.
+class CodeScanner {
+public:
+    CodeScanner(const PopupLineArray& lines, ScanState& state, std::function<void()> writeLineBreak);
+
+    // The next character, or byte 0 once an empty line or the end of the lines is reached.
+    char ReadPopupChar();
+
+    // Called with Current at a colour code byte: reads its digits and the character after them.
+    // The end of a line ends a code as a terminator does, so nothing of the next line is taken
+    // into it and nothing is shown before that line's own start.
+    void ParseColorCode();
+
+private:
+    const std::string& CurrentLine() const { return lines_[static_cast<std::size_t>(state_.Line)]; }
+    bool LineUsedUp() const;
+    // Reads into Current unless the line is used up; false at the end of the line.
+    bool ReadWithinLine();
+    void Follower(char c);
+
+    const PopupLineArray& lines_;
+    ScanState& state_;
+    std::function<void()> writeLineBreak_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/PopupArrays.h"
+#include "model/PopupDocument.h"
+#include "settings/Identity.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <functional>
+#include <string>
+
+// Where the time placeholders take the time and the locale from; tests fix both.
+struct PreviewClock {
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QLocale locale = QLocale::system();
+};
+
+std::string TimeText(const PreviewClock& clock);
+std::string DateText(const PreviewClock& clock);
+std::string FullDateText(const PreviewClock& clock);
+
+// Fills one line's placeholders from the identity, in the order that lets later steps see what
+// earlier ones inserted.
+std::string FillPlaceholders(std::string line, const Identity& identity, const PreviewClock& clock);
+
+// Copies the popup's lines (line 0, then up to the first empty line) into the working lines with
+// their placeholders filled in. Returns true when the popup had more lines than fit.
+bool PreparePopupLines(const PopupDocument& editor, const Identity& identity,
+                       const PreviewClock& clock, PopupLineArray& lines);

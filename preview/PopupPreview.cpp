@@ -1,0 +1,99 @@
+#include "preview/PopupPreview.h"
+
+#include "console/ColorConsole.h"
+#include "model/ControlCodes.h"
+#include "platform/TextFile.h"
+
+PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
+    : console_(console)
+    , output_(output) {}
+
+bool PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
+                        PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
+    monochrome_ = monochrome;
+    boldOn_ = underlineOn_ = false;
+    ApplyStyle();
+    for (std::string& line : lines)
+        line.clear();
+    console_.Reset();
+    console_.Font().SetName(QStringLiteral("fixedsys"));
+    console_.Font().SetBkColor(White);
+    console_.Font().SetColor(Black);
+    state_.ForeDigits = "1";
+    state_.BackDigits = "0";
+    const bool more = PreparePopupLines(editor, identity, clock, lines);
+    Render(lines, identity.Nick);
+    return more;
+}
+
+void PopupPreview::Emit(std::string_view text) {
+    textfile::Write(output_, text);
+    textfile::Flush(output_);
+}
+
+void PopupPreview::SetConsoleColors(ColorValue fore, ColorValue back) {
+    if (monochrome_) {
+        fore = Black;
+        back = White;
+    }
+    console_.Font().SetBkColor(back);
+    console_.Font().SetColor(fore);
+}
+
+void PopupPreview::ApplyStyle() { console_.Font().SetStyle(boldOn_, underlineOn_); }
+
+void PopupPreview::LineStart() {
+    console_.Font().SetBkColor(White);
+    console_.Font().SetColor(Black);
+    state_.ForeDigits = "1";
+    state_.BackDigits = "0";
+    boldOn_ = underlineOn_ = false;
+    ApplyStyle();
+}
+
+void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) {
+    state_.Line = 0;
+    state_.Column = 1;
+    state_.AtEnd = state_.LineStarted = false;
+    CodeScanner scanner(lines, state_, [this] { Emit("\r\n"); });
+    Emit(nick);
+    state_.ForeDigits = "1";
+    state_.BackDigits = "0";
+
+    bool codeLeftInCurrent = false;
+    for (;;) {
+        if (!codeLeftInCurrent)
+            state_.Current = scanner.ReadPopupChar();
+        codeLeftInCurrent = false;
+        if (state_.LineStarted) {
+            LineStart();
+            if (!state_.AtEnd)
+                Emit(nick);
+        }
+        if (state_.AtEnd)
+            return;
+        switch (state_.Current) {
+        case codes::Color:
+            scanner.ParseColorCode();
+            SetConsoleColors(MircIndexToColor(std::stoi(state_.ForeDigits)),
+                             MircIndexToColor(std::stoi(state_.BackDigits)));
+            for (const char c : state_.PassOn)
+                Emit(std::string_view(&c, 1));
+            codeLeftInCurrent = codes::IsCode(state_.Current);
+            break;
+        case codes::Bold:
+            boldOn_ = !boldOn_;
+            ApplyStyle();
+            break;
+        case codes::Underline:
+            underlineOn_ = !underlineOn_;
+            ApplyStyle();
+            break;
+        default:
+            Emit(std::string_view(&state_.Current, 1));
+            break;
+        }
+        if (state_.AtEnd)
+            return;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/Palette.h"
+#include "model/PopupArrays.h"
+#include "preview/CodeScanner.h"
+#include "preview/LinePreparation.h"
+
+#include <string_view>
+
+class TColorConsole;
+struct TextRec;
+
+// Shows the popup in the console as a channel window would: each line after the bracketed nick,
+// placeholders filled in, colour codes as colours, bold and underline codes as the font's style.
+// Every character goes through the console's standard output and is flushed on its own.
+class PopupPreview {
+public:
+    PopupPreview(TColorConsole& console, TextRec& output);
+
+    // One complete preview; returns true when the popup had more lines than were shown.
+    // Monochrome shows every colour code as black on white.
+    bool Show(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
+              bool monochrome, const PreviewClock& clock = {});
+
+    const ScanState& State() const { return state_; }
+
+private:
+    void Render(const PopupLineArray& lines, const std::string& nick);
+    void SetConsoleColors(ColorValue fore, ColorValue back);
+    void ApplyStyle();
+    void LineStart();
+    void Emit(std::string_view text);
+
+    TColorConsole& console_;
+    TextRec& output_;
+    ScanState state_;
+    bool boldOn_ = false;
+    bool underlineOn_ = false;
+    bool monochrome_ = false;
+};

@@ -1,0 +1,131 @@
+#include "console/ColorConsole.h"
+#include "platform/TextFile.h"
+#include "preview/PopupPreview.h"
+#include "tests/support/StringDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr ColorValue Red = MakeColor(255, 0, 0);
+constexpr ColorValue Yellow = MakeColor(255, 255, 0);
+
+struct Cell {
+    char c;
+    ColorValue fore;
+    ColorValue back;
+    bool bold;
+    bool underline;
+};
+
+struct PreviewTest : ::testing::Test {
+    PreviewTest() {
+        console.SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
+        console.SetRows(50);
+        console.Reset();
+        identity.Nick = "<Alpha> ";
+        identity.TargetNick = "Beta";
+        BuildIdentityFields(identity, "Alpha", "Beta", "#c");
+    }
+
+    void Show(const std::string& text, bool monochrome = false) {
+        preview.Show(StringDocument(text), identity, lines, monochrome);
+    }
+    std::string Row(int r) const {
+        std::string row = console.RowText(r);
+        row.erase(row.find_last_not_of(' ') + 1);
+        return row;
+    }
+    Cell At(int col, int row) const {
+        const TAttr* a = console.Attrs().GetAttr(console.AttrCellAt(col, row));
+        return {console.CellAt(col, row), a->Color(), a->BkColor(), a->Bold(), a->Underline()};
+    }
+    void ExpectCell(int col, int row, char c, ColorValue fore, ColorValue back, bool bold = false,
+                    bool underline = false) const {
+        const Cell cell = At(col, row);
+        EXPECT_EQ(cell.c, c) << col << "," << row;
+        EXPECT_EQ(cell.fore, fore) << col << "," << row << " '" << c << "'";
+        EXPECT_EQ(cell.back, back) << col << "," << row << " '" << c << "'";
+        EXPECT_EQ(cell.bold, bold) << col << "," << row << " '" << c << "'";
+        EXPECT_EQ(cell.underline, underline) << col << "," << row << " '" << c << "'";
+    }
+
+    TColorConsole console;
+    Identity identity;
+    PopupLineArray lines;
+    PopupPreview preview{console, textfile::Output()};
+};
+
+} // namespace
+
+TEST_F(PreviewTest, WorkedExampleCellByCell) {
+    Show("\x03" "4,1Hi $1 \r\n\x02" "bye\r\n\r\n");
+    EXPECT_EQ(Row(0), "<Alpha> Hi Beta");
+    EXPECT_EQ(Row(1), "<Alpha> bye");
+    EXPECT_EQ(Row(2), "");
+    for (int c = 0; c < 8; ++c)
+        ExpectCell(c, 0, "<Alpha> "[c], Black, White);
+    for (int c = 8; c < 15; ++c)
+        ExpectCell(c, 0, "Hi Beta"[c - 8], Red, Black);
+    for (int c = 0; c < 8; ++c)
+        ExpectCell(c, 1, "<Alpha> "[c], Black, White);
+    for (int c = 8; c < 11; ++c)
+        ExpectCell(c, 1, "bye"[c - 8], Black, White, true);
+    EXPECT_EQ(console.CursorRow(), 2);
+    EXPECT_EQ(console.CursorCol(), 0);
+    EXPECT_EQ(console.Font().Color(), Black);
+    EXPECT_FALSE(console.Font().Bold());
+}
+
+TEST_F(PreviewTest, EmptyEditorAndEmptyFirstLine) {
+    Show("");
+    EXPECT_EQ(Row(0), "<Alpha>");
+    EXPECT_EQ(console.CursorRow(), 1);
+    Show("\r\nx");
+    EXPECT_EQ(Row(0), "<Alpha>");
+    EXPECT_EQ(Row(1), "<Alpha> x");
+    identity.TargetNick.clear();
+    Show("a\r\n$1\r\nc");
+    EXPECT_EQ(Row(0), "<Alpha> a");
+    EXPECT_EQ(Row(1), "");
+    EXPECT_EQ(console.CursorRow(), 1);
+}
+
+TEST_F(PreviewTest, ColourCodes) {
+    Show("\x03" "2,8a\x03" "4b");
+    ExpectCell(8, 0, 'a', MircIndexToColor(2), Yellow);
+    // A code without a background keeps the last one.
+    ExpectCell(9, 0, 'b', Red, Yellow);
+    Show("\x03x");
+    ExpectCell(8, 0, 'x', Yellow, White);
+    Show("\x03" "99x");
+    ExpectCell(8, 0, 'x', 0x00000063, White);
+    // A code at the end of a line shows nothing before the next line's start.
+    Show("a\x03" "4,\r\nb");
+    EXPECT_EQ(Row(0), "<Alpha> a,");
+    EXPECT_EQ(Row(1), "<Alpha> b");
+    ExpectCell(8, 1, 'b', Black, White);
+}
+
+TEST_F(PreviewTest, BoldAndUnderlineNestAndEndWithTheLine) {
+    Show("\x02\x1f" "a\x02" "b\r\nc");
+    ExpectCell(8, 0, 'a', Black, White, true, true);
+    ExpectCell(9, 0, 'b', Black, White, false, true);
+    ExpectCell(8, 1, 'c', Black, White, false, false);
+}
+
+TEST_F(PreviewTest, DragShowIsBlackOnWhiteWithStyles) {
+    Show("\x03" "4,1x\x02y\x03", true);
+    ExpectCell(8, 0, 'x', Black, White);
+    ExpectCell(9, 0, 'y', Black, White, true);
+}
+
+TEST_F(PreviewTest, FailedWriteEndsThePreviewWithTheIoError) {
+    console.SetOptions(console.Options().Without(coStdOutput));
+    try {
+        Show("abc");
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "I/O error 103");
+    }
+}
