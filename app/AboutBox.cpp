@@ -1,8 +1,115 @@
 #include "app/AboutBox.h"
 
-TAboutBox::TAboutBox(QWidget* parent)
-    : QWidget(parent, Qt::Dialog) {
+#include "app/ProgramIcon.h"
+#include "platform/Fonts.h"
+#include "platform/WindowOps.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+const QStringList TAboutBox::CreditNames = {
+    QStringLiteral("Zephyr"),   QStringLiteral("k0bold"), QStringLiteral("NightOwl"),
+    QStringLiteral("Marzipan"), QStringLiteral("t0aster"), QStringLiteral("Quill"),
+    QStringLiteral("Bramble"),  QStringLiteral("CaptMoss"), QStringLiteral("pixie_"),
+    QStringLiteral("Rumbold"),  QStringLiteral("Vex"),
+};
+
+TAboutBox::TAboutBox(QWidget& mainWindow)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+    , mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(329, 234);
+    setModal(false);
+    setFont(fonts::Named(QStringLiteral("MS Sans Serif"), 11));
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setGeometry(8, 8, 313, 193);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setPixmap(TintrowIcon().pixmap(32, 32));
+    ProgramIcon->setGeometry(8, 8, 32, 32);
+
+    const auto label = [this](const QString& text, int left, int top, const QColor& color) {
+        auto* l = new QLabel(text, Panel1);
+        l->move(left, top);
+        if (color.isValid())
+            l->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
+        l->adjustSize();
+        return l;
+    };
+    const QColor plain;
+    const QColor red(255, 0, 0);
+    const QColor navy(0, 0, 128);
+    label(QStringLiteral("Product Name"), 56, 8, plain);
+    label(QStringLiteral("Tintrow"), 136, 8, red);
+    label(QStringLiteral("Version"), 56, 24, plain);
+    label(QStringLiteral("1.02"), 136, 24, plain);
+    label(QStringLiteral("1997"), 8, 48, plain);
+    label(QStringLiteral("the Tintrow authors"), 56, 48, plain);
+    label(QStringLiteral("Greetings goes to :"), 8, 72, plain);
+    Label4 = label(QString(), 112, 88, red);
+    Label4->setFont(fonts::Named(QStringLiteral("Courier"), 16));
+    Label4->setFixedSize(190, 18);
+    label(QStringLiteral("Thanks for being there for me and for testing"), 40, 104, plain);
+    label(QStringLiteral("And to all the great people at the primer flirt channel : "), 32, 128,
+          plain);
+    label(QStringLiteral("#tintrow on ExampleNet"), 88, 144, plain);
+    label(QStringLiteral("If you like this program send me a lil email and tell me"), 40, 160,
+          navy);
+    label(QStringLiteral("tintrow@example.org"), 112, 176, navy);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(135, 204, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+
+    // The timer runs from creation on, changing the hidden label until the first close.
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1500);
+    connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
+    Timer1->start();
+}
+
+void TAboutBox::Open(OpenedBy opener) {
+    window::Show(*this);
+    window::Enable(*this);
+    Label4->setText(CreditNames[opener == OpenedBy::Button ? 0 : 1]);
+    // A running timer keeps its rhythm; a stopped one ticks a full interval from now.
+    if (!Timer1->isActive())
+        Timer1->start();
+    CreditIndex = 1;
+    window::Disable(mainWindow_);
+}
+
+void TAboutBox::Timer1Timer() {
+    Label4->setText(CreditIndex == 0 ? QString() : CreditNames[CreditIndex - 1]);
+    if (++CreditIndex > CreditNames.size())
+        CreditIndex = 1;
+}
+
+void TAboutBox::CloseBox() {
+    window::Hide(*this);
+    window::Disable(*this);
+    Timer1->stop();
+    window::Enable(mainWindow_);
+}
+
+void TAboutBox::OKButtonClick() { CloseBox(); }
+
+// Escape closes the box the same way as OK.
+void TAboutBox::reject() { CloseBox(); }
+
+void TAboutBox::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    CloseBox();
 }

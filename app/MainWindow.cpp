@@ -12,7 +12,9 @@
 #include "platform/WindowOps.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupDialog.h"
+#include "model/ControlCodes.h"
 #include "tools/CharacterMap.h"
+#include "tools/CodeInsertion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -192,19 +194,26 @@ void TForm1::Button11Click() {
     state_.MonochromePreview = false;
 }
 
-void TForm1::Button5Click() {}
+void TForm1::InsertCode(const std::string& code) {
+    InsertAtCaret(document_, code);
+    window::Focus(*Memo1);
+}
+
+void TForm1::Button5Click() {
+    InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor()));
+}
 void TForm1::Paint1Click() { Button5Click(); }
-void TForm1::Button7Click() {}
-void TForm1::Button8Click() {}
-void TForm1::Button9Click() {}
+void TForm1::Button7Click() { InsertCode(FpaintCode(ColorGrid1->ForegroundColor())); }
+void TForm1::Button8Click() { InsertCode(std::string(1, codes::Bold)); }
+void TForm1::Button9Click() { InsertCode(std::string(1, codes::Underline)); }
 
 void TForm1::Button10Click() {
     window::Show(*windows_.Form4);
     window::Enable(*windows_.Form4);
 }
 
-void TForm1::Button6Click() {}
-void TForm1::About1Click() {}
+void TForm1::Button6Click() { windows_.AboutBox->Open(TAboutBox::OpenedBy::Button); }
+void TForm1::About1Click() { windows_.AboutBox->Open(TAboutBox::OpenedBy::Menu); }
 
 void TForm1::Setup1Click() {
     window::Show(*windows_.Setup);

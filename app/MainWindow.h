@@ -101,6 +101,7 @@ private:
                             void (TForm1::*handler)());
     void Exit();
     void New();
+    void InsertCode(const std::string& code);
 
     AppState& state_;
     UserMessages& messages_;

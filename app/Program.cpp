@@ -12,8 +12,8 @@ Program::Program(UserMessages& messages, std::string settingsPath)
     , form1_(std::make_unique<TForm1>(state_, messages))
     , setup_(std::make_unique<TSetup>(state_.identity, messages, *form1_, *form1_->Memo1,
                                       state_.settingsPath))
-    , form4_(std::make_unique<TForm4>())
-    , about_(std::make_unique<TAboutBox>())
+    , form4_(std::make_unique<TForm4>(form1_->Document()))
+    , about_(std::make_unique<TAboutBox>(*form1_))
     , filtype_(std::make_unique<Tfiltype>()) {
     form4_->setEnabled(false);
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()});

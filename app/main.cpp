@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "app/ProgramIcon.h"
 #include "platform/UserMessages.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintrow"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(TintrowIcon());
 
     MessageBoxes messages;
     Program program(messages);

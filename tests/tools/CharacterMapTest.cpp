@@ -1,0 +1,51 @@
+#include "app/EditorDocument.h"
+#include "app/PopupEditor.h"
+#include "platform/Cp1252.h"
+#include "tools/CharacterMap.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CharacterMapTest : ::testing::Test {
+    PopupEditor widget;
+    EditorDocument document{widget};
+    TForm4 map{document};
+};
+
+} // namespace
+
+TEST_F(CharacterMapTest, EveryButtonInsertsItsByteAndShowsItsCode) {
+    for (int code = 32; code < 256; ++code) {
+        QPushButton* button = map.ButtonForCode(code);
+        const int row = code / 32 - 1, column = code % 32;
+        ASSERT_EQ(button->geometry(), QRect(16 + 16 * column, 16 + 24 * row, 17, 25)) << code;
+        const unsigned char expected = code == 168 ? '"' : static_cast<unsigned char>(code);
+        // The button shows the character it inserts; "&&" shows one ampersand.
+        const QString caption = expected == '&' ? QStringLiteral("&&")
+                                                : QString(cp1252::toChar(expected));
+        EXPECT_EQ(button->text(), caption) << code;
+
+        document.SetText("");
+        button->click();
+        EXPECT_EQ(document.GetText(), std::string(1, static_cast<char>(expected))) << code;
+        EXPECT_EQ(document.GetCaret(), 1);
+        EXPECT_EQ(map.CodeDisplay(), QStringLiteral(" Alt-%1").arg(expected)) << code;
+    }
+}
+
+TEST_F(CharacterMapTest, DelChrLeavesTheDisplayAndWorksWhileTheMainWindowIsDisabled) {
+    // As inside a disabled main window.
+    widget.setEnabled(false);
+    document.SetText("ab");
+    document.SetCaret(2);
+    map.ButtonForCode('x')->click();
+    EXPECT_EQ(document.GetText(), "abx");
+    map.Button225->click();
+    map.Button225->click();
+    EXPECT_EQ(document.GetText(), "a");
+    EXPECT_EQ(map.CodeDisplay(), " Alt-120");
+    widget.undo();
+    EXPECT_EQ(document.GetText(), "ab");
+}
