@@ -4,6 +4,7 @@
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
 #include "console/ColorConsole.h"
+#include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
@@ -34,7 +35,10 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     FormCreate();
 }
 
-void TForm1::AttachWindows(const SecondaryWindows& windows) { windows_ = windows; }
+void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
+    windows_ = windows;
+    fileCommands_ = &fileCommands;
+}
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
                                 void (TForm1::*handler)()) {
@@ -172,9 +176,13 @@ void TForm1::Button1Click() { Exit(); }
 void TForm1::Exit1Click() { Exit(); }
 void TForm1::New1Click() { New(); }
 
-void TForm1::Button2Click() {}
+void TForm1::Button2Click() {
+    RunCommand(messages_, [this] { fileCommands_->Open(); });
+}
 void TForm1::Open1Click() { Button2Click(); }
-void TForm1::Button3Click() {}
+void TForm1::Button3Click() {
+    RunCommand(messages_, [this] { fileCommands_->Save(); });
+}
 void TForm1::Save1Click() { Button3Click(); }
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {

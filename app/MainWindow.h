@@ -20,6 +20,7 @@ class TForm4;
 class TAboutBox;
 class Tfiltype;
 class UserMessages;
+class FileCommands;
 
 // The windows created after the main window, which its commands open.
 struct SecondaryWindows {
@@ -34,7 +35,7 @@ class TForm1 final : public QMainWindow {
 public:
     explicit TForm1(AppState& state, UserMessages& messages);
 
-    void AttachWindows(const SecondaryWindows& windows);
+    void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
     PopupDocument& Document() { return document_; }
     // The clock and locale the time placeholders of the preview use.
     PreviewClock clock;
@@ -108,4 +109,5 @@ private:
     EditorDocument document_;
     std::unique_ptr<PopupPreview> preview_;
     SecondaryWindows windows_;
+    FileCommands* fileCommands_ = nullptr;
 };

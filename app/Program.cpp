@@ -3,24 +3,30 @@
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
+#include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
 
-Program::Program(UserMessages& messages, std::string settingsPath)
+Program::Program(UserMessages& messages, FilePrompt& prompt, std::string settingsPath)
     : state_(AppState::WithSettingsAt(std::move(settingsPath)))
     , form1_(std::make_unique<TForm1>(state_, messages))
     , setup_(std::make_unique<TSetup>(state_.identity, messages, *form1_, *form1_->Memo1,
                                       state_.settingsPath))
     , form4_(std::make_unique<TForm4>(form1_->Document()))
     , about_(std::make_unique<TAboutBox>(*form1_))
-    , filtype_(std::make_unique<Tfiltype>()) {
+    , filtype_(std::make_unique<Tfiltype>())
+    , fileCommands_(std::make_unique<FileCommands>(form1_->Document(), state_.arrays,
+                                                   state_.FileDialogMode, messages, prompt,
+                                                   *filtype_, *form1_, *form1_->Memo1)) {
     form4_->setEnabled(false);
-    form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()});
+    form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
+                          *fileCommands_);
 }
 
 // The secondary windows go first: none of them may outlive the main window's state they use.
 Program::~Program() {
+    fileCommands_.reset();
     filtype_.reset();
     about_.reset();
     form4_.reset();

@@ -6,6 +6,8 @@
 #include <string>
 
 class UserMessages;
+class FilePrompt;
+class FileCommands;
 class TForm1;
 class TSetup;
 class TForm4;
@@ -16,7 +18,7 @@ class Tfiltype;
 class Program {
 public:
     // The settings file is looked up in the working directory unless a path is given.
-    explicit Program(UserMessages& messages, std::string settingsPath = "Tintrow.set");
+    Program(UserMessages& messages, FilePrompt& prompt, std::string settingsPath = "Tintrow.set");
     ~Program();
 
     TForm1& Form1() { return *form1_; }
@@ -33,4 +35,5 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TAboutBox> about_;
     std::unique_ptr<Tfiltype> filtype_;
+    std::unique_ptr<FileCommands> fileCommands_;
 };

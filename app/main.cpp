@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
+#include "files/FilePrompt.h"
 #include "platform/UserMessages.h"
 
 #include <QApplication>
@@ -20,7 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(TintrowIcon());
 
     MessageBoxes messages;
-    Program program(messages);
+    FileDialogs dialogs(nullptr);
+    Program program(messages, dialogs);
     program.Form1().show();
     return QApplication::exec();
 }

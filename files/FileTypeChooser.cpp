@@ -1,8 +1,68 @@
 #include "files/FileTypeChooser.h"
 
-Tfiltype::Tfiltype(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+Tfiltype::Tfiltype()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("filtype"));
     setWindowTitle(QStringLiteral("File_type selection"));
     setFixedSize(427, 178);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(rect());
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+
+    Label1 = new QLabel(
+        QStringLiteral("Tintrow do not know files with this extention, please choose format :"),
+        Panel1);
+    Label1->move(40, 8);
+    Label1->adjustSize();
+
+    finame = new QLineEdit(Panel1);
+    finame->setObjectName(QStringLiteral("finame"));
+    finame->setGeometry(40, 32, 353, 21);
+    finame->setReadOnly(true);
+    finame->setEnabled(false);
+
+    auto* group = new QButtonGroup(this);
+    const auto option = [&](const QString& caption, int top, const QString& name) {
+        auto* radio = new QRadioButton(caption, Panel1);
+        radio->setObjectName(name);
+        radio->move(40, top);
+        radio->adjustSize();
+        group->addButton(radio);
+        return radio;
+    };
+    ficol = option(QStringLiteral("file containing a raw ascii collered popup. (.col file)"), 56,
+                   QStringLiteral("ficol"));
+    fitxt = option(QStringLiteral("file containing raw text."), 72, QStringLiteral("fitxt"));
+    fimcl = option(QStringLiteral("file containing one lined mIRC /say popup. (.mcl file)"), 88,
+                   QStringLiteral("fimcl"));
+    fimcp = option(QStringLiteral("file containing multiple mIRC /say lines, to use with /play -cp. "
+                                  "(.mcp file)"),
+                   104, QStringLiteral("fimcp"));
+    fipcl = option(QStringLiteral("file containing onelined Pirch popup (.pcl)"), 120,
+                   QStringLiteral("fipcl"));
+    ficol->setChecked(true);
+
+    fiOK = new QPushButton(QStringLiteral("OK"), Panel1);
+    fiOK->setObjectName(QStringLiteral("fiOK"));
+    fiOK->setGeometry(16, 144, 75, 25);
+    ficancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    ficancel->setObjectName(QStringLiteral("ficancel"));
+    ficancel->setGeometry(328, 144, 75, 25);
+    connect(fiOK, &QPushButton::clicked, this, [this] {
+        if (OnOk)
+            OnOk();
+    });
+    connect(ficancel, &QPushButton::clicked, this, [this] {
+        if (OnCancel)
+            OnCancel();
+    });
 }

@@ -18,7 +18,7 @@ public:
         : name_(target + ".XXXXXX") {
         fd_ = ::mkstemp(name_.data());
         if (fd_ < 0)
-            io::throwFromErrno(errno);
+            throw ECreateError(io::codeFromErrno(errno));
     }
     ~TemporaryFile() {
         if (fd_ >= 0)
@@ -72,7 +72,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         io::throwFromErrno(errno);
     temporary.Close();
     if (::rename(temporary.name().c_str(), path.c_str()) != 0)
-        io::throwFromErrno(errno);
+        throw ECreateError(io::codeFromErrno(errno));
     temporary.Committed();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "settings/SetupDialog.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tools/CharacterMap.h"
 
 #include <QAction>
@@ -23,7 +24,8 @@ namespace {
 struct MainWindowTest : ::testing::Test {
     QTemporaryDir dir;
     RecordingMessages messages;
-    Program program{messages, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+    ScriptedPrompt prompt;
+    Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
     TForm1& form = program.Form1();
 };
 

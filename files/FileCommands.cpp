@@ -1,0 +1,144 @@
+#include "files/FileCommands.h"
+
+#include "files/FileNames.h"
+#include "files/FilePrompt.h"
+#include "files/FileTypeChooser.h"
+#include "files/PopupFormats.h"
+#include "platform/UserMessages.h"
+#include "platform/WindowOps.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+std::string Path(const QString& name) { return name.toLocal8Bit().toStdString(); }
+
+} // namespace
+
+FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, std::string& fileDialogMode,
+                           UserMessages& messages, FilePrompt& prompt, Tfiltype& chooser,
+                           QWidget& mainWindow, QWidget& editorWidget)
+    : editor_(editor)
+    , arrays_(arrays)
+    , fileDialogMode_(fileDialogMode)
+    , messages_(messages)
+    , prompt_(prompt)
+    , chooser_(chooser)
+    , mainWindow_(mainWindow)
+    , editorWidget_(editorWidget) {
+    chooser_.OnOk = [this] { RunCommand(messages_, [this] { ChooserOk(); }); };
+    chooser_.OnCancel = [this] { ChooserCancel(); };
+}
+
+void FileCommands::FocusEditor() { window::Focus(editorWidget_); }
+
+void FileCommands::ReadConverted(const QString& name) {
+    PopupArrays read;
+    const int leftOut = ReadPopupFile(Path(name), read);
+    arrays_.PopupLines = read.PopupLines;
+    arrays_.ExportLineCount = read.ExportLineCount;
+    LoadPiecesIntoEditor(editor_, arrays_);
+    if (leftOut > 0)
+        messages_.ShowNotice(QStringLiteral("The file holds more popup lines than fit: the first "
+                                            "101 were opened, and %1 more were left out.")
+                                 .arg(leftOut));
+}
+
+void FileCommands::OpenChooser(const QString& name, const char* mode) {
+    fileDialogMode_ = mode;
+    chooser_.finame->setText(name);
+    window::Show(chooser_);
+    window::Enable(chooser_);
+    window::Disable(mainWindow_);
+}
+
+void FileCommands::Open() {
+    const auto choice = prompt_.AskOpen(OpenFilters(), QStringLiteral("col"));
+    if (!choice)
+        return;
+    const QString& name = choice->name;
+    const auto type = OpenTypeOf(name);
+    if (!type) {
+        chooser_.fipcl->hide();
+        // The hidden pIRCh option cannot be answered in open mode; a readable one takes its place.
+        if (chooser_.fipcl->isChecked())
+            chooser_.ficol->setChecked(true);
+        OpenChooser(name, "open");
+        return;
+    }
+    if (*type == PopupFileType::Raw)
+        RawLoad(Path(name), editor_);
+    else
+        ReadConverted(name);
+    FocusEditor();
+}
+
+void FileCommands::WriteConverted(const QString& name,
+                                  void (*writer)(const std::string&, const PopupLineArray&)) {
+    SnapshotEditorLines(editor_, arrays_);
+    writer(Path(name), arrays_.ExportLines);
+}
+
+void FileCommands::Save() {
+    chooser_.fipcl->show();
+    const auto choice = prompt_.AskSave(SaveFilters());
+    if (!choice)
+        return;
+    const QString name = CompleteSaveName(choice->name, choice->filterIndex);
+    // The dialog asked about the name as typed; a completed name that exists is asked about here.
+    if (name != choice->name && QFileInfo::exists(name) &&
+        !messages_.Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                               .arg(QFileInfo(name).fileName())))
+        return;
+    const auto type = SaveTypeOf(name);
+    if (!type) {
+        OpenChooser(name, "save");
+        return;
+    }
+    switch (*type) {
+    case PopupFileType::Mcl:
+        WriteConverted(name, &WriteMclFile);
+        break;
+    case PopupFileType::Mcp:
+        WriteConverted(name, &WriteMcpFile);
+        break;
+    case PopupFileType::Pcl:
+        WriteConverted(name, &WritePclFile);
+        break;
+    case PopupFileType::Raw:
+        RawSave(Path(name), editor_);
+        break;
+    }
+    FocusEditor();
+}
+
+void FileCommands::ChooserOk() {
+    const QString name = chooser_.finame->text();
+    if (fileDialogMode_ == "open") {
+        if (chooser_.fimcl->isChecked() || chooser_.fimcp->isChecked())
+            ReadConverted(name);
+        else if (chooser_.ficol->isChecked() || chooser_.fitxt->isChecked())
+            RawLoad(Path(name), editor_);
+    } else if (fileDialogMode_ == "save") {
+        if (chooser_.fimcl->isChecked())
+            WriteConverted(name, &WriteMclFile);
+        else if (chooser_.fimcp->isChecked())
+            WriteConverted(name, &WriteMcpFile);
+        else if (chooser_.fipcl->isChecked())
+            WriteConverted(name, &WritePclFile);
+        else
+            RawSave(Path(name), editor_);
+    }
+    window::Enable(mainWindow_);
+    window::Disable(chooser_);
+    window::Show(mainWindow_);
+    FocusEditor();
+}
+
+void FileCommands::ChooserCancel() {
+    window::Enable(mainWindow_);
+    window::Disable(chooser_);
+    window::Show(mainWindow_);
+}

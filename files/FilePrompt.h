@@ -1,0 +1,36 @@
+#pragma once
+
+#include "files/FileNames.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+struct FileChoice {
+    QString name;
+    // The filter chosen, counted from 1.
+    int filterIndex = 1;
+};
+
+// Asks the user for a file name; the system dialogs in the program, a script in tests.
+class FilePrompt {
+public:
+    virtual ~FilePrompt() = default;
+    virtual std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters,
+                                              const QString& defaultSuffix) = 0;
+    // Asks before replacing an existing file of the name as typed.
+    virtual std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) = 0;
+};
+
+class FileDialogs final : public FilePrompt {
+public:
+    explicit FileDialogs(QWidget* parent)
+        : parent_(parent) {}
+    std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters,
+                                      const QString& defaultSuffix) override;
+    std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,40 @@
+#include "files/PopupEncoder.h"
+
+#include <array>
+
+namespace {
+
+constexpr char NoBreakSpace = '\xA0';
+
+// No token contains another, and none contains a space or a no-break space.
+constexpr std::array<std::string_view, 21> Tokens = {
+    "$1",  "%nn", "%c1", "%c2",   "%c3",   "%c4",       "%c5",   "%c6",  "%c7", "%c8", "%c9",
+    "%az", "%cz", "$me", "%mz",   "$+",    "$time",     "$date", "$fulldate", "$chan", "%chan"};
+
+// The length of the token that starts at this position, or 0.
+std::size_t TokenAt(std::string_view line, std::size_t at) {
+    const char first = line[at];
+    if (first != '$' && first != '%')
+        return 0;
+    for (const std::string_view token : Tokens) {
+        if (line.compare(at, token.size(), token) == 0)
+            return token.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string EncodePopupLine(std::string_view line) {
+    std::string encoded(line);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const std::size_t length = TokenAt(line, at);
+        if (length == 0)
+            continue;
+        if (at > 0 && line[at - 1] == NoBreakSpace)
+            encoded[at - 1] = ' ';
+        if (at + length < line.size() && line[at + length] == NoBreakSpace)
+            encoded[at + length] = ' ';
+    }
+    return encoded;
+}
