@@ -12,6 +12,8 @@ struct FileFilter {
     QString pattern;
     // What Save appends to a name without a three-character extension.
     QString extension;
+
+    bool operator==(const FileFilter&) const = default;
 };
 
 const QList<FileFilter>& OpenFilters();
