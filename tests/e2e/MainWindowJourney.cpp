@@ -1,31 +1,9 @@
-#include "tests/e2e/XvfbHarness.h"
+#include "tests/e2e/Journey.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
-
-const QString Program = QStringLiteral(TINTROW_EXECUTABLE);
-
-struct MainWindowJourney : ::testing::Test {
-    void SetUp() override {
-        ASSERT_TRUE(harness.Started()) << "Xvfb did not start";
-        ASSERT_TRUE(harness.StartProgram(Program)) << "the main window did not appear";
-        window = harness.WaitForWindow(QStringLiteral("Tintrow v.1.02"));
-        frame = harness.WindowGeometry(window);
-        // The menu bar sits above the 644 x 397 client area.
-        client = QRect(frame.left(), frame.bottom() + 1 - 397, 644, 397);
-    }
-
-    QPoint At(int x, int y) const { return client.topLeft() + QPoint(x, y); }
-
-    XvfbHarness harness;
-    QString window;
-    QRect frame;
-    QRect client;
-};
-
-} // namespace
+using MainWindowJourney = Journey;
 
 TEST_F(MainWindowJourney, WindowShowsEditorConsoleAndPickerWhereTheyBelong) {
     EXPECT_EQ(frame.width(), 644);
@@ -56,7 +34,7 @@ TEST(ProgramWithoutDisplay, SaysSoAndFails) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     program.setProcessEnvironment(env);
-    program.start(Program, {});
+    program.start(QStringLiteral(TINTROW_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("needs a graphical display"));

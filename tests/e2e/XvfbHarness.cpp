@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -19,6 +18,16 @@ QString FreeDisplay() {
 }
 
 } // namespace
+
+QString XvfbHarness::EscapeForXdotool(const QString& text) {
+    QString escaped;
+    for (const QChar c : text) {
+        if (QStringLiteral(".^$*+?()[]{}|\\").contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
 
 XvfbHarness::XvfbHarness() {
     display_ = FreeDisplay();
@@ -96,7 +105,7 @@ bool XvfbHarness::Xdotool(const QStringList& arguments, QString* output) {
 
 QString XvfbHarness::WaitForWindow(const QString& title, std::chrono::milliseconds timeout) {
     QString id;
-    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    const QString pattern = QLatin1Char('^') + EscapeForXdotool(title) + QLatin1Char('$');
     WaitFor(
         [&] {
             QString found;

@@ -40,6 +40,8 @@ public:
     // Keeps a screenshot under the build tree so that CI keeps it as an artefact.
     void SaveScreenshot(const QImage& image, const QString& name);
 
+    // xdotool matches window names as extended regular expressions.
+    static QString EscapeForXdotool(const QString& text);
     // Polls until the condition holds or the deadline passes.
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 

@@ -1,0 +1,55 @@
+#include "tests/e2e/Journey.h"
+
+#include <QMap>
+
+void Journey::Press(const char* caption) {
+    static const QMap<QString, QPoint> centres = {
+        {"Open", {588, 12}},   {"Save", {588, 44}},    {"Show", {588, 76}},
+        {"Drag show", {589, 108}}, {"About", {589, 156}}, {"Exit", {588, 204}},
+        {"Chr", {584, 248}},   {"Underln", {584, 272}}, {"Bold", {584, 296}},
+        {"Fpaint", {584, 320}}, {"Paint", {584, 344}},
+    };
+    const QPoint centre = centres.value(QString::fromLatin1(caption));
+    Click(centre.x(), centre.y());
+}
+
+bool Journey::AnswerFileDialog(const QString& title, const QString& path) {
+    const QString dialog = harness.WaitForWindow(title);
+    if (dialog.isEmpty())
+        return false;
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    harness.Key(QStringLiteral("ctrl+a"));
+    harness.Type(path);
+    harness.Key(QStringLiteral("Return"));
+    return XvfbHarness::WaitFor(
+        [&] {
+            QString found;
+            harness.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QLatin1Char('^') + XvfbHarness::EscapeForXdotool(title) + QLatin1Char('$')},
+                            &found);
+            return found.isEmpty();
+        },
+        std::chrono::seconds(10));
+}
+
+bool Journey::WaitForPixel(int x, int y, const QColor& color) {
+    return XvfbHarness::WaitFor([&] { return harness.Screenshot().pixelColor(At(x, y)) == color; },
+                                std::chrono::seconds(10));
+}
+
+std::string Journey::WaitForFile(const QString& path) {
+    QByteArray last;
+    int stable = 0;
+    XvfbHarness::WaitFor(
+        [&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray now = file.readAll();
+            stable = now == last ? stable + 1 : 0;
+            last = now;
+            return stable >= 2;
+        },
+        std::chrono::seconds(10));
+    return last.toStdString();
+}

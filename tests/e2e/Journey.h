@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tests/e2e/XvfbHarness.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <string>
+
+// The real program started on its own display, with points given in its client area.
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness.Started()) << "Xvfb did not start";
+        ASSERT_TRUE(harness.StartProgram(QStringLiteral(TINTROW_EXECUTABLE)))
+            << "the main window did not appear";
+        window = harness.WaitForWindow(QStringLiteral("Tintrow v.1.02"));
+        frame = harness.WindowGeometry(window);
+        // The menu bar sits above the 644 x 397 client area.
+        client = QRect(frame.left(), frame.bottom() + 1 - 397, 644, 397);
+    }
+
+    QPoint At(int x, int y) const { return client.topLeft() + QPoint(x, y); }
+    void Click(int x, int y, int button = 1) { harness.ClickAt(At(x, y), button); }
+
+    // The main window's buttons and picker cells, by their places.
+    void Press(const char* caption);
+    void PickForeground(int cell) { Click(8 + 33 * cell + 16, 368 + 12, 1); }
+    void PickBackground(int cell) { Click(8 + 33 * cell + 16, 368 + 12, 3); }
+    void FocusEditor() { Click(300, 100); }
+
+    // Types a full path into the file dialog that has this title and accepts it.
+    bool AnswerFileDialog(const QString& title, const QString& path);
+
+    // Waits until the screenshot's pixel in the client area has this colour.
+    bool WaitForPixel(int x, int y, const QColor& color);
+    // Waits until the file exists and its bytes no longer change.
+    static std::string WaitForFile(const QString& path);
+
+    QString InWorkDir(const QString& name) const { return harness.WorkDir() + '/' + name; }
+
+    XvfbHarness harness;
+    QString window;
+    QRect frame;
+    QRect client;
+};
