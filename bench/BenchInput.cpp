@@ -51,6 +51,7 @@ void EnsureBenchApplication() {
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
+        // Kept for the whole process: destroying it at exit races with the font caches.
+        new QApplication(argc, argv);
     }
 }

@@ -31,9 +31,7 @@ void TAttr::SetHeightKeepingShift(int pixels) {
     rawValid_ = false;
 }
 
-int TAttrManager::Intern(const TFixedFont& font) {
-    if (lastAttr_ != nullptr && SameAttr(*lastAttr_, font))
-        return lastIndex_;
+int TAttrManager::InternScanning(const TFixedFont& font) {
     for (int i = 0; i < SlotCount(); ++i) {
         TAttr* attr = GetAttr(i);
         if (attr != nullptr && SameAttr(*attr, font)) {
@@ -45,13 +43,6 @@ int TAttrManager::Intern(const TFixedFont& font) {
     const int index = AllocSlot();
     SetSlot(index, std::make_unique<TAttr>(font));
     return index;
-}
-
-void TAttrManager::ChangeRefs(int index, std::int32_t delta) {
-    TAttr* attr = GetAttr(index);
-    attr->RefCount += delta;
-    if (attr->RefCount <= 0)
-        SetSlot(index, nullptr);
 }
 
 void TAttrManager::Clear() {

@@ -37,8 +37,19 @@ public:
     int SlotCount() const { return static_cast<int>(slots_.size()); }
     // Null for a free slot.
     TAttr* GetAttr(int index) const { return slots_[static_cast<std::size_t>(index)].attr.get(); }
-    int Intern(const TFixedFont& font);
-    void ChangeRefs(int index, std::int32_t delta);
+    // The attribute of the font's colours and typeface, made when none matches.
+    int Intern(const TFixedFont& font) {
+        if (lastAttr_ != nullptr && lastAttr_->Color() == font.Color() &&
+            lastAttr_->BkColor() == font.BkColor() && lastAttr_->Handle() == font.Handle())
+            return lastIndex_;
+        return InternScanning(font);
+    }
+    void ChangeRefs(int index, std::int32_t delta) {
+        TAttr* attr = GetAttr(index);
+        attr->RefCount += delta;
+        if (attr->RefCount <= 0)
+            SetSlot(index, nullptr);
+    }
     void Clear();
     int AllocSlot();
     void FreeSlot(int index);
@@ -46,6 +57,8 @@ public:
     int FreeHead() const { return freeHead_; }
 
 private:
+    int InternScanning(const TFixedFont& font);
+
     struct Slot {
         std::unique_ptr<TAttr> attr;
         // For a free slot: the next free slot, -1 for none.

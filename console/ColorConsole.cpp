@@ -42,6 +42,17 @@ void TColorConsole::FillCells(int col, int row, int count, char c) {
 
 void TColorConsole::SetCellAttrs(int col, int row, int count) {
     const int attr = attrs_.Intern(Font());
+    if (count == 1) {
+        // The common case of one character: no run to walk.
+        std::int32_t& entry = AttrCellAt(col, row);
+        const std::int32_t old = entry;
+        if (old == attr)
+            return;
+        attrs_.ChangeRefs(attr, 1);
+        entry = attr;
+        attrs_.ChangeRefs(old, -1);
+        return;
+    }
     // Added before the old references go, so an attribute that replaces itself never drops to 0.
     attrs_.ChangeRefs(attr, count);
     while (count > 0) {
@@ -93,6 +104,7 @@ void TColorConsole::SetMetrics(const TextMetrics& metrics) {
 }
 
 void TColorConsole::paintEvent(QPaintEvent* event) {
+    CatchUpBeforePaint();
     QPainter painter(viewport());
     if (cellWidth_ <= 0 || cellHeight_ <= 0) {
         painter.fillRect(event->rect(), ToQColor(Color()));

@@ -174,7 +174,8 @@ std::string TConsole::RowText(int row) const {
 }
 
 void TConsole::PutChars(int col, int row, int count, const char* chars) {
-    std::memcpy(&CellAt(col, row), chars, static_cast<std::size_t>(count));
+    // Most writes are a character or a few; a plain copy beats a library call for those.
+    std::copy_n(chars, count, &CellAt(col, row));
 }
 
 void TConsole::FillCells(int col, int row, int count, char c) {
@@ -270,12 +271,16 @@ void TConsole::LineFeed() {
     FillCells(0, cursorRow_, cols_, ' ');
     // The view keeps naming the text its pixels show until the scroll catches up.
     --viewRow_;
+    --pixelRow_;
+    --invalidRowFrom_;
+    --invalidRowTo_;
     ScrollBy(0, 1);
 }
 
 void TConsole::Clear() {
     FillCells(0, 0, cols_ * rows_, ' ');
     viewCol_ = viewRow_ = 0;
+    pixelCol_ = pixelRow_ = 0;
     cursorCol_ = cursorRow_ = 0;
     SetBarsQuietly(0, 0);
     viewport()->update();
@@ -301,8 +306,10 @@ void TConsole::FontChanged() {
             throw EInvalidFont("TConsole: " + refused.toStdString() + " is not fixed-pitch");
         }
         SetMetrics(metrics);
+        appliedFont_.Assign(font_);
     }
-    appliedFont_.Assign(font_);
+    // With equal handles the applied font already has this description; only colours differ,
+    // and nothing reads the applied font's colours.
 }
 
 void TConsole::SetCellMetrics(const TextMetrics& metrics) {
@@ -408,13 +415,33 @@ void TConsole::ScrollTo(int col, int row) {
     row = std::max(0, std::min(row, maxViewRow_));
     if (col == viewCol_ && row == viewRow_)
         return;
-    const int oldCol = viewCol_;
-    const int oldRow = viewRow_;
     viewCol_ = col;
     viewRow_ = row;
     if (!HasWindow())
         return;
+    SetBarsQuietly(viewCol_, viewRow_);
+    // Under lazy writing the pixels move once for all scrolls made before the event loop runs;
+    // nothing is painted in between, so the window shows the same as with a move per scroll.
+    if (options_.Has(coLazyWrite))
+        RequestSync();
+    else
+        MovePixels();
+}
 
+void TConsole::MovePixels() {
+    const int col = viewCol_;
+    const int row = viewRow_;
+    const int oldCol = pixelCol_;
+    const int oldRow = pixelRow_;
+    pixelCol_ = col;
+    pixelRow_ = row;
+    if (col == oldCol && row == oldRow)
+        return;
+    if (std::abs(col - oldCol) >= visibleCols_ || std::abs(row - oldRow) >= visibleRows_) {
+        // Nothing that is shown now stays in view.
+        viewport()->update();
+        return;
+    }
     QRect moved = viewport()->rect();
     if (col > oldCol)
         moved.setLeft(moved.left() + overhang_);
@@ -433,15 +460,37 @@ void TConsole::ScrollTo(int col, int row) {
         const int width = col < oldCol ? (oldCol - col) * cellWidth_ + overhang_ : overhang_;
         viewport()->update(QRect(0, 0, width, height));
     }
-    SetBarsQuietly(viewCol_, viewRow_);
+}
+
+void TConsole::RequestSync() {
+    if (syncQueued_)
+        return;
+    syncQueued_ = true;
+    QCoreApplication::postEvent(this, new QEvent(UM_SYNCWINDOW));
+}
+
+void TConsole::SyncWindow() {
+    MovePixels();
+    if (invalidColTo_ <= invalidColFrom_)
+        return;
+    const int top = std::max(invalidRowFrom_, 0);
+    if (invalidRowTo_ >= top) {
+        viewport()->update(QRect(QPoint((invalidColFrom_ - viewCol_) * cellWidth_,
+                                        (top - viewRow_) * cellHeight_),
+                                 QPoint((invalidColTo_ - viewCol_) * cellWidth_ + overhang_ - 1,
+                                        (invalidRowTo_ + 1 - viewRow_) * cellHeight_ - 1)));
+    }
+    invalidColFrom_ = invalidColTo_ = 0;
 }
 
 void TConsole::HandleScrollBy(int dc, int dr) { ScrollTo(viewCol_ + dc, viewRow_ + dr); }
 
 void TConsole::ScrollBy(int dc, int dr) {
     if (options_.Has(coLazyWrite) && HasWindow()) {
+        // The waiting scroll is taken back and merged with this one. Its event stays queued
+        // and carries whatever is pending when it arrives, which saves removing and posting
+        // an event for every line written.
         if (scrollPending_) {
-            QCoreApplication::removePostedEvents(this, UM_SCROLLBY);
             scrollPending_ = false;
             dc += pendingCols_;
             dr += pendingRows_;
@@ -452,7 +501,10 @@ void TConsole::ScrollBy(int dc, int dr) {
                 pendingCols_ = dc;
                 pendingRows_ = dr;
                 scrollPending_ = true;
-                QCoreApplication::postEvent(this, new QEvent(UM_SCROLLBY));
+                if (!scrollEventQueued_) {
+                    scrollEventQueued_ = true;
+                    QCoreApplication::postEvent(this, new QEvent(UM_SCROLLBY));
+                }
             }
             return;
         }
@@ -524,12 +576,25 @@ void TConsole::scrollContentsBy(int, int) {
 void TConsole::InvalidateSpan(int from, int to) {
     if (!HasWindow() || to <= from)
         return;
-    const QRect span((from - viewCol_) * cellWidth_, (cursorRow_ - viewRow_) * cellHeight_,
-                     (to - from) * cellWidth_ + overhang_, cellHeight_);
-    if (options_.Has(coLazyWrite))
-        viewport()->update(span);
-    else
-        viewport()->repaint(span);
+    if (!options_.Has(coLazyWrite)) {
+        const int top = (cursorRow_ - viewRow_) * cellHeight_;
+        viewport()->repaint(QRect((from - viewCol_) * cellWidth_, top,
+                                  (to - from) * cellWidth_ + overhang_, cellHeight_));
+        return;
+    }
+    // Asking the toolkit once per write costs more than the write itself; the spans are
+    // collected in grid cells and handed over together when the event loop next runs.
+    if (invalidColTo_ <= invalidColFrom_) {
+        RequestSync();
+        invalidColFrom_ = from;
+        invalidColTo_ = to;
+        invalidRowFrom_ = invalidRowTo_ = cursorRow_;
+        return;
+    }
+    invalidColFrom_ = std::min(invalidColFrom_, from);
+    invalidColTo_ = std::max(invalidColTo_, to);
+    invalidRowFrom_ = std::min(invalidRowFrom_, cursorRow_);
+    invalidRowTo_ = std::max(invalidRowTo_, cursorRow_);
 }
 
 // ---- caret
@@ -577,7 +642,16 @@ void TConsole::FillOutsideGrid(QPainter& painter, QRect& clip) const {
     }
 }
 
+void TConsole::CatchUpBeforePaint() {
+    if (pixelCol_ == viewCol_ && pixelRow_ == viewRow_)
+        return;
+    pixelCol_ = viewCol_;
+    pixelRow_ = viewRow_;
+    viewport()->update();
+}
+
 void TConsole::paintEvent(QPaintEvent* event) {
+    CatchUpBeforePaint();
     QPainter painter(viewport());
     if (cellWidth_ <= 0 || cellHeight_ <= 0) {
         painter.fillRect(event->rect(), ToQColor(color_));
@@ -620,9 +694,17 @@ bool TConsole::event(QEvent* event) {
         TrackCursor();
         return true;
     }
+    if (event->type() == UM_SYNCWINDOW) {
+        syncQueued_ = false;
+        SyncWindow();
+        return true;
+    }
     if (event->type() == UM_SCROLLBY) {
-        scrollPending_ = false;
-        HandleScrollBy(pendingCols_, pendingRows_);
+        scrollEventQueued_ = false;
+        if (scrollPending_) {
+            scrollPending_ = false;
+            HandleScrollBy(pendingCols_, pendingRows_);
+        }
         return true;
     }
     return QAbstractScrollArea::event(event);

@@ -21,6 +21,9 @@ class TConsole : public QAbstractScrollArea {
 public:
     static constexpr QEvent::Type UM_TRACKCURSOR = static_cast<QEvent::Type>(QEvent::User + 100);
     static constexpr QEvent::Type UM_SCROLLBY = static_cast<QEvent::Type>(QEvent::User + 101);
+    // Brings the window's pixels up to date with what lazy writing collected: one pixel move
+    // for all scrolls since, then one invalidation for all changed spans.
+    static constexpr QEvent::Type UM_SYNCWINDOW = static_cast<QEvent::Type>(QEvent::User + 102);
     static constexpr int KeyQueueSize = 64;
 
     using TProcessControlCodes = std::function<void(TConsole& sender, const char* buffer,
@@ -125,6 +128,9 @@ protected:
     void FillOutsideGrid(class QPainter& painter, QRect& logicalClip) const;
     void PaintCaret(QPainter& painter) const;
     QRect LogicalClip(const QRect& clientRect) const;
+    // A paint that comes before a waiting pixel move draws at the current origin, so the move
+    // is dropped and the whole window is painted afresh.
+    void CatchUpBeforePaint();
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -149,6 +155,10 @@ private:
     void CarriageReturn(int& fromCol, int& toCol);
     void LineFeed();
     void HandleScrollBy(int dc, int dr);
+    // Moves the pixels from the origin they were drawn at to the current one.
+    void MovePixels();
+    void SyncWindow();
+    void RequestSync();
     void QueueKey(char c);
     void SetBarsQuietly(int col, int row);
     static int DeviceOpen(TextRec& file);
@@ -175,9 +185,20 @@ private:
     int cursorRow_ = 0;
 
     bool scrollPending_ = false;
+    bool scrollEventQueued_ = false;
     int pendingCols_ = 0;
     int pendingRows_ = 0;
     bool trackPending_ = false;
+    bool syncQueued_ = false;
+    // The origin that the window's pixels show; it differs from the view while a merged pixel
+    // move waits. Like the view, it moves up with every ring turn.
+    int pixelCol_ = 0;
+    int pixelRow_ = 0;
+    // Bounds of the spans collected under lazy writing, in grid cells; empty when none.
+    int invalidColFrom_ = 0;
+    int invalidColTo_ = 0;
+    int invalidRowFrom_ = 0;
+    int invalidRowTo_ = 0;
     bool caretShown_ = false;
     bool settingBars_ = false;
     QEventLoop* waitLoop_ = nullptr;

@@ -1,43 +1,11 @@
 // Arbitrary bytes through Write on consoles of random size and line-break mode, with colour
 // changes between writes; after every write the grid and attribute invariants must hold.
 #include "console/ColorConsole.h"
+#include "fuzz/ConsoleInvariants.h"
 #include "fuzz/FuzzApp.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-void CheckInvariants(const TColorConsole& console) {
-    Check(console.CursorCol() >= 0 && console.CursorCol() < console.Cols());
-    Check(console.CursorRow() >= 0 && console.CursorRow() < console.Rows());
-    Check(console.RingTop() >= 0 && console.RingTop() < console.Rows());
-    const TAttrManager& attrs = console.Attrs();
-    std::vector<std::int64_t> counted(static_cast<std::size_t>(attrs.SlotCount()));
-    for (int r = 0; r < console.Rows(); ++r) {
-        for (int c = 0; c < console.Cols(); ++c) {
-            const std::int32_t a = console.AttrCellAt(c, r);
-            Check(a >= 0 && a < attrs.SlotCount() && attrs.GetAttr(a) != nullptr);
-            ++counted[static_cast<std::size_t>(a)];
-        }
-    }
-    std::int64_t total = 0;
-    for (int slot = 0; slot < attrs.SlotCount(); ++slot) {
-        if (const TAttr* attr = attrs.GetAttr(slot)) {
-            Check(attr->RefCount == counted[static_cast<std::size_t>(slot)]);
-            total += attr->RefCount;
-        }
-    }
-    Check(total == static_cast<std::int64_t>(console.Cols()) * console.Rows());
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3)
@@ -48,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console.SetRows(1 + data[1] % 60);
     console.SetLineBreak(static_cast<TConsoleLineBreak>(data[2] % 3));
     console.Reset();
-    CheckInvariants(console);
+    CheckConsoleInvariants(console);
 
     // Byte 0xFF starts a colour change from the next byte; every other run is one Write.
     std::size_t i = 3;
@@ -65,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (end < size && end - i < 97 && data[end] != 0xFF)
             ++end;
         console.Write(reinterpret_cast<const char*>(data + i), static_cast<std::uint32_t>(end - i));
-        CheckInvariants(console);
+        CheckConsoleInvariants(console);
         i = end;
     }
     return 0;

@@ -227,3 +227,4 @@ TEST(ConsoleKeys, QueueHoldsSixtyFourAndCtrlCBreaks) {
     EXPECT_EQ(console.breaks, 1);
     EXPECT_EQ(console.KeyCount(), 1);
 }
+

@@ -1,0 +1,68 @@
+// The encoder and the reader on 1, 10 and 100 MB, and the reader against reading the same file
+// plainly: time must grow linearly with the input.
+#include "files/PopupEncoder.h"
+#include "files/PopupFormats.h"
+#include "platform/AtomicFile.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t MB = 1 << 20;
+
+std::string EncoderInput(std::size_t size) {
+    static const std::string pattern = "Hi\xA0$me,\xA0it\xA0is\xA0$time\xA0now\xA0%c1\xA0x\xA0";
+    std::string line;
+    line.reserve(size);
+    while (line.size() < size)
+        line += pattern;
+    line.resize(size);
+    return line;
+}
+
+// A ".mcp" file of the given size in the temporary folder.
+std::string McpFile(std::size_t megabytes) {
+    const std::string path = "/tmp/tintrow-bench-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(megabytes) + ".mcp";
+    std::string bytes;
+    const std::string line = "/say " + std::string(90, 'x') + "\xA0$1 y\r\n";
+    while (bytes.size() < megabytes * MB)
+        bytes += line;
+    WriteFileAtomically(path, bytes);
+    return path;
+}
+
+void Encode(benchmark::State& state) {
+    const std::string line = EncoderInput(static_cast<std::size_t>(state.range(0)) * MB);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodePopupLine(line));
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(line.size()));
+}
+
+void ReadPopup(benchmark::State& state) {
+    const std::string path = McpFile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        PopupArrays arrays;
+        benchmark::DoNotOptimize(ReadPopupFile(path, arrays));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * static_cast<long long>(MB));
+    std::remove(path.c_str());
+}
+
+void ReadPlain(benchmark::State& state) {
+    const std::string path = McpFile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadWholeFile(path));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * static_cast<long long>(MB));
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+BENCHMARK(Encode)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPopup)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPlain)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

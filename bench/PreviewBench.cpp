@@ -1,0 +1,84 @@
+// Show of the largest popup, from the click until the deferred repaint is done, against
+// libvterm taking in the same coloured text one call per byte.
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "bench/BenchInput.h"
+#include "files/FilePrompt.h"
+#include "platform/UserMessages.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <vterm.h>
+
+namespace {
+
+class SilentMessages final : public UserMessages {
+public:
+    void ShowError(const QString&) override {}
+    void ShowNotice(const QString&) override {}
+    bool Confirm(const QString&) override { return false; }
+};
+
+// The popup as typed: each eight-character piece after its colour code, and placeholders at the
+// start of every line; the text the console receives is what libvterm is fed.
+struct Popup {
+    std::string editorText;
+    ColouredText shown;
+};
+
+const Popup& TheLargestPopup() {
+    static const Popup popup = [] {
+        Popup p;
+        p.shown = LargestPopup();
+        for (auto& line : p.shown.lines) {
+            std::string typed = "$1 $me ";
+            for (const auto& piece : line) {
+                typed += "\x03" + std::to_string(ColorToMircIndex(piece.fore)) + "," +
+                         std::to_string(ColorToMircIndex(piece.back)) + piece.text;
+            }
+            p.editorText += typed + "\r\n";
+            line.front().text = "Bench Alpha " + line.front().text;
+        }
+        return p;
+    }();
+    return popup;
+}
+
+void PreviewShow(benchmark::State& state) {
+    EnsureBenchApplication();
+    SilentMessages messages;
+    FileDialogs dialogs(nullptr);
+    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
+    TForm1& form = program.Form1();
+    program.State().identity.TargetNick = "Bench";
+    program.State().identity.Nick = "<Alpha> ";
+    form.show();
+    form.Document().SetText(TheLargestPopup().editorText);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.Button4->click();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
+}
+
+void LibvtermPerByteSameText(benchmark::State& state) {
+    const std::string bytes = AsTerminalBytes(TheLargestPopup().shown);
+    VTerm* vt = vterm_new(50, 80);
+    vterm_set_utf8(vt, 0);
+    vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    for (auto _ : state) {
+        for (const char c : bytes)
+            vterm_input_write(vt, &c, 1);
+    }
+    vterm_free(vt);
+    state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
+}
+
+} // namespace
+
+BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

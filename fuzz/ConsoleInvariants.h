@@ -1,0 +1,36 @@
+#pragma once
+
+#include "console/ColorConsole.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+// Aborts unless the cursor and ring are in range and every cell names a live attribute whose
+// count matches the cells that use it.
+inline void CheckConsoleInvariants(const TColorConsole& console) {
+    const auto check = [](bool condition) {
+        if (!condition)
+            std::abort();
+    };
+    check(console.CursorCol() >= 0 && console.CursorCol() < console.Cols());
+    check(console.CursorRow() >= 0 && console.CursorRow() < console.Rows());
+    check(console.RingTop() >= 0 && console.RingTop() < console.Rows());
+    const TAttrManager& attrs = console.Attrs();
+    std::vector<std::int64_t> counted(static_cast<std::size_t>(attrs.SlotCount()));
+    for (int r = 0; r < console.Rows(); ++r) {
+        for (int c = 0; c < console.Cols(); ++c) {
+            const std::int32_t a = console.AttrCellAt(c, r);
+            check(a >= 0 && a < attrs.SlotCount() && attrs.GetAttr(a) != nullptr);
+            ++counted[static_cast<std::size_t>(a)];
+        }
+    }
+    std::int64_t total = 0;
+    for (int slot = 0; slot < attrs.SlotCount(); ++slot) {
+        if (const TAttr* attr = attrs.GetAttr(slot)) {
+            check(attr->RefCount == counted[static_cast<std::size_t>(slot)]);
+            total += attr->RefCount;
+        }
+    }
+    check(total == static_cast<std::int64_t>(console.Cols()) * console.Rows());
+}
