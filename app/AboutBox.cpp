@@ -12,8 +12,8 @@
 #include <QTimer>
 
 const QStringList TAboutBox::CreditNames = {
-    QStringLiteral("Zephyr"),   QStringLiteral("k0bold"), QStringLiteral("NightOwl"),
-    QStringLiteral("Marzipan"), QStringLiteral("t0aster"), QStringLiteral("Quill"),
+    QStringLiteral("Zephyr"),   QStringLiteral("k0bold"),   QStringLiteral("NightOwl"),
+    QStringLiteral("Marzipan"), QStringLiteral("t0aster"),  QStringLiteral("Quill"),
     QStringLiteral("Bramble"),  QStringLiteral("CaptMoss"), QStringLiteral("pixie_"),
     QStringLiteral("Rumbold"),  QStringLiteral("Vex"),
 };
@@ -104,10 +104,14 @@ void TAboutBox::CloseBox() {
     window::Enable(mainWindow_);
 }
 
-void TAboutBox::OKButtonClick() { CloseBox(); }
+void TAboutBox::OKButtonClick() {
+    CloseBox();
+}
 
 // Escape closes the box the same way as OK.
-void TAboutBox::reject() { CloseBox(); }
+void TAboutBox::reject() {
+    CloseBox();
+}
 
 void TAboutBox::closeEvent(QCloseEvent* event) {
     event->ignore();

@@ -10,9 +10,13 @@ TColorGrid::TColorGrid(QWidget* parent)
     setMouseTracking(false);
 }
 
-ColorValue TColorGrid::ForegroundColor() const { return PickerColors[foreground_]; }
+ColorValue TColorGrid::ForegroundColor() const {
+    return PickerColors[foreground_];
+}
 
-ColorValue TColorGrid::BackgroundColor() const { return PickerColors[background_]; }
+ColorValue TColorGrid::BackgroundColor() const {
+    return PickerColors[background_];
+}
 
 void TColorGrid::SetForegroundIndex(int cell) {
     if (cell == foreground_)

@@ -12,11 +12,17 @@
 EditorDocument::EditorDocument(QPlainTextEdit& editor)
     : editor_(editor) {}
 
-QTextDocument& EditorDocument::Document() const { return *editor_.document(); }
+QTextDocument& EditorDocument::Document() const {
+    return *editor_.document();
+}
 
-void EditorDocument::Clear() { editor_.clear(); }
+void EditorDocument::Clear() {
+    editor_.clear();
+}
 
-int EditorDocument::LineCount() const { return Document().blockCount(); }
+int EditorDocument::LineCount() const {
+    return Document().blockCount();
+}
 
 std::string EditorDocument::GetLine(int index) const {
     const QTextBlock block = Document().findBlockByNumber(index);

@@ -6,6 +6,7 @@
 #include "console/ColorConsole.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
+#include "model/ControlCodes.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
@@ -13,7 +14,6 @@
 #include "platform/WindowOps.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupDialog.h"
-#include "model/ControlCodes.h"
 #include "tools/CharacterMap.h"
 #include "tools/CodeInsertion.h"
 
@@ -90,19 +90,25 @@ void TForm1::BuildControls() {
     Memo2->document()->setDocumentMargin(1);
 
     Button2 = MakeButton(QStringLiteral("Open"), {552, 0, 73, 25}, fixedsys, &TForm1::Button2Click);
-    Button3 = MakeButton(QStringLiteral("Save"), {552, 32, 73, 25}, fixedsys, &TForm1::Button3Click);
-    Button4 = MakeButton(QStringLiteral("Show"), {552, 64, 73, 25}, fixedsys, &TForm1::Button4Click);
-    Button11 = MakeButton(QStringLiteral("Drag show"), {552, 96, 75, 25}, system,
-                          &TForm1::Button11Click);
-    Button6 = MakeButton(QStringLiteral("About"), {552, 144, 75, 25}, fixedsys,
-                         &TForm1::Button6Click);
-    Button1 = MakeButton(QStringLiteral("Exit"), {552, 192, 73, 25}, fixedsys, &TForm1::Button1Click);
-    Button10 = MakeButton(QStringLiteral("Chr"), {552, 240, 65, 17}, system, &TForm1::Button10Click);
-    Button9 = MakeButton(QStringLiteral("Underln"), {552, 264, 65, 17}, system,
-                         &TForm1::Button9Click);
+    Button3 =
+        MakeButton(QStringLiteral("Save"), {552, 32, 73, 25}, fixedsys, &TForm1::Button3Click);
+    Button4 =
+        MakeButton(QStringLiteral("Show"), {552, 64, 73, 25}, fixedsys, &TForm1::Button4Click);
+    Button11 =
+        MakeButton(QStringLiteral("Drag show"), {552, 96, 75, 25}, system, &TForm1::Button11Click);
+    Button6 =
+        MakeButton(QStringLiteral("About"), {552, 144, 75, 25}, fixedsys, &TForm1::Button6Click);
+    Button1 =
+        MakeButton(QStringLiteral("Exit"), {552, 192, 73, 25}, fixedsys, &TForm1::Button1Click);
+    Button10 =
+        MakeButton(QStringLiteral("Chr"), {552, 240, 65, 17}, system, &TForm1::Button10Click);
+    Button9 =
+        MakeButton(QStringLiteral("Underln"), {552, 264, 65, 17}, system, &TForm1::Button9Click);
     Button8 = MakeButton(QStringLiteral("Bold"), {552, 288, 65, 17}, system, &TForm1::Button8Click);
-    Button7 = MakeButton(QStringLiteral("Fpaint"), {552, 312, 65, 17}, system, &TForm1::Button7Click);
-    Button5 = MakeButton(QStringLiteral("Paint"), {552, 336, 65, 17}, fixedsys, &TForm1::Button5Click);
+    Button7 =
+        MakeButton(QStringLiteral("Fpaint"), {552, 312, 65, 17}, system, &TForm1::Button7Click);
+    Button5 =
+        MakeButton(QStringLiteral("Paint"), {552, 336, 65, 17}, fixedsys, &TForm1::Button5Click);
     const QList<QPushButton*> buttons = {Button1, Button2, Button3, Button4,  Button5, Button6,
                                          Button7, Button8, Button9, Button10, Button11};
     for (int i = 0; i < buttons.size(); ++i)
@@ -146,7 +152,9 @@ void TForm1::FormCreate() {
     ColorGrid1Change();
 }
 
-void TForm1::FormShow() { window::Focus(*Memo1); }
+void TForm1::FormShow() {
+    window::Focus(*Memo1);
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -158,7 +166,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Exit();
 }
 
-void TForm1::Exit() { QCoreApplication::exit(0); }
+void TForm1::Exit() {
+    QCoreApplication::exit(0);
+}
 
 void TForm1::New() {
     document_.Clear();
@@ -172,18 +182,28 @@ void TForm1::ColorGrid1Change() {
     Memo2->setPalette(palette);
 }
 
-void TForm1::Button1Click() { Exit(); }
-void TForm1::Exit1Click() { Exit(); }
-void TForm1::New1Click() { New(); }
+void TForm1::Button1Click() {
+    Exit();
+}
+void TForm1::Exit1Click() {
+    Exit();
+}
+void TForm1::New1Click() {
+    New();
+}
 
 void TForm1::Button2Click() {
     RunCommand(messages_, [this] { fileCommands_->Open(); });
 }
-void TForm1::Open1Click() { Button2Click(); }
+void TForm1::Open1Click() {
+    Button2Click();
+}
 void TForm1::Button3Click() {
     RunCommand(messages_, [this] { fileCommands_->Save(); });
 }
-void TForm1::Save1Click() { Button3Click(); }
+void TForm1::Save1Click() {
+    Button3Click();
+}
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
         const bool more = preview_->Show(document_, state_.identity, state_.arrays.PopupLines,
@@ -194,7 +214,9 @@ void TForm1::Button4Click() {
     });
     window::Focus(*Memo1);
 }
-void TForm1::Show1Click() { Button4Click(); }
+void TForm1::Show1Click() {
+    Button4Click();
+}
 
 void TForm1::Button11Click() {
     state_.MonochromePreview = true;
@@ -210,18 +232,30 @@ void TForm1::InsertCode(const std::string& code) {
 void TForm1::Button5Click() {
     InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor()));
 }
-void TForm1::Paint1Click() { Button5Click(); }
-void TForm1::Button7Click() { InsertCode(FpaintCode(ColorGrid1->ForegroundColor())); }
-void TForm1::Button8Click() { InsertCode(std::string(1, codes::Bold)); }
-void TForm1::Button9Click() { InsertCode(std::string(1, codes::Underline)); }
+void TForm1::Paint1Click() {
+    Button5Click();
+}
+void TForm1::Button7Click() {
+    InsertCode(FpaintCode(ColorGrid1->ForegroundColor()));
+}
+void TForm1::Button8Click() {
+    InsertCode(std::string(1, codes::Bold));
+}
+void TForm1::Button9Click() {
+    InsertCode(std::string(1, codes::Underline));
+}
 
 void TForm1::Button10Click() {
     window::Show(*windows_.Form4);
     window::Enable(*windows_.Form4);
 }
 
-void TForm1::Button6Click() { windows_.AboutBox->Open(TAboutBox::OpenedBy::Button); }
-void TForm1::About1Click() { windows_.AboutBox->Open(TAboutBox::OpenedBy::Menu); }
+void TForm1::Button6Click() {
+    windows_.AboutBox->Open(TAboutBox::OpenedBy::Button);
+}
+void TForm1::About1Click() {
+    windows_.AboutBox->Open(TAboutBox::OpenedBy::Menu);
+}
 
 void TForm1::Setup1Click() {
     window::Show(*windows_.Setup);

@@ -88,8 +88,12 @@ void ConsoleRepaint(benchmark::State& state, bool coloured) {
     state.SetItemsProcessed(state.iterations() * console->VisibleCols() * console->VisibleRows());
 }
 
-void ConsoleRepaintColoured(benchmark::State& state) { ConsoleRepaint(state, true); }
-void ConsoleRepaintOneColour(benchmark::State& state) { ConsoleRepaint(state, false); }
+void ConsoleRepaintColoured(benchmark::State& state) {
+    ConsoleRepaint(state, true);
+}
+void ConsoleRepaintOneColour(benchmark::State& state) {
+    ConsoleRepaint(state, false);
+}
 
 void LibvtermFeed(benchmark::State& state, std::size_t chunk) {
     const std::string bytes = AsTerminalBytes(Popup());
@@ -105,8 +109,12 @@ void LibvtermFeed(benchmark::State& state, std::size_t chunk) {
     state.SetItemsProcessed(state.iterations() * Popup().TextCharacters());
 }
 
-void LibvtermPerByte(benchmark::State& state) { LibvtermFeed(state, 1); }
-void LibvtermChunks4K(benchmark::State& state) { LibvtermFeed(state, 4096); }
+void LibvtermPerByte(benchmark::State& state) {
+    LibvtermFeed(state, 1);
+}
+void LibvtermChunks4K(benchmark::State& state) {
+    LibvtermFeed(state, 4096);
+}
 
 } // namespace
 

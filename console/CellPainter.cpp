@@ -14,7 +14,8 @@ const std::array<char16_t, 256>& UnicodeOfByte() {
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> t{};
         for (int b = 0; b < 256; ++b)
-            t[static_cast<std::size_t>(b)] = cp1252::toChar(static_cast<unsigned char>(b)).unicode();
+            t[static_cast<std::size_t>(b)] =
+                cp1252::toChar(static_cast<unsigned char>(b)).unicode();
         return t;
     }();
     return table;
@@ -47,8 +48,8 @@ void DrawCells(QPainter& painter, const QRawFont& font, QPointF baselineStart, c
     if (underline) {
         const qreal y = baselineStart.y() + std::max<qreal>(1.0, font.underlinePosition());
         const qreal thickness = std::max<qreal>(1.0, font.lineThickness());
-        painter.fillRect(QRectF(baselineStart.x(), y, static_cast<qreal>(count) * cellWidth,
-                                thickness),
-                         painter.pen().color());
+        painter.fillRect(
+            QRectF(baselineStart.x(), y, static_cast<qreal>(count) * cellWidth, thickness),
+            painter.pen().color());
     }
 }

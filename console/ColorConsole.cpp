@@ -13,7 +13,9 @@ TColorConsole::TColorConsole(QWidget* parent)
     Reset();
 }
 
-TColorConsole::~TColorConsole() { ReleaseStandardFiles(); }
+TColorConsole::~TColorConsole() {
+    ReleaseStandardFiles();
+}
 
 void TColorConsole::ResizeBuffer() {
     TConsole::ResizeBuffer();
@@ -139,8 +141,8 @@ void TColorConsole::paintEvent(QPaintEvent* event) {
             painter.setClipRect(run.intersected(clip));
             painter.fillRect(run, ToQColor(attr->BkColor()));
             DrawCells(painter, attr->RawFont(),
-                      QPointF(run.left() - attr->SlantShift, run.top() + baseline_),
-                      charsOfRow + c, n, cellWidth_, attr->Underline());
+                      QPointF(run.left() - attr->SlantShift, run.top() + baseline_), charsOfRow + c,
+                      n, cellWidth_, attr->Underline());
             painter.restore();
             c += n;
         }

@@ -46,12 +46,12 @@ struct ScrollKey {
 
 // Searched in order; the first row that matches scrolls.
 constexpr ScrollKey ScrollKeys[] = {
-    {VK_LEFT, false, 0, SB_LINEUP}, {VK_RIGHT, false, 0, SB_LINEDOWN},
-    {VK_LEFT, true, 0, SB_PAGEUP},  {VK_RIGHT, true, 0, SB_PAGEDOWN},
-    {VK_HOME, false, 0, SB_TOP},    {VK_END, false, 0, SB_BOTTOM},
-    {VK_UP, false, 1, SB_LINEUP},   {VK_DOWN, false, 1, SB_LINEDOWN},
+    {VK_LEFT, false, 0, SB_LINEUP},  {VK_RIGHT, false, 0, SB_LINEDOWN},
+    {VK_LEFT, true, 0, SB_PAGEUP},   {VK_RIGHT, true, 0, SB_PAGEDOWN},
+    {VK_HOME, false, 0, SB_TOP},     {VK_END, false, 0, SB_BOTTOM},
+    {VK_UP, false, 1, SB_LINEUP},    {VK_DOWN, false, 1, SB_LINEDOWN},
     {VK_PRIOR, false, 1, SB_PAGEUP}, {VK_NEXT, false, 1, SB_PAGEDOWN},
-    {VK_HOME, true, 1, SB_TOP},     {VK_END, true, 1, SB_BOTTOM},
+    {VK_HOME, true, 1, SB_TOP},      {VK_END, true, 1, SB_BOTTOM},
 };
 
 int VirtualKeyOf(const QKeyEvent& event) {
@@ -115,7 +115,9 @@ TConsole::TConsole(QWidget* parent)
     RecalcFont();
 }
 
-TConsole::~TConsole() { ReleaseStandardFiles(); }
+TConsole::~TConsole() {
+    ReleaseStandardFiles();
+}
 
 void TConsole::ReleaseStandardFiles() {
     const TConsoleOptions without = options_.Without(coStdInput).Without(coStdOutput);
@@ -367,7 +369,9 @@ int TConsole::DeviceRead(TextRec& file) {
     return 0;
 }
 
-int TConsole::DeviceClose(TextRec&) { return 0; }
+int TConsole::DeviceClose(TextRec&) {
+    return 0;
+}
 
 // ---- layout and scrolling
 
@@ -475,15 +479,17 @@ void TConsole::SyncWindow() {
         return;
     const int top = std::max(invalidRowFrom_, 0);
     if (invalidRowTo_ >= top) {
-        viewport()->update(QRect(QPoint((invalidColFrom_ - viewCol_) * cellWidth_,
-                                        (top - viewRow_) * cellHeight_),
-                                 QPoint((invalidColTo_ - viewCol_) * cellWidth_ + overhang_ - 1,
-                                        (invalidRowTo_ + 1 - viewRow_) * cellHeight_ - 1)));
+        viewport()->update(
+            QRect(QPoint((invalidColFrom_ - viewCol_) * cellWidth_, (top - viewRow_) * cellHeight_),
+                  QPoint((invalidColTo_ - viewCol_) * cellWidth_ + overhang_ - 1,
+                         (invalidRowTo_ + 1 - viewRow_) * cellHeight_ - 1)));
     }
     invalidColFrom_ = invalidColTo_ = 0;
 }
 
-void TConsole::HandleScrollBy(int dc, int dr) { ScrollTo(viewCol_ + dc, viewRow_ + dr); }
+void TConsole::HandleScrollBy(int dc, int dr) {
+    ScrollTo(viewCol_ + dc, viewRow_ + dr);
+}
 
 void TConsole::ScrollBy(int dc, int dr) {
     if (options_.Has(coLazyWrite) && HasWindow()) {
@@ -629,15 +635,15 @@ void TConsole::FillOutsideGrid(QPainter& painter, QRect& clip) const {
     const int gridRight = cols_ * cellWidth_;
     const int gridBottom = rows_ * cellHeight_;
     if (gridRight < clip.x() + clip.width()) {
-        painter.fillRect(QRect(gridRight, clip.top(), clip.x() + clip.width() - gridRight,
-                               clip.height()),
-                         outside);
+        painter.fillRect(
+            QRect(gridRight, clip.top(), clip.x() + clip.width() - gridRight, clip.height()),
+            outside);
         clip.setRight(gridRight - 1);
     }
     if (gridBottom < clip.y() + clip.height()) {
-        painter.fillRect(QRect(clip.left(), gridBottom, clip.width(),
-                               clip.y() + clip.height() - gridBottom),
-                         outside);
+        painter.fillRect(
+            QRect(clip.left(), gridBottom, clip.width(), clip.y() + clip.height() - gridBottom),
+            outside);
         clip.setBottom(gridBottom - 1);
     }
 }

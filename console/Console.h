@@ -26,8 +26,8 @@ public:
     static constexpr QEvent::Type UM_SYNCWINDOW = static_cast<QEvent::Type>(QEvent::User + 102);
     static constexpr int KeyQueueSize = 64;
 
-    using TProcessControlCodes = std::function<void(TConsole& sender, const char* buffer,
-                                                    std::uint32_t count)>;
+    using TProcessControlCodes =
+        std::function<void(TConsole& sender, const char* buffer, std::uint32_t count)>;
 
     explicit TConsole(QWidget* parent = nullptr);
     ~TConsole() override;

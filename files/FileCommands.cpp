@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string Path(const QString& name) { return name.toLocal8Bit().toStdString(); }
+std::string Path(const QString& name) {
+    return name.toLocal8Bit().toStdString();
+}
 
 } // namespace
 
@@ -32,7 +34,9 @@ FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, std::stri
     chooser_.OnCancel = [this] { ChooserCancel(); };
 }
 
-void FileCommands::FocusEditor() { window::Focus(editorWidget_); }
+void FileCommands::FocusEditor() {
+    window::Focus(editorWidget_);
+}
 
 void FileCommands::ReadConverted(const QString& name) {
     PopupArrays read;

@@ -16,8 +16,8 @@ class UserMessages;
 class FileCommands {
 public:
     FileCommands(PopupDocument& editor, PopupArrays& arrays, std::string& fileDialogMode,
-                 UserMessages& messages, FilePrompt& prompt, Tfiltype& chooser,
-                 QWidget& mainWindow, QWidget& editorWidget);
+                 UserMessages& messages, FilePrompt& prompt, Tfiltype& chooser, QWidget& mainWindow,
+                 QWidget& editorWidget);
 
     void Open();
     void Save();
@@ -26,7 +26,8 @@ public:
 
 private:
     void ReadConverted(const QString& name);
-    void WriteConverted(const QString& name, void (*writer)(const std::string&, const PopupLineArray&));
+    void WriteConverted(const QString& name,
+                        void (*writer)(const std::string&, const PopupLineArray&));
     void OpenChooser(const QString& name, const char* mode);
     void FocusEditor();
 

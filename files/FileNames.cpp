@@ -29,8 +29,9 @@ const QList<FileFilter>& SaveFilters() {
 
 namespace {
 
-std::optional<PopupFileType> FirstContained(
-    const QString& name, std::initializer_list<std::pair<const char*, PopupFileType>> order) {
+std::optional<PopupFileType>
+FirstContained(const QString& name,
+               std::initializer_list<std::pair<const char*, PopupFileType>> order) {
     for (const auto& [extension, type] : order) {
         if (name.contains(QLatin1String(extension), Qt::CaseSensitive))
             return type;
@@ -41,9 +42,9 @@ std::optional<PopupFileType> FirstContained(
 } // namespace
 
 std::optional<PopupFileType> OpenTypeOf(const QString& name) {
-    return FirstContained(name, {{".mcl", PopupFileType::Mcl},
-                                 {".mcp", PopupFileType::Mcp},
-                                 {".col", PopupFileType::Raw}});
+    return FirstContained(
+        name,
+        {{".mcl", PopupFileType::Mcl}, {".mcp", PopupFileType::Mcp}, {".col", PopupFileType::Raw}});
 }
 
 std::optional<PopupFileType> SaveTypeOf(const QString& name) {

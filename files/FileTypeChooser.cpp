@@ -44,9 +44,10 @@ Tfiltype::Tfiltype()
     fitxt = option(QStringLiteral("file containing raw text."), 72, QStringLiteral("fitxt"));
     fimcl = option(QStringLiteral("file containing one lined mIRC /say popup. (.mcl file)"), 88,
                    QStringLiteral("fimcl"));
-    fimcp = option(QStringLiteral("file containing multiple mIRC /say lines, to use with /play -cp. "
-                                  "(.mcp file)"),
-                   104, QStringLiteral("fimcp"));
+    fimcp =
+        option(QStringLiteral("file containing multiple mIRC /say lines, to use with /play -cp. "
+                              "(.mcp file)"),
+               104, QStringLiteral("fimcp"));
     fipcl = option(QStringLiteral("file containing onelined Pirch popup (.pcl)"), 120,
                    QStringLiteral("fipcl"));
     ficol->setChecked(true);

@@ -8,8 +8,8 @@ constexpr char NoBreakSpace = '\xA0';
 
 // No token contains another, and none contains a space or a no-break space.
 constexpr std::array<std::string_view, 21> Tokens = {
-    "$1",  "%nn", "%c1", "%c2",   "%c3",   "%c4",       "%c5",   "%c6",  "%c7", "%c8", "%c9",
-    "%az", "%cz", "$me", "%mz",   "$+",    "$time",     "$date", "$fulldate", "$chan", "%chan"};
+    "$1",  "%nn", "%c1", "%c2", "%c3", "%c4",   "%c5",   "%c6",       "%c7",   "%c8",  "%c9",
+    "%az", "%cz", "$me", "%mz", "$+",  "$time", "$date", "$fulldate", "$chan", "%chan"};
 
 // The length of the token that starts at this position, or 0.
 std::size_t TokenAt(std::string_view line, std::size_t at) {

@@ -9,7 +9,7 @@ namespace {
 
 std::string BySplicing(std::string line) {
     static const std::array<std::string, 21> tokens = {
-        "$1",  "%nn", "%c1", "%c2", "%c3", "%c4", "%c5",   "%c6",   "%c7",       "%c8",   "%c9",
+        "$1",  "%nn", "%c1", "%c2", "%c3", "%c4",   "%c5",   "%c6",       "%c7",   "%c8",  "%c9",
         "%az", "%cz", "$me", "%mz", "$+",  "$time", "$date", "$fulldate", "$chan", "%chan"};
     const std::string nbsp = "\xA0";
     for (const std::string& t : tokens) {

@@ -14,8 +14,8 @@ bool Carried(const PopupLineArray& lines) {
         std::string line = lines[static_cast<std::size_t>(i)];
         std::replace(line.begin(), line.end(), ' ', '\xA0');
         const std::string encoded = EncodePopupLine(line);
-        if (encoded.find("/say") != std::string::npos || encoded.find('\x1a') != std::string::npos ||
-            encoded.ends_with(" |"))
+        if (encoded.find("/say") != std::string::npos ||
+            encoded.find('\x1a') != std::string::npos || encoded.ends_with(" |"))
             return false;
     }
     return true;

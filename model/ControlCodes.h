@@ -7,6 +7,8 @@ constexpr char Bold = 2;
 constexpr char Color = 3;
 constexpr char Underline = 31;
 
-constexpr bool IsCode(char c) { return c == Bold || c == Color || c == Underline; }
+constexpr bool IsCode(char c) {
+    return c == Bold || c == Color || c == Underline;
+}
 
 } // namespace codes

@@ -1,20 +1,30 @@
 #include "model/Palette.h"
 
-const std::array<ColorValue, 16> MircPalette = {
-    White,                  MakeColor(0, 0, 0),       MakeColor(0, 0, 128),
-    MakeColor(0, 128, 0),   MakeColor(255, 0, 0),     MakeColor(128, 0, 0),
-    MakeColor(128, 0, 128), Orange,                   MakeColor(255, 255, 0),
-    MakeColor(0, 255, 0),   MakeColor(0, 128, 128),   MakeColor(0, 255, 255),
-    MakeColor(0, 0, 255),   MakeColor(255, 0, 255),   MakeColor(128, 128, 128),
-    MakeColor(192, 192, 192)};
+const std::array<ColorValue, 16> MircPalette = {White,
+                                                MakeColor(0, 0, 0),
+                                                MakeColor(0, 0, 128),
+                                                MakeColor(0, 128, 0),
+                                                MakeColor(255, 0, 0),
+                                                MakeColor(128, 0, 0),
+                                                MakeColor(128, 0, 128),
+                                                Orange,
+                                                MakeColor(255, 255, 0),
+                                                MakeColor(0, 255, 0),
+                                                MakeColor(0, 128, 128),
+                                                MakeColor(0, 255, 255),
+                                                MakeColor(0, 0, 255),
+                                                MakeColor(255, 0, 255),
+                                                MakeColor(128, 128, 128),
+                                                MakeColor(192, 192, 192)};
 
-const std::array<ColorValue, 16> PickerColors = {
-    MakeColor(0, 0, 0),       MakeColor(128, 0, 0),   MakeColor(0, 128, 0),
-    Olive,                    MakeColor(0, 0, 128),   MakeColor(128, 0, 128),
-    MakeColor(0, 128, 128),   MakeColor(192, 192, 192), MakeColor(128, 128, 128),
-    MakeColor(255, 0, 0),     MakeColor(0, 255, 0),   MakeColor(255, 255, 0),
-    MakeColor(0, 0, 255),     MakeColor(255, 0, 255), MakeColor(0, 255, 255),
-    White};
+const std::array<ColorValue, 16> PickerColors = {MakeColor(0, 0, 0),       MakeColor(128, 0, 0),
+                                                 MakeColor(0, 128, 0),     Olive,
+                                                 MakeColor(0, 0, 128),     MakeColor(128, 0, 128),
+                                                 MakeColor(0, 128, 128),   MakeColor(192, 192, 192),
+                                                 MakeColor(128, 128, 128), MakeColor(255, 0, 0),
+                                                 MakeColor(0, 255, 0),     MakeColor(255, 255, 0),
+                                                 MakeColor(0, 0, 255),     MakeColor(255, 0, 255),
+                                                 MakeColor(0, 255, 255),   White};
 
 ColorValue MircIndexToColor(std::int32_t index) {
     if (index >= 0 && index < 16)
@@ -32,4 +42,6 @@ std::int32_t ColorToMircIndex(ColorValue color) {
     return static_cast<std::int32_t>(color);
 }
 
-ColorValue PickerColorOnScreen(ColorValue color) { return color == Olive ? Orange : color; }
+ColorValue PickerColorOnScreen(ColorValue color) {
+    return color == Olive ? Orange : color;
+}

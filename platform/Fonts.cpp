@@ -19,8 +19,12 @@ QFont Named(const QString& name, int pixelHeight) {
     return font;
 }
 
-QFont Fixedsys() { return Named(QStringLiteral("Fixedsys"), 13); }
+QFont Fixedsys() {
+    return Named(QStringLiteral("Fixedsys"), 13);
+}
 
-QFont System() { return Named(QStringLiteral("System"), 11); }
+QFont System() {
+    return Named(QStringLiteral("System"), 11);
+}
 
 } // namespace fonts

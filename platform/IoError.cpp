@@ -57,6 +57,8 @@ EInOutError::EInOutError(int code)
     : std::runtime_error(messageForCode(code))
     , code_(code) {}
 
-void throwFromErrno(int err) { throw EInOutError(codeFromErrno(err)); }
+void throwFromErrno(int err) {
+    throw EInOutError(codeFromErrno(err));
+}
 
 } // namespace io

@@ -44,9 +44,13 @@ TextRec& Output() {
     return output;
 }
 
-void OpenForInput(TextRec& file) { Open(file, true); }
+void OpenForInput(TextRec& file) {
+    Open(file, true);
+}
 
-void OpenForOutput(TextRec& file) { Open(file, false); }
+void OpenForOutput(TextRec& file) {
+    Open(file, false);
+}
 
 void Close(TextRec& file) {
     if (!file.IsOpen())

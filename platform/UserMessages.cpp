@@ -6,7 +6,9 @@
 
 namespace {
 
-QWidget* ActiveWindow() { return QApplication::activeWindow(); }
+QWidget* ActiveWindow() {
+    return QApplication::activeWindow();
+}
 
 } // namespace
 

@@ -10,11 +10,17 @@ void Show(QWidget& w) {
     w.activateWindow();
 }
 
-void Hide(QWidget& w) { w.hide(); }
+void Hide(QWidget& w) {
+    w.hide();
+}
 
-void Enable(QWidget& w) { w.setEnabled(true); }
+void Enable(QWidget& w) {
+    w.setEnabled(true);
+}
 
-void Disable(QWidget& w) { w.setEnabled(false); }
+void Disable(QWidget& w) {
+    w.setEnabled(false);
+}
 
 void Focus(QWidget& w) {
     if (w.isWindow())

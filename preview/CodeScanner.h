@@ -19,13 +19,16 @@ struct ScanState {
     std::string PassOn;
 };
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads the working lines as one stream of characters and parses colour codes in it. Stepping to
 // the next line writes the line break through the given callback.
 class CodeScanner {
 public:
-    CodeScanner(const PopupLineArray& lines, ScanState& state, std::function<void()> writeLineBreak);
+    CodeScanner(const PopupLineArray& lines, ScanState& state,
+                std::function<void()> writeLineBreak);
 
     // The next character, or byte 0 once an empty line or the end of the lines is reached.
     char ReadPopupChar();

@@ -9,8 +9,8 @@ namespace {
 
 // A line that ends with one of these loses that final space before the substitution.
 constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
-    "%c1 ", "%c2 ",  "%c3 ",  "%c4 ",  "%c5 ",  "%c6 ",   "%c7 ",   "%c8 ",   "%c9 ",    "$1 ",
-    "%nn ", "%az ",  "%mz ",  "%me ",  "$me ",  "%cz ",   "$time ", "$date ", "$chan ", "$fulldate "};
+    "%c1 ", "%c2 ", "%c3 ", "%c4 ", "%c5 ", "%c6 ", "%c7 ",   "%c8 ",   "%c9 ",   "$1 ",
+    "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};
 
 // Replaces every occurrence from left to right; the scan goes on behind the inserted text, so a
 // step never finds its placeholder in its own replacement.
@@ -28,7 +28,9 @@ void ReplaceAll(std::string& line, std::string_view placeholder, const std::stri
     ReplaceAll(line, placeholder, [&text] { return text; });
 }
 
-std::string LocalText(const QString& text) { return cp1252::fromQString(text); }
+std::string LocalText(const QString& text) {
+    return cp1252::fromQString(text);
+}
 
 } // namespace
 

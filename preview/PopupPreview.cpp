@@ -40,7 +40,9 @@ void PopupPreview::SetConsoleColors(ColorValue fore, ColorValue back) {
     console_.Font().SetColor(fore);
 }
 
-void PopupPreview::ApplyStyle() { console_.Font().SetStyle(boldOn_, underlineOn_); }
+void PopupPreview::ApplyStyle() {
+    console_.Font().SetStyle(boldOn_, underlineOn_);
+}
 
 void PopupPreview::LineStart() {
     console_.Font().SetBkColor(White);

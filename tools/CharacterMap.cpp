@@ -5,8 +5,8 @@
 #include "tools/CodeInsertion.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 
 TForm4::TForm4(PopupDocument& editor)
@@ -53,7 +53,9 @@ unsigned char TForm4::ByteOfButton(int code) {
     return code == 168 ? '"' : static_cast<unsigned char>(code);
 }
 
-QString TForm4::CodeDisplay() const { return Memo1->document()->findBlockByNumber(1).text(); }
+QString TForm4::CodeDisplay() const {
+    return Memo1->document()->findBlockByNumber(1).text();
+}
 
 void TForm4::InsertCharacter(unsigned char c) {
     QTextCursor line(Memo1->document()->findBlockByNumber(1));
@@ -64,4 +66,6 @@ void TForm4::InsertCharacter(unsigned char c) {
     InsertAtCaret(editor_, std::string(1, static_cast<char>(c)));
 }
 
-void TForm4::Button225Click() { DeleteBeforeCaret(editor_); }
+void TForm4::Button225Click() {
+    DeleteBeforeCaret(editor_);
+}

@@ -20,7 +20,9 @@ public:
     // The byte a character button inserts: its own, except the place of 168, which is the
     // double quote.
     static unsigned char ByteOfButton(int code);
-    QPushButton* ButtonForCode(int code) const { return buttons_[static_cast<std::size_t>(code - 32)]; }
+    QPushButton* ButtonForCode(int code) const {
+        return buttons_[static_cast<std::size_t>(code - 32)];
+    }
 
     QPushButton* Button225;
     QPlainTextEdit* Memo1;

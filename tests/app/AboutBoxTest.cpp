@@ -32,8 +32,9 @@ TEST_F(AboutBoxTest, ButtonOpeningRotationAndWrapAround) {
     box.Open(TAboutBox::OpenedBy::Button);
     EXPECT_FALSE(main.isEnabled());
     EXPECT_EQ(Shown(), names[0]);
-    EXPECT_EQ(Ticks(12), QStringList({names[0], names[1], names[2], names[3], names[4], names[5],
-                                      names[6], names[7], names[8], names[9], names[10], names[0]}));
+    EXPECT_EQ(Ticks(12),
+              QStringList({names[0], names[1], names[2], names[3], names[4], names[5], names[6],
+                           names[7], names[8], names[9], names[10], names[0]}));
 }
 
 TEST_F(AboutBoxTest, MenuOpeningShowsTheSecondFirst) {

@@ -1,6 +1,6 @@
+#include "app/MainWindow.h"
 #include "app/AboutBox.h"
 #include "app/ColorGrid.h"
-#include "app/MainWindow.h"
 #include "app/PopupEditor.h"
 #include "app/Program.h"
 #include "console/ColorConsole.h"
@@ -39,11 +39,16 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
         const char* caption;
         QRect geometry;
     } buttons[] = {
-        {form.Button2, "Open", {552, 0, 73, 25}},        {form.Button3, "Save", {552, 32, 73, 25}},
-        {form.Button4, "Show", {552, 64, 73, 25}},       {form.Button11, "Drag show", {552, 96, 75, 25}},
-        {form.Button6, "About", {552, 144, 75, 25}},     {form.Button1, "Exit", {552, 192, 73, 25}},
-        {form.Button10, "Chr", {552, 240, 65, 17}},      {form.Button9, "Underln", {552, 264, 65, 17}},
-        {form.Button8, "Bold", {552, 288, 65, 17}},      {form.Button7, "Fpaint", {552, 312, 65, 17}},
+        {form.Button2, "Open", {552, 0, 73, 25}},
+        {form.Button3, "Save", {552, 32, 73, 25}},
+        {form.Button4, "Show", {552, 64, 73, 25}},
+        {form.Button11, "Drag show", {552, 96, 75, 25}},
+        {form.Button6, "About", {552, 144, 75, 25}},
+        {form.Button1, "Exit", {552, 192, 73, 25}},
+        {form.Button10, "Chr", {552, 240, 65, 17}},
+        {form.Button9, "Underln", {552, 264, 65, 17}},
+        {form.Button8, "Bold", {552, 288, 65, 17}},
+        {form.Button7, "Fpaint", {552, 312, 65, 17}},
         {form.Button5, "Paint", {552, 336, 65, 17}},
     };
     for (const auto& b : buttons) {
@@ -150,7 +155,8 @@ TEST_F(MainWindowTest, StandardOutputShowsInTheConsole) {
 }
 
 TEST_F(MainWindowTest, ShowAndDragShowRenderTheEditor) {
-    form.Document().SetText("\x03" "4,1x");
+    form.Document().SetText("\x03"
+                            "4,1x");
     form.Button4->click();
     const TColorConsole& console = *form.ColorConsole1;
     const auto back = [&](int col) {

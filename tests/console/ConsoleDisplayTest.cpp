@@ -227,4 +227,3 @@ TEST(ConsoleKeys, QueueHoldsSixtyFourAndCtrlCBreaks) {
     EXPECT_EQ(console.breaks, 1);
     EXPECT_EQ(console.KeyCount(), 1);
 }
-

@@ -34,16 +34,28 @@ TEST(ConsoleWrite, Script) {
         {"CR in CRLF mode", "ab\rc", TConsoleLineBreak::CRLF, {"cb"}, 1, 0},
         {"backspace blanks", "ab\b", TConsoleLineBreak::CRLF, {"a"}, 1, 0},
         {"backspace at column 0", "\bx", TConsoleLineBreak::CRLF, {"x"}, 1, 0},
-        {"tab, form feed and codes dropped", "a\tb\f\x02\x03\x1f" "c", TConsoleLineBreak::CRLF,
-         {"abc"}, 3, 0},
-        {"bell stores nothing", "a\x07" "b", TConsoleLineBreak::CRLF, {"ab"}, 2, 0},
+        {"tab, form feed and codes dropped",
+         "a\tb\f\x02\x03\x1f"
+         "c",
+         TConsoleLineBreak::CRLF,
+         {"abc"},
+         3,
+         0},
+        {"bell stores nothing",
+         "a\x07"
+         "b",
+         TConsoleLineBreak::CRLF,
+         {"ab"},
+         2,
+         0},
     };
     for (const WriteCase& c : cases) {
         TColorConsole console;
         console.SetLineBreak(c.lineBreak);
         console.WriteString(c.input);
         for (std::size_t r = 0; r < c.rows.size(); ++r)
-            EXPECT_EQ(Trimmed(console.RowText(static_cast<int>(r))), c.rows[r]) << c.name << " row " << r;
+            EXPECT_EQ(Trimmed(console.RowText(static_cast<int>(r))), c.rows[r])
+                << c.name << " row " << r;
         EXPECT_EQ(console.CursorCol(), c.cursorCol) << c.name;
         EXPECT_EQ(console.CursorRow(), c.cursorRow) << c.name;
     }

@@ -1,12 +1,15 @@
+#include "platform/Fonts.h"
 #include "tests/e2e/Journey.h"
+
+#include <QFontMetrics>
 
 using EditingJourney = Journey;
 
 // Pick colours, insert codes and a character from the map, then keep the editor's bytes by
 // saving them raw through the real dialog.
 TEST_F(EditingJourney, CodesAndACharacterFromTheMapReachTheEditor) {
-    PickForeground(9);  // red
-    PickBackground(4);  // navy
+    PickForeground(9); // red
+    PickBackground(4); // navy
     FocusEditor();
     Press("Paint");
     Press("Bold");
@@ -19,16 +22,17 @@ TEST_F(EditingJourney, CodesAndACharacterFromTheMapReachTheEditor) {
     const QPoint mapClient(mapFrame.left(), mapFrame.bottom() + 1 - 225);
     harness.ClickAt(mapClient + QPoint(16 + 16 * 9 + 8, 16 + 24 * 6 + 12));
 
-    Press("Save");
-    ASSERT_TRUE(AnswerFileDialog(QStringLiteral("Save"), InWorkDir(QStringLiteral("codes.col"))));
-    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("codes.col"))), "\x03" "4,2\x02" "caf\xE9");
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("codes.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("codes.col"))), "\x03"
+                                                                   "4,2\x02"
+                                                                   "caf\xE9");
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("editing.png"));
 }
 
 // A popup with colour and bold, previewed: the console shows the colours.
 TEST_F(EditingJourney, ShowPaintsThePopupInColour) {
-    PickForeground(9);  // red
-    PickBackground(4);  // navy
+    PickForeground(9); // red
+    PickBackground(4); // navy
     FocusEditor();
     Press("Paint");
     harness.Type(QStringLiteral("HELLO WORLD"));
@@ -53,14 +57,41 @@ TEST_F(EditingJourney, SaveAndOpenThroughTheRealDialogs) {
     harness.Type(QStringLiteral("Hi $1 there"));
     harness.Key(QStringLiteral("Return"));
     harness.Type(QStringLiteral("second line"));
-    Press("Save");
-    ASSERT_TRUE(AnswerFileDialog(QStringLiteral("Save"), InWorkDir(QStringLiteral("first.mcl"))));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("first.mcl"))));
     const std::string first = WaitForFile(InWorkDir(QStringLiteral("first.mcl")));
     EXPECT_EQ(first, "/say Hi $1 there | /say second\xA0line");
 
-    Press("Open");
-    ASSERT_TRUE(AnswerFileDialog(QStringLiteral("Open"), InWorkDir(QStringLiteral("first.mcl"))));
-    Press("Save");
-    ASSERT_TRUE(AnswerFileDialog(QStringLiteral("Save"), InWorkDir(QStringLiteral("second.mcl"))));
+    ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("first.mcl"))));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("second.mcl"))));
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("second.mcl"))), first);
+}
+
+// A preview taller than the console scrolls while it is written; the pixels that the merged
+// scrolls moved must show the same rows as the text: the last ten lines, then the cursor row.
+TEST_F(EditingJourney, LongPreviewScrollsToItsLastLines) {
+    std::string popup;
+    for (int i = 0; i < 30; ++i)
+        popup += std::string("\x03"
+                             "1,") +
+                 (i % 2 == 1 ? "4" : "12") + "line" + std::to_string(i) + "\r\n";
+    QFile file(InWorkDir(QStringLiteral("long.col")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(popup.data(), static_cast<qint64>(popup.size()));
+    file.close();
+    ASSERT_TRUE(AnswerFileDialog("Open", file.fileName()));
+    const QFontMetrics metrics(fonts::Named(QStringLiteral("fixedsys"), 13));
+    const int rowHeight = metrics.height() + std::max(metrics.leading(), 0);
+    const int x = 9 + 11 * metrics.averageCharWidth();
+    const int top = 185;
+    const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255);
+    // Row 10 of the view is the cursor row under the last line.
+    const bool lastLineShown = PressUntil(
+        "Show", [&] { return harness.Screenshot().pixelColor(At(x, top + 9 * rowHeight)) == red; });
+    const QImage shot = harness.Screenshot();
+    harness.SaveScreenshot(shot.copy(frame), QStringLiteral("long-preview.png"));
+    ASSERT_TRUE(lastLineShown) << "line 29 above the cursor row";
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(shot.pixelColor(At(x, top + k * rowHeight)), (20 + k) % 2 == 1 ? red : blue)
+            << "view row " << k;
+    EXPECT_EQ(shot.pixelColor(At(x, top + 10 * rowHeight)), white);
 }

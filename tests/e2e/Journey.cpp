@@ -4,18 +4,31 @@
 
 void Journey::Press(const char* caption) {
     static const QMap<QString, QPoint> centres = {
-        {"Open", {588, 12}},   {"Save", {588, 44}},    {"Show", {588, 76}},
-        {"Drag show", {589, 108}}, {"About", {589, 156}}, {"Exit", {588, 204}},
-        {"Chr", {584, 248}},   {"Underln", {584, 272}}, {"Bold", {584, 296}},
-        {"Fpaint", {584, 320}}, {"Paint", {584, 344}},
+        {"Open", {588, 12}},       {"Save", {588, 44}},     {"Show", {588, 76}},
+        {"Drag show", {589, 108}}, {"About", {589, 156}},   {"Exit", {588, 204}},
+        {"Chr", {584, 248}},       {"Underln", {584, 272}}, {"Bold", {584, 296}},
+        {"Fpaint", {584, 320}},    {"Paint", {584, 344}},
     };
     const QPoint centre = centres.value(QString::fromLatin1(caption));
     Click(centre.x(), centre.y());
 }
 
-bool Journey::AnswerFileDialog(const QString& title, const QString& path) {
-    const QString dialog = harness.WaitForWindow(title);
-    if (dialog.isEmpty())
+bool Journey::PressUntil(const char* caption, const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Press(caption);
+        if (XvfbHarness::WaitFor(condition, std::chrono::seconds(4)))
+            return true;
+    }
+    return false;
+}
+
+bool Journey::AnswerFileDialog(const char* command, const QString& path) {
+    const QString title = QString::fromLatin1(command);
+    QString dialog;
+    if (!PressUntil(command, [&] {
+            dialog = harness.WaitForWindow(title, std::chrono::milliseconds(500));
+            return !dialog.isEmpty();
+        }))
         return false;
     harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
     harness.Key(QStringLiteral("ctrl+a"));
@@ -24,9 +37,11 @@ bool Journey::AnswerFileDialog(const QString& title, const QString& path) {
     return XvfbHarness::WaitFor(
         [&] {
             QString found;
-            harness.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), QLatin1Char('^') + XvfbHarness::EscapeForXdotool(title) + QLatin1Char('$')},
-                            &found);
+            harness.Xdotool(
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"),
+                 QLatin1Char('^') + XvfbHarness::EscapeForXdotool(title) + QLatin1Char('$')},
+                &found);
             return found.isEmpty();
         },
         std::chrono::seconds(10));

@@ -28,8 +28,11 @@ protected:
     void PickBackground(int cell) { Click(8 + 33 * cell + 16, 368 + 12, 3); }
     void FocusEditor() { Click(300, 100); }
 
-    // Types a full path into the file dialog that has this title and accepts it.
-    bool AnswerFileDialog(const QString& title, const QString& path);
+    // Presses the button until the condition holds: right after a dialog closes, the main
+    // window may not take the first click yet.
+    bool PressUntil(const char* caption, const std::function<bool()>& condition);
+    // Presses Open or Save until its file dialog shows, types a full path into it and accepts.
+    bool AnswerFileDialog(const char* command, const QString& path);
 
     // Waits until the screenshot's pixel in the client area has this colour.
     bool WaitForPixel(int x, int y, const QColor& color);

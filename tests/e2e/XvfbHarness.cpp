@@ -34,8 +34,8 @@ XvfbHarness::XvfbHarness() {
     xvfb_ = std::make_unique<QProcess>();
     xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     xvfb_->start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+                                          QStringLiteral("1024x768x24"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1);
     if (!xvfb_->waitForStarted(5000) ||
         !WaitFor([&] { return QFile::exists(socket); }, std::chrono::seconds(10)))
@@ -82,7 +82,8 @@ bool XvfbHarness::StartProgram(const QString& executable) {
     program_->setWorkingDirectory(workDir_.path());
     program_->setProcessChannelMode(QProcess::ForwardedChannels);
     program_->start(executable, {});
-    return program_->waitForStarted(5000) && !WaitForWindow(QStringLiteral("Tintrow v.1.02")).isEmpty();
+    return program_->waitForStarted(5000) &&
+           !WaitForWindow(QStringLiteral("Tintrow v.1.02")).isEmpty();
 }
 
 bool XvfbHarness::ProgramExited(std::chrono::milliseconds timeout, int* exitCode) {
@@ -122,7 +123,8 @@ QString XvfbHarness::WaitForWindow(const QString& title, std::chrono::millisecon
 
 QRect XvfbHarness::WindowGeometry(const QString& windowId) {
     QString shell;
-    if (!Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell))
+    if (!Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId},
+                 &shell))
         return {};
     QRect rect;
     for (const QString& line : shell.split(QLatin1Char('\n'))) {
@@ -148,7 +150,9 @@ void XvfbHarness::Type(const QString& text) {
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
 }
 
-void XvfbHarness::Key(const QString& keys) { Xdotool({QStringLiteral("key"), keys}); }
+void XvfbHarness::Key(const QString& keys) {
+    Xdotool({QStringLiteral("key"), keys});
+}
 
 QImage XvfbHarness::Screenshot() {
     QProcess import;

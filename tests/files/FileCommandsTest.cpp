@@ -132,9 +132,8 @@ TEST_F(FileCommandsTest, FailuresAreReportedAndLoseNothing) {
     Put(In("file"), "a file");
     Save(In("file/x.mcp"), 1);
     Save(In("file/x.col"), 1);
-    EXPECT_EQ(messages.errors,
-              QStringList({"File access denied", "Invalid filename",
-                           "Cannot create file " + In("file/x.col")}));
+    EXPECT_EQ(messages.errors, QStringList({"File access denied", "Invalid filename",
+                                            "Cannot create file " + In("file/x.col")}));
     EXPECT_EQ(Contents(In("file")), "a file");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"file"}))
         << "no partial file remains";

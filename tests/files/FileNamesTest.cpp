@@ -8,11 +8,16 @@ TEST(CompleteSaveName, Table) {
         int filter;
         const char* completed;
     } cases[] = {
-        {"party", 2, "party.mcl"},        {"party", 1, "party.col"},
-        {"party", 3, "party.pcl"},        {"party", 4, "party.mcp"},
-        {"party", 5, "party"},            {"party", 6, "party"},
-        {"party.html", 1, "party.html.col"}, {"party.", 1, "party..col"},
-        {"party.txt", 2, "party.txt"},    {"a.b", 1, "a.b.col"},
+        {"party", 2, "party.mcl"},
+        {"party", 1, "party.col"},
+        {"party", 3, "party.pcl"},
+        {"party", 4, "party.mcp"},
+        {"party", 5, "party"},
+        {"party", 6, "party"},
+        {"party.html", 1, "party.html.col"},
+        {"party.", 1, "party..col"},
+        {"party.txt", 2, "party.txt"},
+        {"a.b", 1, "a.b.col"},
         {"/dir.x/name", 2, "/dir.x/name.mcl"},
     };
     for (const auto& c : cases)

@@ -16,7 +16,12 @@ TEST(EncodePopupLine, OnlyNoBreakSpacesTouchingATokenBecomeSpaces) {
         {"$Chan\xA0x", "$Chan\xA0x"},
         {"\xA0$1-\xA0x", " $1-\xA0x"},
         {"x$mey", "x$mey"},
-        {"a\xA0" "b\xA0" "c", "a\xA0" "b\xA0" "c"},
+        {"a\xA0"
+         "b\xA0"
+         "c",
+         "a\xA0"
+         "b\xA0"
+         "c"},
         {"Hi\xA0$me,\xA0it\xA0is\xA0$time\xA0now", "Hi $me,\xA0it\xA0is $time now"},
         {"\xA0%chan\xA0%c9\xA0$+\xA0$fulldate\xA0", " %chan %c9 $+ $fulldate "},
         {"\xA0%me\xA0", "\xA0%me\xA0"},

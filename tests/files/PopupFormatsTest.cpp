@@ -26,7 +26,8 @@ TEST(ConvertedBytes, EachFormatByteForByte) {
     EXPECT_EQ(ConvertedBytes(ConvertedFormat::Pcl, empty), "");
     EXPECT_EQ(ConvertedBytes(ConvertedFormat::Mcp, empty), "/say \r\n");
 
-    EXPECT_EQ(ConvertedBytes(ConvertedFormat::Pcl, Lines({"a b $1 c"})), "a\xA0" "b $1 c");
+    EXPECT_EQ(ConvertedBytes(ConvertedFormat::Pcl, Lines({"a b $1 c"})), "a\xA0"
+                                                                         "b $1 c");
     EXPECT_EQ(ConvertedBytes(ConvertedFormat::Mcl, Lines({"one", "", "three"})), "/say one");
 }
 
@@ -78,7 +79,9 @@ TEST(SplitPopupPieces, CountsPiecesThatDoNotFit) {
 }
 
 TEST(ConvertedBytes, WriteReadWriteGivesTheSameBytes) {
-    const PopupLineArray popup = Lines({"\x03" "4,1Hi $1, it is $time now", "a  b %c1 x", "end |"});
+    const PopupLineArray popup = Lines({"\x03"
+                                        "4,1Hi $1, it is $time now",
+                                        "a  b %c1 x", "end |"});
     for (const ConvertedFormat format : {ConvertedFormat::Mcl, ConvertedFormat::Mcp}) {
         const std::string first = ConvertedBytes(format, popup);
         PopupArrays arrays;

@@ -10,8 +10,12 @@ TEST(CaretToLineColumn, Table) {
         int line;
         int column;
     } cases[] = {
-        {"", 0, 0, 0},        {"ab\r\ncd", 2, 0, 2}, {"ab\r\ncd", 4, 1, 0},
-        {"ab\r\ncd", 6, 1, 2}, {"ab\r\n", 4, 1, 0},   {"ab\r\n\r\ncd", 6, 2, 0},
+        {"", 0, 0, 0},
+        {"ab\r\ncd", 2, 0, 2},
+        {"ab\r\ncd", 4, 1, 0},
+        {"ab\r\ncd", 6, 1, 2},
+        {"ab\r\n", 4, 1, 0},
+        {"ab\r\n\r\ncd", 6, 2, 0},
         {"ab\r\n\r\ncd", 4, 1, 0},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "model/ControlCodes.h"
 #include "preview/CodeScanner.h"
+#include "model/ControlCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,25 @@ TEST(ParseColorCode, Table) {
         std::string passOn;
         char next;
     } cases[] = {
-        {"4,12x", "4", "12", "", 'x'},       {"12,3x", "12", "3", "x", 'n'},
-        {"123", "12", "?", "3", 'n'},         {"4,x", "4", "?", ",x", 'n'},
-        {"4,\x02", "4", "?", ",", '\x02'},    {"4\x02", "4", "?", "", '\x02'},
-        {"4\x03" "5", "4", "?", "", '\x03'}, {"x", "8", "0", "x", 'n'},
-        {",5", "8", "0", ",", '5'},           {"\x03", "8", "0", "", '\x03'},
-        {"\x1f", "8", "0", "", '\x1f'},       {"04x", "04", "?", "x", 'n'},
+        {"4,12x", "4", "12", "", 'x'},
+        {"12,3x", "12", "3", "x", 'n'},
+        {"123", "12", "?", "3", 'n'},
+        {"4,x", "4", "?", ",x", 'n'},
+        {"4,\x02", "4", "?", ",", '\x02'},
+        {"4\x02", "4", "?", "", '\x02'},
+        {"4\x03"
+         "5",
+         "4", "?", "", '\x03'},
+        {"x", "8", "0", "x", 'n'},
+        {",5", "8", "0", ",", '5'},
+        {"\x03", "8", "0", "", '\x03'},
+        {"\x1f", "8", "0", "", '\x1f'},
+        {"04x", "04", "?", "x", 'n'},
         // A code that ends its line ends there; the comma stays text of its own line.
-        {"", "8", "0", "", 'n'},              {"4", "4", "?", "", 'n'},
-        {"4,", "4", "?", ",", 'n'},           {"4,1", "4", "1", "", 'n'},
+        {"", "8", "0", "", 'n'},
+        {"4", "4", "?", "", 'n'},
+        {"4,", "4", "?", ",", 'n'},
+        {"4,1", "4", "1", "", 'n'},
     };
     for (const auto& c : cases) {
         Scan scan({"\x03" + c.after, "next"});
@@ -47,8 +57,8 @@ TEST(ParseColorCode, Table) {
         EXPECT_EQ(scan.state.PassOn, c.passOn) << c.after;
         EXPECT_EQ(scan.lineBreaks, 0) << c.after << ": nothing of the next line is taken";
         // What the renderer handles next: the code left in Current, or the next read.
-        const char next = codes::IsCode(scan.state.Current) ? scan.state.Current
-                                                            : scan.scanner.ReadPopupChar();
+        const char next =
+            codes::IsCode(scan.state.Current) ? scan.state.Current : scan.scanner.ReadPopupChar();
         EXPECT_EQ(next, c.next) << c.after;
     }
 }

@@ -1,6 +1,6 @@
+#include "preview/PopupPreview.h"
 #include "console/ColorConsole.h"
 #include "platform/TextFile.h"
-#include "preview/PopupPreview.h"
 #include "tests/support/StringDocument.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,9 @@ struct PreviewTest : ::testing::Test {
 } // namespace
 
 TEST_F(PreviewTest, WorkedExampleCellByCell) {
-    Show("\x03" "4,1Hi $1 \r\n\x02" "bye\r\n\r\n");
+    Show("\x03"
+         "4,1Hi $1 \r\n\x02"
+         "bye\r\n\r\n");
     EXPECT_EQ(Row(0), "<Alpha> Hi Beta");
     EXPECT_EQ(Row(1), "<Alpha> bye");
     EXPECT_EQ(Row(2), "");
@@ -92,30 +94,38 @@ TEST_F(PreviewTest, EmptyEditorAndEmptyFirstLine) {
 }
 
 TEST_F(PreviewTest, ColourCodes) {
-    Show("\x03" "2,8a\x03" "4b");
+    Show("\x03"
+         "2,8a\x03"
+         "4b");
     ExpectCell(8, 0, 'a', MircIndexToColor(2), Yellow);
     // A code without a background keeps the last one.
     ExpectCell(9, 0, 'b', Red, Yellow);
     Show("\x03x");
     ExpectCell(8, 0, 'x', Yellow, White);
-    Show("\x03" "99x");
+    Show("\x03"
+         "99x");
     ExpectCell(8, 0, 'x', 0x00000063, White);
     // A code at the end of a line shows nothing before the next line's start.
-    Show("a\x03" "4,\r\nb");
+    Show("a\x03"
+         "4,\r\nb");
     EXPECT_EQ(Row(0), "<Alpha> a,");
     EXPECT_EQ(Row(1), "<Alpha> b");
     ExpectCell(8, 1, 'b', Black, White);
 }
 
 TEST_F(PreviewTest, BoldAndUnderlineNestAndEndWithTheLine) {
-    Show("\x02\x1f" "a\x02" "b\r\nc");
+    Show("\x02\x1f"
+         "a\x02"
+         "b\r\nc");
     ExpectCell(8, 0, 'a', Black, White, true, true);
     ExpectCell(9, 0, 'b', Black, White, false, true);
     ExpectCell(8, 1, 'c', Black, White, false, false);
 }
 
 TEST_F(PreviewTest, DragShowIsBlackOnWhiteWithStyles) {
-    Show("\x03" "4,1x\x02y\x03", true);
+    Show("\x03"
+         "4,1x\x02y\x03",
+         true);
     ExpectCell(8, 0, 'x', Black, White);
     ExpectCell(9, 0, 'y', Black, White, true);
 }

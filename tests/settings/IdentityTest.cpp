@@ -32,7 +32,7 @@ TEST(TargetNickField9, TableByLength) {
     } cases[] = {
         {"abcdefghijk", "abcdefghi"}, {"abcdefghi", "abcdefghi"}, {"abcdefgh", "abcdefgh "},
         {"abcdefg", " abcdefg "},     {"abcdef", "  abcdef "},    {"abcde", "  abcde  "},
-        {"abcd", "   abcd  "},        {"abc", "   abc   "},     {"ab", "    ab   "},
+        {"abcd", "   abcd  "},        {"abc", "   abc   "},       {"ab", "    ab   "},
         {"a", "    a    "},           {"", "         "},
     };
     for (const auto& c : cases)

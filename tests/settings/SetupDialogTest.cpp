@@ -1,6 +1,6 @@
+#include "settings/SetupDialog.h"
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
-#include "settings/SetupDialog.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <QCloseEvent>
@@ -47,7 +47,8 @@ struct SetupDialogTest : ::testing::Test {
     RecordingMessages messages;
     QWidget main;
     QWidget editor{&main};
-    std::unique_ptr<TSetup> dialog = std::make_unique<TSetup>(identity, messages, main, editor, path);
+    std::unique_ptr<TSetup> dialog =
+        std::make_unique<TSetup>(identity, messages, main, editor, path);
 };
 
 } // namespace

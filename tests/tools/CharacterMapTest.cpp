@@ -1,7 +1,7 @@
+#include "tools/CharacterMap.h"
 #include "app/EditorDocument.h"
 #include "app/PopupEditor.h"
 #include "platform/Cp1252.h"
-#include "tools/CharacterMap.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ TEST_F(CharacterMapTest, EveryButtonInsertsItsByteAndShowsItsCode) {
         ASSERT_EQ(button->geometry(), QRect(16 + 16 * column, 16 + 24 * row, 17, 25)) << code;
         const unsigned char expected = code == 168 ? '"' : static_cast<unsigned char>(code);
         // The button shows the character it inserts; "&&" shows one ampersand.
-        const QString caption = expected == '&' ? QStringLiteral("&&")
-                                                : QString(cp1252::toChar(expected));
+        const QString caption =
+            expected == '&' ? QStringLiteral("&&") : QString(cp1252::toChar(expected));
         EXPECT_EQ(button->text(), caption) << code;
 
         document.SetText("");

@@ -1,6 +1,6 @@
+#include "tools/CodeInsertion.h"
 #include "app/EditorDocument.h"
 #include "app/PopupEditor.h"
-#include "tools/CodeInsertion.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,16 @@ constexpr ColorValue Red = MakeColor(255, 0, 0);
 } // namespace
 
 TEST(Codes, PaintAndFpaint) {
-    EXPECT_EQ(PaintCode(Black, White), "\x03" "1,0");
-    EXPECT_EQ(PaintCode(Teal, White), "\x03" "10,0");
-    EXPECT_EQ(PaintCode(Olive, Black), "\x03" "7,1");
-    EXPECT_EQ(FpaintCode(Aqua), "\x03" "11");
-    EXPECT_EQ(FpaintCode(Olive), "\x03" "7");
+    EXPECT_EQ(PaintCode(Black, White), "\x03"
+                                       "1,0");
+    EXPECT_EQ(PaintCode(Teal, White), "\x03"
+                                      "10,0");
+    EXPECT_EQ(PaintCode(Olive, Black), "\x03"
+                                       "7,1");
+    EXPECT_EQ(FpaintCode(Aqua), "\x03"
+                                "11");
+    EXPECT_EQ(FpaintCode(Olive), "\x03"
+                                 "7");
 }
 
 TEST(InsertAtCaret, Cases) {
@@ -44,11 +49,24 @@ TEST(InsertAtCaret, Cases) {
         std::string result;
         int newCaret;
     } cases[] = {
-        {"empty editor", "", 0, "\x03" "1,0", "\x03" "1,0", 4},
+        {"empty editor", "", 0,
+         "\x03"
+         "1,0",
+         "\x03"
+         "1,0",
+         4},
         {"end of a line", "ab\r\ncd", 2, "\x02", "ab\x02\r\ncd", 3},
-        {"start of a line", "ab\r\ncd", 4, "\x1f", "ab\r\n\x1f" "cd", 5},
+        {"start of a line", "ab\r\ncd", 4, "\x1f",
+         "ab\r\n\x1f"
+         "cd",
+         5},
         {"empty last line", "ab\r\n", 4, "\x02", "ab\r\n\x02", 5},
-        {"no leading zero", "5 apples", 0, "\x03" "4", "\x03" "45 apples", 2},
+        {"no leading zero", "5 apples", 0,
+         "\x03"
+         "4",
+         "\x03"
+         "45 apples",
+         2},
     };
     for (const auto& c : cases) {
         Editor editor(c.text, c.caret);
