@@ -5,9 +5,46 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+const char* const CellNames[16] = {"black", "maroon", "green",   "olive", "navy", "purple",
+                                   "teal",  "silver", "grey",    "red",   "lime", "yellow",
+                                   "blue",  "fuchsia", "aqua",   "white"};
+
+} // namespace
+
 TColorGrid::TColorGrid(QWidget* parent)
     : QWidget(parent) {
-    setMouseTracking(false);
+    setAccessibleName(QStringLiteral("Colour picker"));
+    for (int cell = 0; cell < 16; ++cell) {
+        auto* child = new QWidget(this);
+        // The grid paints and takes the clicks; the child only names its colour.
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->setAccessibleName(QString::fromLatin1(CellNames[cell]));
+        cells_[static_cast<std::size_t>(cell)] = child;
+    }
+    DescribeCells();
+}
+
+void TColorGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (int cell = 0; cell < 16; ++cell)
+        cells_[static_cast<std::size_t>(cell)]->setGeometry(CellRect(cell));
+}
+
+void TColorGrid::DescribeCells() {
+    for (int cell = 0; cell < 16; ++cell) {
+        QString role;
+        if (cell == foreground_ && cell == background_)
+            role = QStringLiteral("foreground and background");
+        else if (cell == foreground_)
+            role = QStringLiteral("foreground");
+        else if (cell == background_)
+            role = QStringLiteral("background");
+        cells_[static_cast<std::size_t>(cell)]->setAccessibleDescription(
+            role.isEmpty() ? QStringLiteral("left click: foreground, right click: background")
+                           : QStringLiteral("chosen as ") + role);
+    }
 }
 
 ColorValue TColorGrid::ForegroundColor() const {
@@ -22,6 +59,7 @@ void TColorGrid::SetForegroundIndex(int cell) {
     if (cell == foreground_)
         return;
     foreground_ = cell;
+    DescribeCells();
     update();
     emit Change();
 }
@@ -30,6 +68,7 @@ void TColorGrid::SetBackgroundIndex(int cell) {
     if (cell == background_)
         return;
     background_ = cell;
+    DescribeCells();
     update();
     emit Change();
 }

@@ -3,6 +3,7 @@
 #include "model/Palette.h"
 
 #include <QWidget>
+#include <array>
 
 // One row of the sixteen picker colours. The left button picks the foreground, the right button
 // the background; the chosen cells carry "FG", "BG", or "FB" when one cell is both.
@@ -22,14 +23,21 @@ public:
     int CellAt(QPoint point) const;
     QRect CellRect(int cell) const;
 
+    // A child per cell, so that screen readers find each colour by name.
+    QWidget* Cell(int cell) const { return cells_[static_cast<std::size_t>(cell)]; }
+
 signals:
     void Change();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void DescribeCells();
+
+    std::array<QWidget*, 16> cells_{};
     int foreground_ = 0;
     int background_ = 15;
 };

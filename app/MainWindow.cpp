@@ -61,10 +61,12 @@ void TForm1::BuildControls() {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 0, 537, 185);
     Memo1->setFont(fixedsys);
+    Memo1->setAccessibleName(QStringLiteral("Popup editor"));
 
     ColorConsole1 = new TColorConsole(client);
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
     ColorConsole1->setGeometry(8, 184, 537, 185);
+    ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
     ColorConsole1->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
     ColorConsole1->SetRows(50);
     ColorConsole1->SetCols(80);
@@ -85,6 +87,7 @@ void TForm1::BuildControls() {
     Memo2->setReadOnly(true);
     Memo2->setFocusPolicy(Qt::NoFocus);
     Memo2->setFont(fixedsys);
+    Memo2->setAccessibleName(QStringLiteral("Colour swatch"));
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->document()->setDocumentMargin(1);

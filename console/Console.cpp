@@ -1,9 +1,11 @@
 #include "console/Console.h"
 
 #include "console/CellPainter.h"
+#include "console/ConsoleAccessible.h"
 #include "platform/ColorRef.h"
 #include "platform/Cp1252.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -99,6 +101,10 @@ char CharacterOf(const QKeyEvent& event) {
 
 TConsole::TConsole(QWidget* parent)
     : QAbstractScrollArea(parent) {
+    [[maybe_unused]] static const bool readable = [] {
+        QAccessible::installFactory(&ConsoleAccessibleFactory);
+        return true;
+    }();
     resize(160, 88);
     SetOptions(TConsoleOptions(149));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -173,6 +179,19 @@ void TConsole::SetOptions(TConsoleOptions options) {
 
 std::string TConsole::RowText(int row) const {
     return std::string(&charGrid_[CellIndex(0, row)], static_cast<std::size_t>(cols_));
+}
+
+QString TConsole::VisibleText() const {
+    QStringList lines;
+    const int lastRow = std::min(rows_, std::max(viewRow_, 0) + visibleRows_);
+    const int lastCol = std::min(cols_, viewCol_ + visibleCols_);
+    for (int r = std::max(viewRow_, 0); r < lastRow; ++r) {
+        std::string row(&charGrid_[CellIndex(viewCol_, r)],
+                        static_cast<std::size_t>(std::max(lastCol - viewCol_, 0)));
+        row.erase(row.find_last_not_of(' ') + 1);
+        lines << cp1252::toQString(row);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TConsole::PutChars(int col, int row, int count, const char* chars) {

@@ -52,6 +52,8 @@ public:
     char& CellAt(int col, int row) { return charGrid_[CellIndex(col, row)]; }
     char CellAt(int col, int row) const { return charGrid_[CellIndex(col, row)]; }
     std::string RowText(int row) const;
+    // The text in view, one line per visible row, without trailing blanks.
+    QString VisibleText() const;
     int CursorCol() const { return cursorCol_; }
     int CursorRow() const { return cursorRow_; }
     int RingTop() const { return ringTop_; }

@@ -29,6 +29,7 @@ Tfiltype::Tfiltype()
     finame->setGeometry(40, 32, 353, 21);
     finame->setReadOnly(true);
     finame->setEnabled(false);
+    finame->setAccessibleName(QStringLiteral("File name"));
 
     auto* group = new QButtonGroup(this);
     const auto option = [&](const QString& caption, int top, const QString& name) {

@@ -45,6 +45,9 @@ TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, 
     Edit2->setFont(fonts::Fixedsys());
     Label3 = label(QStringLiteral("Channel "), 8, 80);
     chanedit = edit({64, 72, 177, 21}, QStringLiteral("chanedit"));
+    Edit1->setAccessibleName(QStringLiteral("Nickname"));
+    Edit2->setAccessibleName(QStringLiteral("$1 Nick"));
+    chanedit->setAccessibleName(QStringLiteral("Channel"));
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
     Label3->setBuddy(chanedit);

@@ -44,6 +44,7 @@ TForm4::TForm4(PopupDocument& editor)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(552, 168, 73, 17);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Character code"));
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(0);

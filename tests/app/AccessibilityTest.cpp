@@ -1,0 +1,81 @@
+#include "app/AboutBox.h"
+#include "app/ColorGrid.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "console/ColorConsole.h"
+#include "files/FileTypeChooser.h"
+#include "platform/TextFile.h"
+#include "settings/SetupDialog.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tools/CharacterMap.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString NameOf(QObject* object) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible == nullptr ? QString() : accessible->text(QAccessible::Name);
+}
+
+struct AccessibilityTest : ::testing::Test {
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    ScriptedPrompt prompt;
+    Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+};
+
+} // namespace
+
+TEST_F(AccessibilityTest, EveryControlHasAName) {
+    const QList<QWidget*> windows = {&program.Form1(), &program.Setup(), &program.Form4(),
+                                     &program.AboutBox(), &program.filtype()};
+    for (QWidget* window : windows) {
+        window->show();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            // Qt's own helpers, such as the menu bar's overflow button, are not ours to name.
+            if (w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                qobject_cast<QPlainTextEdit*>(w) || qobject_cast<TColorGrid*>(w) ||
+                qobject_cast<TConsole*>(w)) {
+                EXPECT_FALSE(NameOf(w).isEmpty()) << w->objectName().toStdString() << " in "
+                                                  << window->objectName().toStdString();
+            }
+        }
+    }
+    for (int cell = 0; cell < 16; ++cell)
+        EXPECT_FALSE(NameOf(program.Form1().ColorGrid1->Cell(cell)).isEmpty()) << cell;
+    EXPECT_EQ(NameOf(program.Form1().ColorGrid1->Cell(3)), "olive");
+    for (QAction* action : program.Form1().menuBar()->actions()) {
+        EXPECT_FALSE(action->text().isEmpty());
+        if (action->menu() != nullptr) {
+            for (QAction* item : action->menu()->actions())
+                EXPECT_FALSE(item->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(AccessibilityTest, PreviewTextIsReadableLineByLine) {
+    TForm1& form = program.Form1();
+    form.show();
+    form.Document().SetText("first\r\nsecond");
+    form.Button4->click();
+    QAccessibleInterface* console = QAccessible::queryAccessibleInterface(form.ColorConsole1);
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->state().readOnly);
+    QAccessibleTextInterface* text = console->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString shown = text->text(0, text->characterCount());
+    EXPECT_TRUE(shown.startsWith("<XXXXXX> first\n<XXXXXX> second\n")) << shown.toStdString();
+}
