@@ -9,6 +9,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTROW_BENCH=ON
 cmake --build build/bench >/dev/null
 csv=$(mktemp)
 for program in build/bench/bench/bench_*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
     "$program" --benchmark_format=csv --benchmark_min_time="${BENCH_MIN_TIME:-0.5}" 2>/dev/null |
         grep -v '^name,' >> "$csv"
 done

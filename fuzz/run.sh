@@ -10,13 +10,20 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz
 mkdir -p build/fuzz/crashes
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export QT_QPA_PLATFORM=offscreen
 for target in build/fuzz/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
     corpus="build/fuzz/corpus/$name"
     mkdir -p "$corpus"
     cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
+    log="build/fuzz/$name.log"
     echo "== $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -max_len=4096 -artifact_prefix=build/fuzz/crashes/"$name"- \
-        "$corpus" 2>&1 | tail -n 3
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a crash: see build/fuzz/crashes/"; exit 1; }
+    if ! "$target" -max_total_time="$seconds" -timeout=30 -max_len=4096 \
+        -artifact_prefix="build/fuzz/crashes/$name-" "$corpus" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "$name found a crash; the reproducer is in build/fuzz/crashes/"
+        exit 1
+    fi
+    grep -E '^Done|stat::number_of_executed_units' "$log" | tail -n 1 || tail -n 1 "$log"
 done

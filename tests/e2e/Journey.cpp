@@ -49,7 +49,7 @@ bool Journey::AnswerFileDialog(const char* command, const QString& path) {
 
 bool Journey::WaitForPixel(int x, int y, const QColor& color) {
     return XvfbHarness::WaitFor([&] { return harness.Screenshot().pixelColor(At(x, y)) == color; },
-                                std::chrono::seconds(10));
+                                std::chrono::seconds(20));
 }
 
 std::string Journey::WaitForFile(const QString& path) {

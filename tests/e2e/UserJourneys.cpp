@@ -1,0 +1,126 @@
+#include "tests/e2e/Journey.h"
+
+#include <QDir>
+
+namespace {
+
+class UserJourney : public Journey {
+protected:
+    // Opens the File menu with the mouse and picks its n-th item with the keyboard.
+    void FileMenuItem(int n) {
+        harness.ClickAt(QPoint(frame.left() + 20, frame.top() + 8));
+        for (int i = 0; i < n; ++i)
+            harness.Key(QStringLiteral("Down"));
+        harness.Key(QStringLiteral("Return"));
+    }
+    // The client area of a window of ours, which has no frame of its own here.
+    QPoint InWindow(const QString& id, int x, int y) {
+        return harness.WindowGeometry(id).topLeft() + QPoint(x, y);
+    }
+    std::string Expected(const char* name) const {
+        QFile file(QStringLiteral(TINTROW_E2E_EXPECTED) + QLatin1Char('/') +
+                   QString::fromLatin1(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("?");
+    }
+    void Compose() {
+        PickForeground(9); // red
+        PickBackground(4); // navy
+        FocusEditor();
+        Press("Paint");
+        harness.Type(QStringLiteral("Hi $1"));
+        harness.Key(QStringLiteral("Return"));
+        Press("Bold");
+        harness.Type(QStringLiteral("bye"));
+    }
+};
+
+} // namespace
+
+TEST_F(UserJourney, ComposeShowSaveInEveryFormatAndOpenAgain) {
+    Compose();
+    ASSERT_TRUE(PressUntil("Show", [&] {
+        return harness.Screenshot().pixelColor(At(9 + 9 * 8 + 2, 186)) == QColor(0, 0, 128);
+    }));
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("composed.png"));
+
+    for (const char* name : {"popup.mcl", "popup.mcp", "popup.pcl", "popup.col"}) {
+        ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QString::fromLatin1(name))));
+        EXPECT_EQ(WaitForFile(InWorkDir(QString::fromLatin1(name))), Expected(name)) << name;
+    }
+    for (const char* name : {"popup.mcl", "popup.mcp", "popup.col"}) {
+        const QString again = QStringLiteral("again-") + QString::fromLatin1(name);
+        ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QString::fromLatin1(name))));
+        ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(again)));
+        EXPECT_EQ(WaitForFile(InWorkDir(again)), Expected(name)) << "opened and saved " << name;
+    }
+}
+
+TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
+    FileMenuItem(4);
+    const QString setup = harness.WaitForWindow(QStringLiteral("Tintrow Setup"));
+    ASSERT_FALSE(setup.isEmpty());
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), setup});
+    harness.ClickAt(InWindow(setup, 150, 18));
+    harness.Key(QStringLiteral("ctrl+a"));
+    harness.Type(QStringLiteral("Bob"));
+    harness.ClickAt(InWindow(setup, 150, 82));
+    harness.Key(QStringLiteral("ctrl+a"));
+    harness.Type(QStringLiteral("#party"));
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("setup.png"));
+    harness.ClickAt(InWindow(setup, 96 + 37, 112 + 12));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),
+              "Bob\r\nXXXXXX\r\n#party\r\n");
+
+    // "<Bob> " is six cells wide: the navy text starts at column 6, not 9.
+    PickBackground(4);
+    FocusEditor();
+    Press("Paint");
+    harness.Type(QStringLiteral("$chan"));
+    ASSERT_TRUE(PressUntil("Show", [&] {
+        return harness.Screenshot().pixelColor(At(9 + 6 * 8 + 2, 186)) == QColor(0, 0, 128);
+    }));
+    const QImage shot = harness.Screenshot();
+    EXPECT_EQ(shot.pixelColor(At(9 + 5 * 8 + 2, 186)), QColor(255, 255, 255));
+    // "#party" is six characters: navy through column 11, white after it.
+    EXPECT_EQ(shot.pixelColor(At(9 + 11 * 8 + 2, 186)), QColor(0, 0, 128));
+    EXPECT_EQ(shot.pixelColor(At(9 + 12 * 8 + 2, 186)), QColor(255, 255, 255));
+}
+
+TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {
+    FocusEditor();
+    harness.Type(QStringLiteral("some notes"));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.txt"))));
+    const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
+    ASSERT_FALSE(chooser.isEmpty());
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("chooser.png"));
+    harness.ClickAt(InWindow(chooser, 16 + 37, 144 + 12)); // OK: raw coloured popup
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("notes.txt"))), "some notes");
+
+    ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.txt"))));
+    ASSERT_TRUE(XvfbHarness::WaitFor(
+        [&] { return harness.WindowGeometry(chooser).isValid(); }, std::chrono::seconds(10)));
+    harness.ClickAt(InWindow(chooser, 328 + 37, 144 + 12)); // Cancel
+    // Nothing was read: the editor still holds what was typed.
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("check.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("check.col"))), "some notes");
+}
+
+TEST_F(UserJourney, FailedSaveShowsItsMessageAndLosesNothing) {
+    QFile blocker(InWorkDir(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("a file");
+    blocker.close();
+    FocusEditor();
+    harness.Type(QStringLiteral("keep this"));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("file/popup.mcl"))));
+    const QString message = harness.WaitForWindow(QStringLiteral("Tintrow"));
+    ASSERT_FALSE(message.isEmpty()) << "an error message box";
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("failed-save.png"));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
+    harness.Key(QStringLiteral("Return"));
+
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("safe.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("safe.col"))), "keep this");
+    EXPECT_EQ(QDir(harness.WorkDir()).entryList(QDir::Files),
+              QStringList({QStringLiteral("file"), QStringLiteral("safe.col")}));
+}
