@@ -24,11 +24,8 @@ TAboutBox::TAboutBox(QWidget& mainWindow)
     , mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(329, 234);
     setModal(false);
     setFont(fonts::Named(QStringLiteral("MS Sans Serif"), 11));
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
 
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -49,10 +46,12 @@ TAboutBox::TAboutBox(QWidget& mainWindow)
     const QColor plain;
     const QColor red(255, 0, 0);
     const QColor navy(0, 0, 128);
-    label(QStringLiteral("Product Name"), 56, 8, plain);
-    label(QStringLiteral("Tintrow"), 136, 8, red);
+    const QLabel* productName = label(QStringLiteral("Product Name"), 56, 8, plain);
+    // The values stand right of their captions, however wide this face draws them.
+    const int valueLeft = std::max(136, productName->x() + productName->width() + 6);
+    label(QStringLiteral("Tintrow"), valueLeft, 8, red);
     label(QStringLiteral("Version"), 56, 24, plain);
-    label(QStringLiteral("1.02"), 136, 24, plain);
+    label(QStringLiteral("1.02"), valueLeft, 24, plain);
     label(QStringLiteral("1997"), 8, 48, plain);
     label(QStringLiteral("the Tintrow authors"), 56, 48, plain);
     label(QStringLiteral("Greetings goes to :"), 8, 72, plain);
@@ -67,11 +66,22 @@ TAboutBox::TAboutBox(QWidget& mainWindow)
           navy);
     label(QStringLiteral("tintrow@example.org"), 112, 176, navy);
 
+    // The texts are wider in this face than in the one the box was drawn for; the box grows so
+    // that every line can be read whole.
+    int panelWidth = 313;
+    for (const QLabel* l : Panel1->findChildren<QLabel*>())
+        panelWidth = std::max(panelWidth, l->x() + l->width() + 8);
+    Panel1->resize(panelWidth, 193);
+    setFixedSize(panelWidth + 16, 234);
+
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(135, 204, 75, 25);
+    OKButton->setGeometry((width() - 75) / 2, 204, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 
     // The timer runs from creation on, changing the hidden label until the first close.
     Timer1 = new QTimer(this);

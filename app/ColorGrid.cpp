@@ -7,9 +7,9 @@
 
 namespace {
 
-const char* const CellNames[16] = {"black", "maroon", "green",   "olive", "navy", "purple",
-                                   "teal",  "silver", "grey",    "red",   "lime", "yellow",
-                                   "blue",  "fuchsia", "aqua",   "white"};
+const char* const CellNames[16] = {"black", "maroon",  "green", "olive", "navy", "purple",
+                                   "teal",  "silver",  "grey",  "red",   "lime", "yellow",
+                                   "blue",  "fuchsia", "aqua",  "white"};
 
 } // namespace
 

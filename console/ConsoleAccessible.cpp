@@ -51,7 +51,8 @@ public:
     QRect characterRect(int offset) const override {
         const QString visible = Console()->VisibleText();
         const int row = static_cast<int>(visible.left(offset).count(QLatin1Char('\n')));
-        const int col = offset - static_cast<int>(visible.lastIndexOf(QLatin1Char('\n'), offset - 1)) - 1;
+        const int col =
+            offset - static_cast<int>(visible.lastIndexOf(QLatin1Char('\n'), offset - 1)) - 1;
         const TConsole* c = Console();
         const QPoint topLeft =
             c->viewport()->mapToGlobal(QPoint(col * c->CellWidth(), row * c->CellHeight()));
@@ -69,7 +70,8 @@ public:
         int offset = 0;
         for (int r = 0; r < row; ++r)
             offset += static_cast<int>(rows[r].size()) + 1;
-        return offset + std::clamp(local.x() / c->CellWidth(), 0, static_cast<int>(rows[row].size()));
+        return offset +
+               std::clamp(local.x() / c->CellWidth(), 0, static_cast<int>(rows[row].size()));
     }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {

@@ -1,5 +1,7 @@
 #include "files/FileTypeChooser.h"
 
+#include "platform/Fonts.h"
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
@@ -11,10 +13,9 @@ Tfiltype::Tfiltype()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("filtype"));
     setWindowTitle(QStringLiteral("File_type selection"));
-    setFixedSize(427, 178);
+    setFont(fonts::Named(QStringLiteral("MS Sans Serif"), 11));
 
     Panel1 = new QFrame(this);
-    Panel1->setGeometry(rect());
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
 
@@ -59,6 +60,17 @@ Tfiltype::Tfiltype()
     ficancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
     ficancel->setObjectName(QStringLiteral("ficancel"));
     ficancel->setGeometry(328, 144, 75, 25);
+    // The captions are wider in this face than in the one the layout was drawn for; the window
+    // grows so that every caption can be read whole.
+    int width = 427;
+    for (const QWidget* w :
+         {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ficol), static_cast<QWidget*>(fitxt),
+          static_cast<QWidget*>(fimcl), static_cast<QWidget*>(fimcp), static_cast<QWidget*>(fipcl)})
+        width = std::max(width, w->x() + w->width() + 34);
+    setFixedSize(width, 178);
+    Panel1->setGeometry(rect());
+    finame->setGeometry(40, 32, width - 74, 21);
+    ficancel->move(width - 99, 144);
     connect(fiOK, &QPushButton::clicked, this, [this] {
         if (OnOk)
             OnOk();

@@ -68,8 +68,7 @@ TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
     harness.Type(QStringLiteral("#party"));
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("setup.png"));
     harness.ClickAt(InWindow(setup, 96 + 37, 112 + 12));
-    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),
-              "Bob\r\nXXXXXX\r\n#party\r\n");
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))), "Bob\r\nXXXXXX\r\n#party\r\n");
 
     // "<Bob> " is six cells wide: the navy text starts at column 6, not 9.
     PickBackground(4);
@@ -97,9 +96,10 @@ TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("notes.txt"))), "some notes");
 
     ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.txt"))));
-    ASSERT_TRUE(XvfbHarness::WaitFor(
-        [&] { return harness.WindowGeometry(chooser).isValid(); }, std::chrono::seconds(10)));
-    harness.ClickAt(InWindow(chooser, 328 + 37, 144 + 12)); // Cancel
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return harness.WindowGeometry(chooser).isValid(); },
+                                     std::chrono::seconds(10)));
+    const int width = harness.WindowGeometry(chooser).width();
+    harness.ClickAt(InWindow(chooser, width - 99 + 37, 144 + 12)); // Cancel
     // Nothing was read: the editor still holds what was typed.
     ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("check.col"))));
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("check.col"))), "some notes");
