@@ -48,22 +48,26 @@ void PopupEditor::paintEvent(QPaintEvent* event) {
     painter.setFont(badgeFont);
 
     const QPointF origin = contentOffset();
+    const qreal left = -origin.x();
+    const qreal right = left + viewport()->width();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF bounds = blockBoundingGeometry(block).translated(origin);
         if (bounds.top() > viewport()->height())
             break;
+        const QTextLine line = block.layout()->lineAt(0);
+        if (!line.isValid())
+            continue;
+        // Only the columns in view: popup lines can be thousands of characters long.
         const QString text = block.text();
-        for (int i = 0; i < text.size(); ++i) {
+        const int first = std::max(line.xToCursor(left) - 1, 0);
+        const int last = std::min(line.xToCursor(right) + 1, static_cast<int>(text.size()));
+        for (int i = first; i < last; ++i) {
             const CodeBadge* badge = BadgeFor(text[i]);
             if (badge == nullptr)
                 continue;
-            QTextCursor at(block);
-            at.setPosition(block.position() + i);
-            const QRect left = cursorRect(at);
-            at.setPosition(block.position() + i + 1);
-            const QRect right = cursorRect(at);
-            const QRect cell(left.left(), left.top(), std::max(right.left() - left.left(), 6),
-                             left.height());
+            const qreal x0 = line.cursorToX(i) + origin.x();
+            const qreal x1 = line.cursorToX(i + 1) + origin.x();
+            const QRectF cell(x0, bounds.top() + line.y(), std::max(x1 - x0, 6.0), line.height());
             painter.fillRect(cell.adjusted(0, 1, 0, -1), badge->fill);
             painter.setPen(Qt::white);
             painter.drawText(cell, Qt::AlignCenter, QString(badge->letter));

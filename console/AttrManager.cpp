@@ -21,9 +21,15 @@ TAttr::TAttr(const TFixedFont& font) {
 const QRawFont& TAttr::RawFont() {
     if (!rawValid_) {
         raw_ = QRawFont::fromFont(ToQFont());
+        glyphs_ = GlyphsOf(raw_);
         rawValid_ = true;
     }
     return raw_;
+}
+
+const GlyphTable& TAttr::Glyphs() {
+    RawFont();
+    return glyphs_;
 }
 
 void TAttr::SetHeightKeepingShift(int pixels) {

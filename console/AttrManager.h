@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/CellPainter.h"
 #include "console/FixedFont.h"
 
 #include <QRawFont>
@@ -18,10 +19,12 @@ public:
 
     // The face to draw glyphs with, made when first needed and again after a size change.
     const QRawFont& RawFont();
+    const GlyphTable& Glyphs();
     void SetHeightKeepingShift(int pixels);
 
 private:
     QRawFont raw_;
+    GlyphTable glyphs_{};
     bool rawValid_ = false;
 };
 

@@ -136,14 +136,14 @@ void TColorConsole::paintEvent(QPaintEvent* event) {
                 painter.setPen(ToQColor(attr->Color()));
                 last = index;
             }
-            const QRect run(c * cellWidth_, r * cellHeight_, n * cellWidth_, cellHeight_);
-            painter.save();
-            painter.setClipRect(run.intersected(clip));
+            // Each run on its own background, its text clipped to it.
+            const QRect run = QRect(c * cellWidth_, r * cellHeight_, n * cellWidth_, cellHeight_)
+                                  .intersected(clip);
+            painter.setClipRect(run);
             painter.fillRect(run, ToQColor(attr->BkColor()));
-            DrawCells(painter, attr->RawFont(),
-                      QPointF(run.left() - attr->SlantShift, run.top() + baseline_), charsOfRow + c,
-                      n, cellWidth_, attr->Underline());
-            painter.restore();
+            DrawCells(painter, attr->RawFont(), attr->Glyphs(),
+                      QPointF(c * cellWidth_ - attr->SlantShift, r * cellHeight_ + baseline_),
+                      charsOfRow + c, n, cellWidth_, attr->Underline());
             c += n;
         }
     }

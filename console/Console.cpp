@@ -691,9 +691,10 @@ void TConsole::paintEvent(QPaintEvent* event) {
     const int r0 = std::max(0, clip.top() / cellHeight_);
     const int r1 = std::min(rows_, (clip.y() + clip.height() + cellHeight_ - 1) / cellHeight_);
     const QRawFont raw = QRawFont::fromFont(font_.ToQFont());
+    const GlyphTable glyphs = GlyphsOf(raw);
     painter.setPen(ToQColor(font_.Color()));
     for (int r = r0; r < r1; ++r)
-        DrawCells(painter, raw, QPointF(c0 * cellWidth_, r * cellHeight_ + baseline_),
+        DrawCells(painter, raw, glyphs, QPointF(c0 * cellWidth_, r * cellHeight_ + baseline_),
                   &charGrid_[CellIndex(c0, r)], c1 - c0, cellWidth_, font_.Underline());
     PaintCaret(painter);
 }

@@ -13,9 +13,6 @@ constexpr std::array<std::string_view, 21> Tokens = {
 
 // The length of the token that starts at this position, or 0.
 std::size_t TokenAt(std::string_view line, std::size_t at) {
-    const char first = line[at];
-    if (first != '$' && first != '%')
-        return 0;
     for (const std::string_view token : Tokens) {
         if (line.compare(at, token.size(), token) == 0)
             return token.size();
@@ -27,7 +24,12 @@ std::size_t TokenAt(std::string_view line, std::size_t at) {
 
 std::string EncodePopupLine(std::string_view line) {
     std::string encoded(line);
-    for (std::size_t at = 0; at < line.size(); ++at) {
+    const std::size_t size = line.size();
+    for (std::size_t at = 0; at < size; ++at) {
+        // Every token starts with '$' or '%': most bytes need no more than this test.
+        const char c = line[at];
+        if (c != '$' && c != '%')
+            continue;
         const std::size_t length = TokenAt(line, at);
         if (length == 0)
             continue;

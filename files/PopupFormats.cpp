@@ -1,10 +1,14 @@
 #include "files/PopupFormats.h"
 
 #include "files/PopupEncoder.h"
+#include "files/PopupReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/IoError.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,42 +50,29 @@ void WriteMcpFile(const std::string& path, const PopupLineArray& exportLines) {
     WriteFileAtomically(path, ConvertedBytes(ConvertedFormat::Mcp, exportLines));
 }
 
-int SplitPopupPieces(const std::string& bytes, PopupArrays& arrays) {
-    std::string collected;
-    int piece = 0;
-    int leftOut = 0;
-    const auto store = [&](std::string text) {
-        if (piece < PopupLineCapacity)
-            arrays.PopupLines[static_cast<std::size_t>(piece++)] = std::move(text);
-        else
-            ++leftOut;
-    };
-    for (const char c : bytes) {
-        if (c == 26)
-            break;
-        if (c == '\r' || c == '\n')
-            continue;
-        collected += c;
-        // Checked after every byte, "/say" can only stand at the end of what was collected.
-        if (!collected.ends_with("/say"))
-            continue;
-        if (collected.size() > 4)
-            store(collected.substr(1, collected.size() - 5));
-        collected.clear();
-    }
-    store(collected.empty() ? std::string() : collected.substr(1));
-    arrays.ExportLineCount = piece - 1;
-    return leftOut;
+int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {
+    PieceSplitter splitter(arrays);
+    splitter.Feed(bytes);
+    return splitter.Finish();
 }
 
 int ReadPopupFile(const std::string& path, PopupArrays& arrays) {
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (const io::EInOutError&) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         RaiseCannot("Cannot open file", path);
+    // Read in chunks: a file of any size takes the same memory. A read that fails ends the
+    // file, as its end would.
+    PieceSplitter splitter(arrays);
+    std::string chunk(std::size_t{1} << 20, '\0');
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || !splitter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n))))
+            break;
     }
-    return SplitPopupPieces(bytes, arrays);
+    ::close(fd);
+    return splitter.Finish();
 }
 
 void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {

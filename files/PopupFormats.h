@@ -4,6 +4,7 @@
 #include "model/PopupDocument.h"
 
 #include <string>
+#include <string_view>
 
 enum class ConvertedFormat { Mcl, Pcl, Mcp };
 
@@ -18,7 +19,7 @@ void WriteMcpFile(const std::string& path, const PopupLineArray& exportLines);
 
 // Splits the bytes of a ".mcl" or ".mcp" file at "/say" into PopupLines 0..n and sets
 // ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.
-int SplitPopupPieces(const std::string& bytes, PopupArrays& arrays);
+int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays);
 
 // Reads a ".mcl" or ".mcp" file; a file that cannot be opened raises "Cannot open file".
 int ReadPopupFile(const std::string& path, PopupArrays& arrays);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -80,10 +79,17 @@ std::string ReadWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         io::throwFromErrno(errno);
+    // Read straight into a buffer of the file's size; it grows only if the file does meanwhile.
+    struct stat info {};
     std::string bytes;
-    std::vector<char> chunk(1 << 16);
+    bytes.resize(::fstat(fd, &info) == 0 && info.st_size > 0
+                     ? static_cast<std::size_t>(info.st_size) + 1
+                     : std::size_t{1} << 16);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -93,8 +99,9 @@ std::string ReadWholeFile(const std::string& path) {
         }
         if (n == 0)
             break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }

@@ -4,6 +4,18 @@
 #include "model/ControlCodes.h"
 #include "platform/TextFile.h"
 
+namespace {
+
+// A code's one or two digits as a number; leading zeros count for nothing.
+std::int32_t DecimalValue(const std::string& digits) {
+    std::int32_t value = 0;
+    for (const char d : digits)
+        value = value * 10 + (d - '0');
+    return value;
+}
+
+} // namespace
+
 PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
     : console_(console)
     , output_(output) {}
@@ -77,8 +89,8 @@ void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) 
         switch (state_.Current) {
         case codes::Color:
             scanner.ParseColorCode();
-            SetConsoleColors(MircIndexToColor(std::stoi(state_.ForeDigits)),
-                             MircIndexToColor(std::stoi(state_.BackDigits)));
+            SetConsoleColors(MircIndexToColor(DecimalValue(state_.ForeDigits)),
+                             MircIndexToColor(DecimalValue(state_.BackDigits)));
             for (const char c : state_.PassOn)
                 Emit(std::string_view(&c, 1));
             codeLeftInCurrent = codes::IsCode(state_.Current);

@@ -1,4 +1,5 @@
 #include "files/PopupFormats.h"
+#include "files/PopupReader.h"
 #include "tests/support/StringDocument.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,29 @@ TEST(ConvertedBytes, WriteReadWriteGivesTheSameBytes) {
         SnapshotEditorLines(editor, arrays);
         EXPECT_EQ(ConvertedBytes(format, arrays.ExportLines), first);
     }
+}
+
+TEST(SplitPopupPieces, ChunksOfAnySizeGiveTheSamePieces) {
+    std::string bytes = "xy/say a | /sa\r\ny b\r\n/s/say c//say\x0d\x0a/say d";
+    for (int i = 0; i < 110; ++i)
+        bytes += "/say " + std::to_string(i) + "\r\n/";
+    bytes += "\r\nsay tail\x1a/say after the end";
+    PopupArrays whole;
+    const int leftOut = SplitPopupPieces(bytes, whole);
+    EXPECT_GT(leftOut, 0);
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+        PopupArrays pieces;
+        PieceSplitter splitter(pieces);
+        for (std::size_t at = 0; at < bytes.size(); at += chunk)
+            splitter.Feed(std::string_view(bytes).substr(at, chunk));
+        EXPECT_EQ(splitter.Finish(), leftOut) << chunk;
+        EXPECT_EQ(pieces.ExportLineCount, whole.ExportLineCount) << chunk;
+        EXPECT_EQ(pieces.PopupLines, whole.PopupLines) << chunk;
+    }
+    EXPECT_EQ(whole.PopupLines[0], "y");
+    EXPECT_EQ(whole.PopupLines[1], "a | ");
+    EXPECT_EQ(whole.PopupLines[2], "b/s");
+    EXPECT_EQ(whole.PopupLines[3], "c/");
+    EXPECT_EQ(whole.PopupLines[4], "d") << "a \"/say\" right after another is dropped";
 }
