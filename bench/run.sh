@@ -24,7 +24,19 @@ END {
         printf "| libvterm per byte / console one Write per character | %.2f |\n", ns("LibvtermPerByte") / ns("ConsoleWritePerCharacter")
     if (ns("ConsoleRepaintOneColour") > 0 && ns("ConsoleRepaintColoured") > 0)
         printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
-    if (ns("PreviewShow") > 0 && ns("LibvtermPerByte") > 0)
-        printf "| Show / libvterm per byte | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByte")
+    if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
+        printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
+    split("Encode ReadPopup", grown, " ")
+    for (g in grown) {
+        name = grown[g]
+        if (ns(name "/1") > 0 && ns(name "/10") > 0 && ns(name "/100") > 0) {
+            printf "| %s time, 10 MB / 1 MB | %.2f |\n", name, 10 * ns(name "/10") / ns(name "/1")
+            printf "| %s time, 100 MB / 10 MB | %.2f |\n", name, 10 * ns(name "/100") / ns(name "/10")
+        }
+    }
+    split("1 10 100", sizes, " ")
+    for (k = 1; k <= 3; k++)
+        if (ns("ReadPlain/" sizes[k]) > 0)
+            printf "| reader / plain read, %s MB | %.2f |\n", sizes[k], ns("ReadPopup/" sizes[k]) / ns("ReadPlain/" sizes[k])
 }' "$csv"
 rm -f "$csv"
