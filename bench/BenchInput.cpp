@@ -1,6 +1,5 @@
 #include "bench/BenchInput.h"
 
-#include <QApplication>
 #include <cstdio>
 
 ColouredText LargestPopup() {
@@ -43,15 +42,4 @@ std::string AsTerminalBytes(const ColouredText& text) {
         bytes += "\r\n";
     }
     return bytes;
-}
-
-void EnsureBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Kept for the whole process: destroying it at exit races with the font caches.
-        new QApplication(argc, argv);
-    }
 }

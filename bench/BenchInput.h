@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Palette.h"
+#include "tests/support/OffscreenApplication.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,3 @@ ColouredText LargestPopup();
 
 // The same text for a terminal: 24-bit SGR colour sequences and CR LF line ends.
 std::string AsTerminalBytes(const ColouredText& text);
-
-// Makes the application object the console needs, on the offscreen platform.
-void EnsureBenchApplication();

@@ -17,7 +17,7 @@ const ColouredText& Popup() {
 
 // The program's console: 80 x 50 cells in its place on the main window, shown, lazy writing.
 std::unique_ptr<TColorConsole> MakeConsole() {
-    EnsureBenchApplication();
+    EnsureOffscreenApplication();
     auto console = std::make_unique<TColorConsole>();
     console->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite});
     console->SetRows(50);

@@ -46,7 +46,7 @@ const Popup& TheLargestPopup() {
 }
 
 void PreviewShow(benchmark::State& state) {
-    EnsureBenchApplication();
+    EnsureOffscreenApplication();
     SilentMessages messages;
     FileDialogs dialogs(nullptr);
     Program program(messages, dialogs, "/nonexistent/Tintrow.set");

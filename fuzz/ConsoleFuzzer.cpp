@@ -2,14 +2,14 @@
 // changes between writes; after every write the grid and attribute invariants must hold.
 #include "console/ColorConsole.h"
 #include "fuzz/ConsoleInvariants.h"
-#include "fuzz/FuzzApp.h"
+#include "tests/support/OffscreenApplication.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3)
         return 0;
-    EnsureFuzzApplication();
+    EnsureOffscreenApplication();
     TColorConsole console;
     console.SetCols(1 + data[0] % 120);
     console.SetRows(1 + data[1] % 60);

@@ -1,13 +1,14 @@
 // Arbitrary editor bytes through line preparation and rendering into the program's console.
 #include "console/ColorConsole.h"
 #include "fuzz/ConsoleInvariants.h"
-#include "fuzz/FuzzApp.h"
 #include "platform/TextFile.h"
 #include "preview/PopupPreview.h"
+#include "tests/support/OffscreenApplication.h"
+#include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    EnsureFuzzApplication();
+    EnsureOffscreenApplication();
     static TColorConsole* console = [] {
         auto* c = new TColorConsole;
         c->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
@@ -16,14 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return c;
     }();
     static PopupPreview preview(*console, textfile::Output());
-    static Identity identity = [] {
-        Identity id;
-        BuildIdentityFields(id, "Alpha", "Beta", "#chan");
-        id.Nick = "<Alpha> ";
-        id.TargetNick = "Beta";
-        id.Channel = "#chan";
-        return id;
-    }();
+    static const Identity identity = SampleIdentity();
     PopupLineArray lines;
     const StringDocument editor(std::string(reinterpret_cast<const char*>(data), size));
     preview.Show(editor, identity, lines, size % 2 == 1);

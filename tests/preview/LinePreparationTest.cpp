@@ -1,18 +1,10 @@
 #include "preview/LinePreparation.h"
+#include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Identity Sample() {
-    Identity id;
-    BuildIdentityFields(id, "Alpha", "Beta", "#chan");
-    id.Nick = "<Alpha> ";
-    id.TargetNick = "Beta";
-    id.Channel = "#chan";
-    return id;
-}
 
 PreviewClock FixedClock() {
     PreviewClock clock;
@@ -33,39 +25,39 @@ std::vector<std::string> Prepare(const std::string& text, const Identity& id) {
 } // namespace
 
 TEST(PreparePopupLines, Placeholders) {
-    Identity nine = Sample();
+    Identity nine = SampleIdentity();
     BuildIdentityFields(nine, "Alpha", "ABCDEFGHI", "#chan");
     const struct {
         const char* line;
         const Identity& id;
         std::string expected;
     } cases[] = {
-        {"Hi $me $+ 's", Sample(), "Hi Alpha's"},
-        {"Hello $1 ", Sample(), "Hello Beta"},
-        {"x $1  ", Sample(), "x Beta  "},
-        {"$10", Sample(), "Beta0"},
+        {"Hi $me $+ 's", SampleIdentity(), "Hi Alpha's"},
+        {"Hello $1 ", SampleIdentity(), "Hello Beta"},
+        {"x $1  ", SampleIdentity(), "x Beta  "},
+        {"$10", SampleIdentity(), "Beta0"},
         {"%c3|%c10", nine, "C|A0"},
-        {"%chan a$+b a $+ b", Sample(), "%chan a$+b ab"},
-        {"[%nn][%az][%mz][%me][%cz]", Sample(),
+        {"%chan a$+b a $+ b", SampleIdentity(), "%chan a$+b ab"},
+        {"[%nn][%az][%mz][%me][%cz]", SampleIdentity(),
          "[   Beta  ][    Beta    ][    Alpha   ][  Alpha  ][        #chan       ]"},
-        {"$chan $fulldate", Sample(), "#chan Thu Jun 05 14:03:09 1997"},
-        {"$time $date", Sample(), "2:03:09 PM 6/5/97"},
+        {"$chan $fulldate", SampleIdentity(), "#chan Thu Jun 05 14:03:09 1997"},
+        {"$time $date", SampleIdentity(), "2:03:09 PM 6/5/97"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Prepare(c.line, c.id).front(), c.expected) << c.line;
 }
 
 TEST(PreparePopupLines, OrderEffects) {
-    Identity id = Sample();
+    Identity id = SampleIdentity();
     id.TargetNick = "%nn$1";
     // Step 1 does not search its own insertion again; step 2 does search it.
     EXPECT_EQ(FillPlaceholders("$1", id, FixedClock()), "   Beta  $1");
 }
 
 TEST(PreparePopupLines, LinesUpToTheFirstEmptyOne) {
-    EXPECT_EQ(Prepare("a\r\n\r\nb", Sample()), std::vector<std::string>({"a"}));
-    EXPECT_EQ(Prepare("\r\nx", Sample()), std::vector<std::string>({"", "x"}));
-    Identity noTarget = Sample();
+    EXPECT_EQ(Prepare("a\r\n\r\nb", SampleIdentity()), std::vector<std::string>({"a"}));
+    EXPECT_EQ(Prepare("\r\nx", SampleIdentity()), std::vector<std::string>({"", "x"}));
+    Identity noTarget = SampleIdentity();
     noTarget.TargetNick.clear();
     EXPECT_EQ(Prepare("a\r\n$1\r\nc", noTarget), std::vector<std::string>({"a", "", "c"}));
 }
@@ -75,7 +67,8 @@ TEST(PreparePopupLines, TellsWhenLinesAreLeftOut) {
     for (int i = 0; i < 101; ++i)
         text += "x\r\n";
     PopupLineArray lines;
-    EXPECT_FALSE(PreparePopupLines(StringDocument(text), Sample(), FixedClock(), lines));
-    EXPECT_TRUE(PreparePopupLines(StringDocument(text + "extra"), Sample(), FixedClock(), lines));
+    EXPECT_FALSE(PreparePopupLines(StringDocument(text), SampleIdentity(), FixedClock(), lines));
+    EXPECT_TRUE(
+        PreparePopupLines(StringDocument(text + "extra"), SampleIdentity(), FixedClock(), lines));
     EXPECT_EQ(lines[100], "x");
 }

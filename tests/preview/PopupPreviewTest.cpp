@@ -1,6 +1,7 @@
 #include "preview/PopupPreview.h"
 #include "console/ColorConsole.h"
 #include "platform/TextFile.h"
+#include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,6 @@ struct PreviewTest : ::testing::Test {
         console.SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
         console.SetRows(50);
         console.Reset();
-        identity.Nick = "<Alpha> ";
-        identity.TargetNick = "Beta";
-        BuildIdentityFields(identity, "Alpha", "Beta", "#c");
     }
 
     void Show(const std::string& text, bool monochrome = false) {
@@ -51,7 +49,7 @@ struct PreviewTest : ::testing::Test {
     }
 
     TColorConsole console;
-    Identity identity;
+    Identity identity = SampleIdentity();
     PopupLineArray lines;
     PopupPreview preview{console, textfile::Output()};
 };

@@ -1,10 +1,12 @@
-#include "fuzz/FuzzApp.h"
+#pragma once
 
 #include <QApplication>
 
-void EnsureFuzzApplication() {
+// Fonts and widgets need an application object; programs without a display of their own
+// (fuzzers, benchmarks) make one on the offscreen platform.
+inline void EnsureOffscreenApplication() {
     static int argc = 1;
-    static char name[] = "fuzz";
+    static char name[] = "tintrow-offscreen";
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
