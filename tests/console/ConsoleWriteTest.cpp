@@ -1,6 +1,7 @@
 #include "console/ColorConsole.h"
 #include "platform/TextFile.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,4 +144,20 @@ TEST(ConsoleFont, ProportionalFaceIsRefusedWhenFixedPitchOnly) {
 
     console.SetOptions(console.Options().Without(coFixedPitchOnly));
     EXPECT_NO_THROW(console.Font().SetName(QStringLiteral("DejaVu Sans")));
+}
+
+TEST(ConsoleDevice, StandardInputReadsEditedLinesFromTheConsole) {
+    TColorConsole console;
+    console.SetOptions(console.Options().With(coStdInput));
+    for (const auto key : {Qt::Key_A, Qt::Key_X, Qt::Key_Backspace, Qt::Key_B, Qt::Key_Return})
+        QTest::keyClick(&console, key);
+    EXPECT_EQ(textfile::ReadLine(textfile::Input()), "ab");
+    EXPECT_EQ(Trimmed(console.RowText(0)), "ab") << "typed characters are echoed";
+    TColorConsole second;
+    try {
+        second.SetOptions(second.Options().With(coStdInput));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "TConsole.SetOptions: Standard Input is already open");
+    }
 }
