@@ -11,6 +11,7 @@ cmake --build build/fuzz
 mkdir -p build/fuzz/crashes
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export QT_QPA_PLATFORM=offscreen
+passed=0
 for target in build/fuzz/fuzz/fuzz_*; do
     [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
@@ -26,4 +27,6 @@ for target in build/fuzz/fuzz/fuzz_*; do
         exit 1
     fi
     grep -E '^Done|stat::number_of_executed_units' "$log" | tail -n 1 || tail -n 1 "$log"
+    passed=$((passed + 1))
 done
+echo "fuzz: $passed passed, 0 failed"
