@@ -1,7 +1,10 @@
 #include "app/PopupEditor.h"
 
 #include "model/ControlCodes.h"
+#include "platform/Cp1252.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -36,6 +39,29 @@ PopupEditor::PopupEditor(QWidget* parent)
     setWordWrapMode(QTextOption::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+namespace {
+
+// The text as the popup's code page keeps it.
+QString InCodePage(const QString& text) {
+    return cp1252::toQString(cp1252::fromQString(text));
+}
+
+} // namespace
+
+void PopupEditor::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.front().isPrint() && InCodePage(typed) != typed) {
+        insertPlainText(InCodePage(typed));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PopupEditor::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText())
+        insertPlainText(InCodePage(source->text()));
 }
 
 void PopupEditor::paintEvent(QPaintEvent* event) {

@@ -4,7 +4,8 @@
 
 // The popup editor. It never wraps, and it draws each formatting code as a small labelled
 // badge (B bold, K colour, U underline) in its own colour, since a plain editor would show all
-// three as the same empty box. Each code stays one character for the caret.
+// three as the same empty box. Each code stays one character for the caret. Text typed or
+// pasted from outside the code page arrives as "?", so the editor shows what will be saved.
 class PopupEditor final : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -12,4 +13,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 };

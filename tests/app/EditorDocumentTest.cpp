@@ -2,6 +2,11 @@
 #include "app/PopupEditor.h"
 #include "model/PopupArrays.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,4 +74,16 @@ TEST(EditorDocument, CaretOfASelectionIsItsStart) {
     cursor.setPosition(10, QTextCursor::KeepAnchor);
     editor.widget.setTextCursor(cursor);
     EXPECT_EQ(editor.document.GetCaret(), 9);
+}
+
+TEST(EditorDocument, TextFromOutsideTheCodePageArrivesAsQuestionMarks) {
+    Editor editor;
+    QApplication::clipboard()->setText(QStringLiteral("a\u4E2D\u20AC\nb\u0142"));
+    editor.widget.paste();
+    EXPECT_EQ(editor.document.GetText(), "a?\x80\r\nb?");
+    EXPECT_EQ(editor.widget.document()->firstBlock().text(), QStringLiteral("a?\u20AC"));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0142"));
+    QApplication::sendEvent(&editor.widget, &typed);
+    QTest::keyClick(&editor.widget, Qt::Key_X);
+    EXPECT_EQ(editor.document.GetLine(1), "b??x");
 }
