@@ -7,14 +7,15 @@
 
 namespace {
 
-// The first display number with neither a lock file nor a socket.
-QString FreeDisplay() {
-    for (int n = 90; n < 200; ++n) {
+// Display numbers with neither a lock file nor a socket, from :90 on.
+QStringList FreeDisplays() {
+    QStringList displays;
+    for (int n = 90; n < 200 && displays.size() < 5; ++n) {
         if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
             !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return QStringLiteral(":%1").arg(n);
+            displays << QStringLiteral(":%1").arg(n);
     }
-    return {};
+    return displays;
 }
 
 } // namespace
@@ -30,16 +31,38 @@ QString XvfbHarness::EscapeForXdotool(const QString& text) {
 }
 
 XvfbHarness::XvfbHarness() {
-    display_ = FreeDisplay();
-    xvfb_ = std::make_unique<QProcess>();
-    xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    xvfb_->start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1);
-    if (!xvfb_->waitForStarted(5000) ||
-        !WaitFor([&] { return QFile::exists(socket); }, std::chrono::seconds(10)))
+    // A display that looked free may still be held by a server that is going away: then this
+    // server gives up at once, and the next number is tried.
+    for (const QString& display : FreeDisplays()) {
+        display_ = display;
+        xvfb_ = std::make_unique<QProcess>();
+        xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb_->start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const bool answering =
+            xvfb_->waitForStarted(5000) && WaitFor(
+                                               [&] {
+                                                   return xvfb_->state() == QProcess::Running &&
+                                                          Answers(QStringLiteral("xdpyinfo"), {});
+                                               },
+                                               std::chrono::seconds(10));
+        if (answering)
+            return;
+        xvfb_->kill();
+        xvfb_->waitForFinished(5000);
         xvfb_.reset();
+    }
+}
+
+bool XvfbHarness::Answers(const QString& program, const QStringList& arguments) const {
+    QProcess probe;
+    probe.setProcessEnvironment(Environment());
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start(program, arguments);
+    return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
 }
 
 XvfbHarness::~XvfbHarness() {

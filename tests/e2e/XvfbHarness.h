@@ -47,6 +47,8 @@ public:
 
 private:
     QProcessEnvironment Environment() const;
+    // Runs a program on this display; true when it ends successfully.
+    bool Answers(const QString& program, const QStringList& arguments) const;
 
     QTemporaryDir workDir_;
     QString display_;
