@@ -13,6 +13,15 @@ void Journey::Press(const char* caption) {
     Click(centre.x(), centre.y());
 }
 
+bool Journey::ClickUntil(QPoint screenPoint, const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        harness.ClickAt(screenPoint);
+        if (XvfbHarness::WaitFor(condition, std::chrono::seconds(4)))
+            return true;
+    }
+    return false;
+}
+
 bool Journey::PressUntil(const char* caption, const std::function<bool()>& condition) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         Press(caption);

@@ -31,6 +31,8 @@ protected:
     // Presses the button until the condition holds: right after a dialog closes, the main
     // window may not take the first click yet.
     bool PressUntil(const char* caption, const std::function<bool()>& condition);
+    // The same for any point on the screen, such as a button of a window that just appeared.
+    bool ClickUntil(QPoint screenPoint, const std::function<bool()>& condition);
     // Presses Open or Save until its file dialog shows, types a full path into it and accepts.
     bool AnswerFileDialog(const char* command, const QString& path);
 

@@ -67,8 +67,10 @@ TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
     harness.Key(QStringLiteral("ctrl+a"));
     harness.Type(QStringLiteral("#party"));
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("setup.png"));
-    harness.ClickAt(InWindow(setup, 96 + 37, 112 + 12));
-    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))), "Bob\r\nXXXXXX\r\n#party\r\n");
+    const QString settings = InWorkDir(QStringLiteral("Tintrow.set"));
+    ASSERT_TRUE(
+        ClickUntil(InWindow(setup, 96 + 37, 112 + 12), [&] { return QFile::exists(settings); }));
+    EXPECT_EQ(WaitForFile(settings), "Bob\r\nXXXXXX\r\n#party\r\n");
 
     // "<Bob> " is six cells wide: the navy text starts at column 6, not 9.
     PickBackground(4);
@@ -92,8 +94,11 @@ TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {
     const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
     ASSERT_FALSE(chooser.isEmpty());
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("chooser.png"));
-    harness.ClickAt(InWindow(chooser, 16 + 37, 144 + 12)); // OK: raw coloured popup
-    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("notes.txt"))), "some notes");
+    // OK, with the raw coloured popup checked.
+    const QString notes = InWorkDir(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(
+        ClickUntil(InWindow(chooser, 16 + 37, 144 + 12), [&] { return QFile::exists(notes); }));
+    EXPECT_EQ(WaitForFile(notes), "some notes");
 
     ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.txt"))));
     ASSERT_TRUE(XvfbHarness::WaitFor([&] { return harness.WindowGeometry(chooser).isValid(); },

@@ -37,9 +37,13 @@ XvfbHarness::XvfbHarness() {
         display_ = display;
         xvfb_ = std::make_unique<QProcess>();
         xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb_->start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        xvfb_->start(QStringLiteral("Xvfb"),
+                     {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"),
+                      // Without it the server resets whenever its last client leaves, and a
+                      // client that connects during the reset is refused.
+                      QStringLiteral("-noreset")});
         const bool answering =
             xvfb_->waitForStarted(5000) && WaitFor(
                                                [&] {
