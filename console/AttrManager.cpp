@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool SameAttr(const TFixedFont& a, const TFixedFont& b) {
-    return a.Color() == b.Color() && a.BkColor() == b.BkColor() && a.Handle() == b.Handle();
-}
-
-} // namespace
-
 TAttr::TAttr(const TFixedFont& font) {
     Assign(font);
     const TextMetrics m = font.Metrics();
@@ -40,7 +32,7 @@ void TAttr::SetHeightKeepingShift(int pixels) {
 int TAttrManager::InternScanning(const TFixedFont& font) {
     for (int i = 0; i < SlotCount(); ++i) {
         TAttr* attr = GetAttr(i);
-        if (attr != nullptr && SameAttr(*attr, font)) {
+        if (attr != nullptr && Same(*attr, font)) {
             lastAttr_ = attr;
             lastIndex_ = i;
             return i;

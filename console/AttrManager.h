@@ -42,8 +42,7 @@ public:
     TAttr* GetAttr(int index) const { return slots_[static_cast<std::size_t>(index)].attr.get(); }
     // The attribute of the font's colours and typeface, made when none matches.
     int Intern(const TFixedFont& font) {
-        if (lastAttr_ != nullptr && lastAttr_->Color() == font.Color() &&
-            lastAttr_->BkColor() == font.BkColor() && lastAttr_->Handle() == font.Handle())
+        if (lastAttr_ != nullptr && Same(*lastAttr_, font))
             return lastIndex_;
         return InternScanning(font);
     }
@@ -60,6 +59,10 @@ public:
     int FreeHead() const { return freeHead_; }
 
 private:
+    // An attribute is its colours and typeface.
+    static bool Same(const TFixedFont& a, const TFixedFont& b) {
+        return a.Color() == b.Color() && a.BkColor() == b.BkColor() && a.Handle() == b.Handle();
+    }
     int InternScanning(const TFixedFont& font);
 
     struct Slot {

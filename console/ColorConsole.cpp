@@ -114,10 +114,7 @@ void TColorConsole::paintEvent(QPaintEvent* event) {
     }
     painter.translate(-viewCol_ * cellWidth_, -viewRow_ * cellHeight_);
     QRect clip = LogicalClip(event->rect());
-    const int c0 = std::max(viewCol_, (clip.left() - overhang_) / cellWidth_);
-    const int c1 = std::min(Cols(), (clip.x() + clip.width() + cellWidth_) / cellWidth_);
-    const int r0 = std::max(0, clip.top() / cellHeight_);
-    const int r1 = std::min(Rows(), (clip.y() + clip.height() + cellHeight_ - 1) / cellHeight_);
+    const auto [c0, c1, r0, r1] = CellsToPaint(clip);
     FillOutsideGrid(painter, clip);
     painter.setClipRect(clip);
 

@@ -649,6 +649,13 @@ QRect TConsole::LogicalClip(const QRect& clientRect) const {
     return clientRect.translated(viewCol_ * cellWidth_, viewRow_ * cellHeight_);
 }
 
+TConsole::CellRange TConsole::CellsToPaint(const QRect& clip) const {
+    return {std::max(viewCol_, (clip.left() - overhang_) / cellWidth_),
+            std::min(cols_, (clip.x() + clip.width() + cellWidth_) / cellWidth_),
+            std::max(0, clip.top() / cellHeight_),
+            std::min(rows_, (clip.y() + clip.height() + cellHeight_ - 1) / cellHeight_)};
+}
+
 void TConsole::FillOutsideGrid(QPainter& painter, QRect& clip) const {
     const QColor outside = ToQColor(color_);
     const int gridRight = cols_ * cellWidth_;
@@ -686,10 +693,7 @@ void TConsole::paintEvent(QPaintEvent* event) {
     QRect clip = LogicalClip(event->rect());
     painter.fillRect(clip, ToQColor(font_.BkColor()));
     FillOutsideGrid(painter, clip);
-    const int c0 = std::max(viewCol_, (clip.left() - overhang_) / cellWidth_);
-    const int c1 = std::min(cols_, (clip.x() + clip.width() + cellWidth_) / cellWidth_);
-    const int r0 = std::max(0, clip.top() / cellHeight_);
-    const int r1 = std::min(rows_, (clip.y() + clip.height() + cellHeight_ - 1) / cellHeight_);
+    const auto [c0, c1, r0, r1] = CellsToPaint(clip);
     const QRawFont raw = QRawFont::fromFont(font_.ToQFont());
     const GlyphTable glyphs = GlyphsOf(raw);
     painter.setPen(ToQColor(font_.Color()));

@@ -130,6 +130,12 @@ protected:
     void FillOutsideGrid(class QPainter& painter, QRect& logicalClip) const;
     void PaintCaret(QPainter& painter) const;
     QRect LogicalClip(const QRect& clientRect) const;
+    // The cells a paint of this logical clip draws, columns [c0, c1) and rows [r0, r1); it starts
+    // left of the clip by the overhang, to repaint glyphs that reach in from the cell before.
+    struct CellRange {
+        int c0, c1, r0, r1;
+    };
+    CellRange CellsToPaint(const QRect& logicalClip) const;
     // A paint that comes before a waiting pixel move draws at the current origin, so the move
     // is dropped and the whole window is painted afresh.
     void CatchUpBeforePaint();

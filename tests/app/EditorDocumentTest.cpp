@@ -1,6 +1,5 @@
-#include "app/EditorDocument.h"
-#include "app/PopupEditor.h"
 #include "model/PopupArrays.h"
+#include "tests/support/TestEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,17 +8,8 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Editor {
-    PopupEditor widget;
-    EditorDocument document{widget};
-};
-
-} // namespace
-
 TEST(EditorDocument, EveryByteSurvivesTheEditor) {
-    Editor editor;
+    TestEditor editor;
     std::string line;
     for (int b = 0; b < 256; ++b) {
         if (b != '\r' && b != '\n')
@@ -33,7 +23,7 @@ TEST(EditorDocument, EveryByteSurvivesTheEditor) {
 }
 
 TEST(EditorDocument, LinesAndLineBreaks) {
-    Editor editor;
+    TestEditor editor;
     editor.document.SetText("a\nb\rc\r\n");
     EXPECT_EQ(editor.document.GetText(), "a\r\nb\r\nc\r\n");
     EXPECT_EQ(editor.document.LineCount(), 4);
@@ -51,7 +41,7 @@ TEST(EditorDocument, LinesAndLineBreaks) {
 }
 
 TEST(EditorDocument, CaretCountsCrLfAsTwo) {
-    Editor editor;
+    TestEditor editor;
     editor.document.SetText("ab\r\ncd\r\n");
     for (const int offset : {0, 2, 4, 6, 8}) {
         editor.document.SetCaret(offset);
@@ -67,17 +57,14 @@ TEST(EditorDocument, CaretCountsCrLfAsTwo) {
 }
 
 TEST(EditorDocument, CaretOfASelectionIsItsStart) {
-    Editor editor;
+    TestEditor editor;
     editor.document.SetText("hello\r\nworld");
-    QTextCursor cursor = editor.widget.textCursor();
-    cursor.setPosition(8);
-    cursor.setPosition(10, QTextCursor::KeepAnchor);
-    editor.widget.setTextCursor(cursor);
+    editor.Select(8, 10);
     EXPECT_EQ(editor.document.GetCaret(), 9);
 }
 
 TEST(EditorDocument, TextFromOutsideTheCodePageArrivesAsQuestionMarks) {
-    Editor editor;
+    TestEditor editor;
     QApplication::clipboard()->setText(QStringLiteral("a\u4E2D\u20AC\nb\u0142"));
     editor.widget.paste();
     EXPECT_EQ(editor.document.GetText(), "a?\x80\r\nb?");

@@ -1,25 +1,9 @@
 #include "tools/CodeInsertion.h"
-#include "app/EditorDocument.h"
-#include "app/PopupEditor.h"
+#include "tests/support/TestEditor.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Editor {
-    Editor(const std::string& text, int caret) {
-        document.SetText(text);
-        document.SetCaret(caret);
-    }
-    void Select(int from, int to) {
-        QTextCursor cursor = widget.textCursor();
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        widget.setTextCursor(cursor);
-    }
-    PopupEditor widget;
-    EditorDocument document{widget};
-};
 
 constexpr ColorValue Teal = MakeColor(0, 128, 128);
 constexpr ColorValue Aqua = MakeColor(0, 255, 255);
@@ -69,7 +53,7 @@ TEST(InsertAtCaret, Cases) {
          2},
     };
     for (const auto& c : cases) {
-        Editor editor(c.text, c.caret);
+        TestEditor editor(c.text, c.caret);
         InsertAtCaret(editor.document, c.insert);
         EXPECT_EQ(editor.document.GetText(), c.result) << c.name;
         EXPECT_EQ(editor.document.GetCaret(), c.newCaret) << c.name;
@@ -77,7 +61,7 @@ TEST(InsertAtCaret, Cases) {
 }
 
 TEST(InsertAtCaret, SelectionStaysAndIsDropped) {
-    Editor editor("hello world", 0);
+    TestEditor editor("hello world", 0);
     editor.Select(6, 11);
     InsertAtCaret(editor.document, "\x02");
     EXPECT_EQ(editor.document.GetText(), "hello \x02world");
@@ -86,7 +70,7 @@ TEST(InsertAtCaret, SelectionStaysAndIsDropped) {
 }
 
 TEST(InsertAtCaret, TwoInsertionsInARowAndUndo) {
-    Editor editor("x", 1);
+    TestEditor editor("x", 1);
     InsertAtCaret(editor.document, "\x02");
     InsertAtCaret(editor.document, "\x02");
     EXPECT_EQ(editor.document.GetText(), "x\x02\x02");
@@ -113,12 +97,12 @@ TEST(DeleteBeforeCaret, Cases) {
         {"start of a later line", "ab\r\ncd", 4, "ab\r\ncd", 4},
     };
     for (const auto& c : cases) {
-        Editor editor(c.text, c.caret);
+        TestEditor editor(c.text, c.caret);
         DeleteBeforeCaret(editor.document);
         EXPECT_EQ(editor.document.GetText(), c.result) << c.name;
         EXPECT_EQ(editor.document.GetCaret(), c.newCaret) << c.name;
     }
-    Editor selected("hello world", 0);
+    TestEditor selected("hello world", 0);
     selected.Select(6, 11);
     DeleteBeforeCaret(selected.document);
     EXPECT_EQ(selected.document.GetText(), "helloworld");
