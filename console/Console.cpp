@@ -56,6 +56,9 @@ constexpr ScrollKey ScrollKeys[] = {
     {VK_HOME, true, 1, SB_TOP},      {VK_END, true, 1, SB_BOTTOM},
 };
 
+// The virtual key of the scroll keys and the break key. Every other key has none: Qt's key codes
+// of punctuation and of Backspace, Alt or Caps Lock share their low bits with the scroll keys and
+// the break key, so a key that is not named here only types its character, if it has one.
 int VirtualKeyOf(const QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Left:
@@ -79,7 +82,7 @@ int VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Pause:
         return event.modifiers() & Qt::ControlModifier ? VK_CANCEL : 0;
     default:
-        return event.key() & 0xFFFF;
+        return 0;
     }
 }
 

@@ -11,6 +11,12 @@ namespace {
 constexpr int SB_PAGEDOWN = 3;
 constexpr int SB_THUMBTRACK = 5;
 
+// Counts the calls of the break hook.
+struct BreakCountingConsole : TColorConsole {
+    int breaks = 0;
+    void BreakPressed() override { ++breaks; }
+};
+
 // A shown console whose viewport holds exactly the given number of whole cells.
 struct ShownConsole : ::testing::Test {
     void Show(int visibleCols, int visibleRows, TConsoleOptions options) {
@@ -27,7 +33,7 @@ struct ShownConsole : ::testing::Test {
         ASSERT_EQ(console.VisibleCols(), visibleCols);
     }
 
-    TColorConsole console;
+    BreakCountingConsole console;
 };
 
 } // namespace
@@ -103,6 +109,90 @@ TEST_F(ShownConsole, ScrollKeys) {
     QTest::keyClick(&console, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(console.ViewRow(), 0);
     EXPECT_EQ(console.KeyCount(), 0) << "scroll keys type nothing";
+}
+
+// Only the named scroll keys scroll; every other key types its character or nothing, whatever
+// its code. Each row starts from the view at column 10, row 20, with the queue empty.
+TEST_F(ShownConsole, KeysScrollOrTypeButNeverBoth) {
+    Show(20, 11, {coAutoTracking, coCheckBreak});
+    ASSERT_EQ(console.MaxViewCol(), 60);
+    ASSERT_EQ(console.MaxViewRow(), 39);
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier,
+                                ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int viewCol;
+        int viewRow;
+        std::string queued;
+        int breaks;
+    };
+    const KeyCase cases[] = {
+        // The scroll-key table, row by row; a horizontal page is half the visible columns.
+        {Qt::Key_Left, none, 9, 20, "", 0},
+        {Qt::Key_Right, none, 11, 20, "", 0},
+        {Qt::Key_Left, ctrl, 0, 20, "", 0},
+        {Qt::Key_Right, ctrl, 20, 20, "", 0},
+        {Qt::Key_Home, none, 0, 20, "", 0},
+        {Qt::Key_End, none, 60, 20, "", 0},
+        {Qt::Key_Up, none, 10, 19, "", 0},
+        {Qt::Key_Down, none, 10, 21, "", 0},
+        {Qt::Key_PageUp, none, 10, 9, "", 0},
+        {Qt::Key_PageDown, none, 10, 31, "", 0},
+        {Qt::Key_Home, ctrl, 10, 0, "", 0},
+        {Qt::Key_End, ctrl, 10, 39, "", 0},
+        // "No" in the Ctrl column is every state but Ctrl alone.
+        {Qt::Key_Down, shift, 10, 21, "", 0},
+        {Qt::Key_Left, alt, 9, 20, "", 0},
+        {Qt::Key_Home, ctrl | shift, 0, 20, "", 0},
+        {Qt::Key_Up, ctrl, 10, 20, "", 0},
+        {Qt::Key_PageDown, ctrl, 10, 20, "", 0},
+        // Punctuation whose key codes equal the scroll keys' virtual keys.
+        {Qt::Key_Exclam, shift, 10, 20, "!", 0},
+        {Qt::Key_QuoteDbl, shift, 10, 20, "\"", 0},
+        {Qt::Key_NumberSign, shift, 10, 20, "#", 0},
+        {Qt::Key_NumberSign, ctrl, 10, 20, "#", 0},
+        {Qt::Key_Dollar, shift, 10, 20, "$", 0},
+        {Qt::Key_Dollar, ctrl, 10, 20, "$", 0},
+        {Qt::Key_Percent, none, 10, 20, "%", 0},
+        {Qt::Key_Percent, ctrl, 10, 20, "%", 0},
+        {Qt::Key_Ampersand, shift, 10, 20, "&", 0},
+        {Qt::Key_Apostrophe, none, 10, 20, "'", 0},
+        {Qt::Key_Apostrophe, ctrl, 10, 20, "'", 0},
+        {Qt::Key_ParenLeft, shift, 10, 20, "(", 0},
+        // Modifier and lock keys on their own.
+        {Qt::Key_Alt, none, 10, 20, "", 0},
+        {Qt::Key_Alt, shift, 10, 20, "", 0},
+        {Qt::Key_Meta, none, 10, 20, "", 0},
+        {Qt::Key_Control, shift, 10, 20, "", 0},
+        {Qt::Key_Shift, ctrl, 10, 20, "", 0},
+        {Qt::Key_CapsLock, none, 10, 20, "", 0},
+        {Qt::Key_NumLock, none, 10, 20, "", 0},
+        {Qt::Key_ScrollLock, none, 10, 20, "", 0},
+        // Breaks: Ctrl+C types its character too, Ctrl+Break does not; Backspace is no break.
+        {Qt::Key_Backspace, none, 10, 20, "\b", 0},
+        {Qt::Key_Backspace, ctrl, 10, 20, "\b", 0},
+        {Qt::Key_C, ctrl, 10, 20, "\x03", 1},
+        {Qt::Key_Pause, ctrl, 10, 20, "", 1},
+        {Qt::Key_Cancel, none, 10, 20, "", 1},
+        {Qt::Key_A, none, 10, 20, "a", 0},
+    };
+    for (const KeyCase& c : cases) {
+        const std::string name = QKeySequence(c.key | c.modifiers).toString().toStdString();
+        console.ScrollTo(10, 20);
+        console.breaks = 0;
+        // The press carries the text the platform gives it, which for these keys is what the
+        // console should queue; the modifiers are pressed first, as on a keyboard.
+        QTest::sendKeyEvent(QTest::Click, &console, c.key, QString::fromLatin1(c.queued),
+                            c.modifiers);
+        EXPECT_EQ(console.ViewCol(), c.viewCol) << name;
+        EXPECT_EQ(console.ViewRow(), c.viewRow) << name;
+        EXPECT_EQ(console.breaks, c.breaks) << name;
+        std::string queued;
+        while (console.KeyCount() > 0)
+            queued += console.ReadKey();
+        EXPECT_EQ(queued, c.queued) << name;
+    }
 }
 
 TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
@@ -210,10 +300,7 @@ TEST_F(ShownConsole, SecondReadWhileWaitingAndQuitDuringTheWait) {
 }
 
 TEST(ConsoleKeys, QueueHoldsSixtyFourAndCtrlCBreaks) {
-    struct BreakCounting : TColorConsole {
-        int breaks = 0;
-        void BreakPressed() override { ++breaks; }
-    } console;
+    BreakCountingConsole console;
     for (int i = 0; i < 65; ++i)
         QTest::keyClick(&console, static_cast<Qt::Key>(Qt::Key_A + i % 26));
     EXPECT_EQ(console.KeyCount(), 64);
