@@ -195,6 +195,22 @@ TEST_F(ShownConsole, KeysScrollOrTypeButNeverBoth) {
     }
 }
 
+TEST_F(ShownConsole, ShrinkingTheGridBringsTheViewInside) {
+    Show(20, 11, {coAutoTracking});
+    console.ScrollTo(60, 39);
+    console.SetRows(15);
+    console.SetCols(25);
+    EXPECT_EQ(console.MaxViewRow(), 4);
+    EXPECT_EQ(console.MaxViewCol(), 5);
+    EXPECT_EQ(console.ViewRow(), 4);
+    EXPECT_EQ(console.ViewCol(), 5);
+    EXPECT_EQ(console.verticalScrollBar()->maximum(), 4);
+    EXPECT_EQ(console.horizontalScrollBar()->value(), 5);
+    EXPECT_EQ(console.VisibleText(), QString(10, QLatin1Char('\n')));
+    console.SetRows(50);
+    EXPECT_EQ(console.MaxViewRow(), 39) << "growing widens the range again";
+}
+
 TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
     Show(60, 11, {coAutoTracking});
     console.Font().SetBkColor(MakeColor(255, 0, 0));
