@@ -11,10 +11,15 @@ namespace {
 constexpr int SB_PAGEDOWN = 3;
 constexpr int SB_THUMBTRACK = 5;
 
-// Counts the calls of the break hook.
-struct BreakCountingConsole : TColorConsole {
+// Counts the calls of the break hook and the times the caret is placed.
+struct CountingConsole : TColorConsole {
     int breaks = 0;
+    int carets = 0;
     void BreakPressed() override { ++breaks; }
+    void PlaceCaret() override {
+        ++carets;
+        TColorConsole::PlaceCaret();
+    }
 };
 
 // A shown console whose viewport holds exactly the given number of whole cells.
@@ -33,7 +38,7 @@ struct ShownConsole : ::testing::Test {
         ASSERT_EQ(console.VisibleCols(), visibleCols);
     }
 
-    BreakCountingConsole console;
+    CountingConsole console;
 };
 
 } // namespace
@@ -240,40 +245,87 @@ TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
     EXPECT_TRUE(whiteInSecond);
 }
 
-TEST_F(ShownConsole, ReadLineEchoesAndEditsTheLine) {
-    Show(60, 11, {coAutoTracking});
-    console.setFocus();
-    for (const auto key : {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_C, Qt::Key_Return})
-        QTest::keyClick(&console, key);
-    EXPECT_EQ(console.KeyCount(), 5);
-    char buffer[128];
-    const int n = console.ReadLine(buffer, 128);
-    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), "ac\r\n");
-    EXPECT_EQ(console.RowText(0).substr(0, 3), "ac ");
-    EXPECT_EQ(console.CursorRow(), 1);
-    EXPECT_EQ(console.CursorCol(), 0);
+// Types one key as a keyboard would: Backspace, Enter, Ctrl+letter for the other control
+// characters, and the key of every printable character.
+void TypeKey(QWidget& widget, char c) {
+    if (c == '\b')
+        QTest::keyClick(&widget, Qt::Key_Backspace);
+    else if (c == '\r')
+        QTest::keyClick(&widget, Qt::Key_Return);
+    else if (c >= 1 && c <= 26)
+        QTest::keyClick(&widget, static_cast<Qt::Key>(Qt::Key_A + c - 1), Qt::ControlModifier);
+    else
+        QTest::keyClick(&widget, c);
 }
 
-TEST_F(ShownConsole, ReadLineKeepsRoomForTheLineBreak) {
+// Each case types some keys before the read (queued) and the rest one by one while the read
+// waits (typed), after a prompt "> "; the read takes a line into a 128-character buffer.
+TEST_F(ShownConsole, ReadLineCases) {
     Show(60, 11, {coAutoTracking});
-    QTimer feeder;
-    int sent = 0;
-    QObject::connect(&feeder, &QTimer::timeout, [&] {
-        if (sent < 200) {
-            QTest::keyClick(&console, Qt::Key_X);
-            ++sent;
-        } else {
-            QTest::keyClick(&console, Qt::Key_Return);
-            feeder.stop();
+    struct ReadCase {
+        const char* name;
+        bool checkEOF;
+        TConsoleLineBreak lineBreak;
+        std::string queued;
+        std::string typed;
+        std::string result;
+        std::vector<std::string> rows;
+        int cursorCol;
+        int cursorRow;
+        std::string left;
+    };
+    const auto CRLF = TConsoleLineBreak::CRLF, CR = TConsoleLineBreak::CR;
+    const std::string x200(200, 'x'), x126(126, 'x'), x78(78, 'x'), x48(48, 'x');
+    const ReadCase cases[] = {
+        {"edited line", false, CRLF, "ab\bc\r", "", "ac\r\n", {"> ac", ""}, 0, 1, ""},
+        {"edited while waiting", false, CRLF, "", "ab\bc\r", "ac\r\n", {"> ac", ""}, 0, 1, ""},
+        {"Ctrl+Z ends the line", true, CRLF, "x\x1a\r", "", "x\x1a", {"> x"}, 3, 0, "\r"},
+        {"Ctrl+Z first", true, CRLF, "", "\x1a", "\x1a", {">"}, 2, 0, ""},
+        {"Ctrl+Z without the check", false, CRLF, "x\x1a\r", "", "x\r\n", {"> x", ""}, 0, 1, ""},
+        {"Enter under CR", false, CR, "ab\r", "", "ab\r\n", {"> ab", "", ""}, 0, 2, ""},
+        {"Backspace first", false, CRLF, "\ba\r", "", "a\r\n", {"> a", ""}, 0, 1, ""},
+        {"other controls", false, CRLF, "a\x01\x04z\r", "", "az\r\n", {"> az", ""}, 0, 1, ""},
+        {"line full", false, CRLF, "", x200 + "\r", x126 + "\r\n", {"> " + x78, x48, ""}, 0, 2, ""},
+    };
+    for (const ReadCase& c : cases) {
+        console.SetOptions(c.checkEOF ? console.Options().With(coCheckEOF)
+                                      : console.Options().Without(coCheckEOF));
+        console.SetLineBreak(c.lineBreak);
+        console.Reset();
+        console.WriteString("> ");
+        console.clearFocus();
+        console.carets = 0;
+        for (const char key : c.queued)
+            TypeKey(console, key);
+        QTimer typist;
+        std::size_t next = 0;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            if (console.Reading() && next < c.typed.size())
+                TypeKey(console, c.typed[next++]);
+        });
+        typist.start(0);
+
+        char buffer[128];
+        const int n = console.ReadLine(buffer, 128);
+        typist.stop();
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), c.result) << c.name;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            std::string row = console.RowText(static_cast<int>(r));
+            row.erase(row.find_last_not_of(' ') + 1);
+            EXPECT_EQ(row, c.rows[r]) << c.name << " row " << r;
         }
-    });
-    feeder.start(0);
-    char buffer[128];
-    const int n = console.ReadLine(buffer, 128);
-    EXPECT_EQ(n, 128);
-    EXPECT_EQ(std::string(buffer, 126), std::string(126, 'x'));
-    EXPECT_EQ(buffer[126], '\r');
-    EXPECT_EQ(buffer[127], '\n');
+        EXPECT_EQ(console.CursorCol(), c.cursorCol) << c.name;
+        EXPECT_EQ(console.CursorRow(), c.cursorRow) << c.name;
+        // Keys already queued are read at once: no focus taken, no caret shown.
+        const bool waited = !c.typed.empty();
+        EXPECT_EQ(console.hasFocus(), waited) << c.name;
+        EXPECT_EQ(console.carets > 0, waited) << c.name;
+        EXPECT_FALSE(console.CaretShown()) << c.name << ": the caret goes with the wait";
+        std::string left;
+        while (console.KeyCount() > 0)
+            left += console.ReadKey();
+        EXPECT_EQ(left, c.left) << c.name;
+    }
 }
 
 // Runs the action once the console waits in ReadKey.
@@ -316,7 +368,7 @@ TEST_F(ShownConsole, SecondReadWhileWaitingAndQuitDuringTheWait) {
 }
 
 TEST(ConsoleKeys, QueueHoldsSixtyFourAndCtrlCBreaks) {
-    BreakCountingConsole console;
+    CountingConsole console;
     for (int i = 0; i < 65; ++i)
         QTest::keyClick(&console, static_cast<Qt::Key>(Qt::Key_A + i % 26));
     EXPECT_EQ(console.KeyCount(), 64);
