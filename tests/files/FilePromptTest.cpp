@@ -24,22 +24,27 @@ struct DialogAnswer {
         auto* clock = new QElapsedTimer;
         clock->start();
         QObject::connect(poll, &QTimer::timeout, [this, poll, clock] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                messageBoxes << box->text();
-                box->reject();
-                return;
+            QFileDialog* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible())
+                    continue;
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    messageBoxes << box->text();
+                    box->done(QMessageBox::Ok);
+                    return;
+                }
+                if (auto* found = qobject_cast<QFileDialog*>(window))
+                    dialog = found;
             }
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog != nullptr && !answered) {
                 answered = true;
                 dialog->selectNameFilter(filter);
                 dialog->selectFile(file);
-                QMetaObject::invokeMethod(dialog, "accept");
-                return;
-            }
-            if (dialog != nullptr && clock->elapsed() > 10000)
+                // Queued: a message box it raises must not block this timer.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else if (dialog != nullptr && clock->elapsed() > 10000) {
                 dialog->reject();
-            if (dialog == nullptr && answered) {
+            } else if (dialog == nullptr && answered) {
                 poll->deleteLater();
                 delete clock;
             }
