@@ -226,8 +226,13 @@ TEST_F(FileCommandsTest, ConvertedSavesSayWhatTheyLeaveOutAndMayBeDeclined) {
 }
 
 TEST_F(FileCommandsTest, RawOpenThenSaveGivesBackTheSameBytes) {
-    const std::string files[] = {"lf\nonly\n",        "cr\ronly\r",        "crlf\r\nonly\r\n",
-                                 "mixed\nlf\r\ncr\r", "a\r\r\nb\n\rc\n\n", "no break at all"};
+    std::vector<std::string> files = {"lf\nonly\n",        "cr\ronly\r",        "crlf\r\nonly\r\n",
+                                      "mixed\nlf\r\ncr\r", "a\r\r\nb\n\rc\n\n", "no break at all",
+                                      std::string()};
+    // Every byte survives, CR and LF included, whatever they stand next to.
+    for (int c = 0; c < 256; ++c)
+        files.back() += static_cast<char>(c);
+    files.back() += "\n" + files.back();
     for (const std::string& bytes : files) {
         Put(In("file.col"), bytes);
         Open(In("file.col"));
