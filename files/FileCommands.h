@@ -14,7 +14,8 @@ class Tfiltype;
 class UserMessages;
 
 // The Open and Save commands and the answers of the file-type chooser. The editor changes only
-// once a file has been chosen and read; a save replaces a file only once it is complete.
+// once a file has been chosen and read; a save replaces a file only once it is complete, except
+// where the folder allows no other way than writing it in place.
 class FileCommands {
 public:
     FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
