@@ -176,6 +176,7 @@ void TForm1::Exit() {
 void TForm1::New() {
     document_.Clear();
     state_.arrays.ClearPopupLines();
+    state_.lineBreaks = {};
 }
 
 void TForm1::ColorGrid1Change() {
@@ -209,11 +210,12 @@ void TForm1::Save1Click() {
 }
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
-        const bool more = preview_->Show(document_, state_.identity, state_.arrays.PopupLines,
-                                         state_.MonochromePreview, clock);
-        if (more)
-            messages_.ShowNotice(QStringLiteral("The preview shows the first 101 lines of the "
-                                                "popup; the lines after them are not shown."));
+        const LinesLeftOut leftOut = preview_->Show(
+            document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
+        if (leftOut.count > 0)
+            messages_.ShowNotice(QStringLiteral("The preview leaves out %1: %2.")
+                                     .arg(QString::fromStdString(LinesText(leftOut.count)),
+                                          QString::fromStdString(WhyLeftOut(leftOut))));
     });
     window::Focus(*Memo1);
 }

@@ -3,6 +3,7 @@
 #include "files/PopupEncoder.h"
 #include "files/PopupFormats.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

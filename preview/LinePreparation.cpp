@@ -82,12 +82,12 @@ std::string FillPlaceholders(std::string line, const Identity& identity,
     return line;
 }
 
-bool PreparePopupLines(const PopupDocument& editor, const Identity& identity,
-                       const PreviewClock& clock, PopupLineArray& lines) {
+LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
+                               const PreviewClock& clock, PopupLineArray& lines) {
     for (int i = 0; i < PopupLineCapacity; ++i) {
         std::string line = editor.GetLine(i);
         if (i > 0 && line.empty())
-            return false;
+            break;
         for (const std::string_view token : TrailingSpaceTokens) {
             if (line.ends_with(token)) {
                 line.pop_back();
@@ -96,5 +96,5 @@ bool PreparePopupLines(const PopupDocument& editor, const Identity& identity,
         }
         lines[static_cast<std::size_t>(i)] = FillPlaceholders(std::move(line), identity, clock);
     }
-    return !editor.GetLine(PopupLineCapacity).empty();
+    return LinesAfterPopup(editor);
 }

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
 #include <exception>
 #include <string_view>

@@ -182,12 +182,26 @@ TEST_F(MainWindowTest, FailedPreviewShowsTheErrorAndGivesTheEditorTheFocus) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Memo1->hasFocus(); }, 2000));
 }
 
-TEST_F(MainWindowTest, PreviewOfMoreThan101LinesSaysSo) {
-    std::string text;
+TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhy) {
+    std::string long103;
     for (int i = 0; i < 103; ++i)
-        text += "line\r\n";
-    form.Document().SetText(text);
-    form.Button4->click();
-    EXPECT_EQ(messages.notices.size(), 1);
-    EXPECT_TRUE(messages.notices.value(0).contains("101"));
+        long103 += "line\r\n";
+    const struct {
+        std::string text;
+        QString notice;
+    } cases[] = {
+        {"one\r\n\r\nthree",
+         "The preview leaves out 2 lines: a popup ends at its first empty line, line 2."},
+        {"one\r\ntwo\r\n\r\n\r\nfive\r\n\r\n",
+         "The preview leaves out 3 lines: a popup ends at its first empty line, line 3."},
+        {long103, "The preview leaves out 2 lines: a popup holds at most 101 lines."},
+        {"a\r\nb\r\n\r\n\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        messages.notices.clear();
+        form.Document().SetText(c.text);
+        form.Button4->click();
+        EXPECT_EQ(messages.notices, c.notice.isEmpty() ? QStringList() : QStringList({c.notice}))
+            << c.text;
+    }
 }

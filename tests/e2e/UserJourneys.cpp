@@ -129,3 +129,54 @@ TEST_F(UserJourney, FailedSaveShowsItsMessageAndLosesNothing) {
     EXPECT_EQ(QDir(harness.WorkDir()).entryList(QDir::Files),
               QStringList({QStringLiteral("file"), QStringLiteral("safe.col")}));
 }
+
+TEST_F(UserJourney, LinesAfterAnEmptyLineAreNotLostWithoutAWord) {
+    FocusEditor();
+    harness.Type(QStringLiteral("one"));
+    harness.Key(QStringLiteral("Return"));
+    harness.Key(QStringLiteral("Return"));
+    harness.Type(QStringLiteral("three"));
+
+    // Show tells which lines it leaves out; Return closes the notice.
+    Press("Show");
+    const QString notice = harness.WaitForWindow(QStringLiteral("Tintrow"));
+    ASSERT_FALSE(notice.isEmpty()) << "a notice";
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("show-leaves-out.png"));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), notice});
+    harness.Key(QStringLiteral("Return"));
+
+    // A converted save asks first: Escape keeps the file unwritten, Return writes it.
+    const QString mcp = InWorkDir(QStringLiteral("popup.mcp"));
+    for (const char* answer : {"Escape", "Return"}) {
+        ASSERT_TRUE(AnswerFileDialog("Save", mcp));
+        const QString question = harness.WaitForWindow(QStringLiteral("Tintrow"));
+        ASSERT_FALSE(question.isEmpty()) << "a question";
+        harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("save-leaves-out.png"));
+        harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+        harness.Key(QString::fromLatin1(answer));
+        if (std::string(answer) == "Escape") {
+            ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("all.col"))));
+            EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("all.col"))), "one\r\n\r\nthree");
+            EXPECT_FALSE(QFile::exists(mcp)) << "declined, nothing was written";
+        }
+    }
+    EXPECT_EQ(WaitForFile(mcp), "/say one\r\n");
+}
+
+TEST_F(UserJourney, ARawFileWithLfLineBreaksSavesBackUnchanged) {
+    const QString name = InWorkDir(QStringLiteral("README"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("unix\nline breaks\n");
+    file.close();
+    ASSERT_TRUE(AnswerFileDialog("Open", name));
+    const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
+    ASSERT_FALSE(chooser.isEmpty()) << "a name without a dot opens, through the chooser";
+    const QString saved = InWorkDir(QStringLiteral("README.col"));
+    // OK, with the raw coloured popup checked, reads the file; saving it gives the same bytes.
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return harness.WindowGeometry(chooser).isValid(); },
+                                     std::chrono::seconds(10)));
+    harness.ClickAt(InWindow(chooser, 16 + 37, 144 + 12));
+    ASSERT_TRUE(AnswerFileDialog("Save", saved));
+    EXPECT_EQ(WaitForFile(saved), "unix\nline breaks\n");
+}

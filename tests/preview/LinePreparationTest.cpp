@@ -67,8 +67,15 @@ TEST(PreparePopupLines, TellsWhenLinesAreLeftOut) {
     for (int i = 0; i < 101; ++i)
         text += "x\r\n";
     PopupLineArray lines;
-    EXPECT_FALSE(PreparePopupLines(StringDocument(text), SampleIdentity(), FixedClock(), lines));
-    EXPECT_TRUE(
-        PreparePopupLines(StringDocument(text + "extra"), SampleIdentity(), FixedClock(), lines));
+    EXPECT_EQ(PreparePopupLines(StringDocument(text), SampleIdentity(), FixedClock(), lines).count,
+              0);
+    const LinesLeftOut more =
+        PreparePopupLines(StringDocument(text + "extra"), SampleIdentity(), FixedClock(), lines);
+    EXPECT_EQ(more.reason, LinesLeftOut::Reason::Capacity);
+    EXPECT_EQ(more.count, 1);
     EXPECT_EQ(lines[100], "x");
+    const LinesLeftOut afterEmpty = PreparePopupLines(StringDocument("one\r\n\r\nthree\r\n\r\n"),
+                                                      SampleIdentity(), FixedClock(), lines);
+    EXPECT_EQ(afterEmpty.reason, LinesLeftOut::Reason::EmptyLine);
+    EXPECT_EQ(afterEmpty.count, 2) << "the empty line and three; the empty end carries nothing";
 }
