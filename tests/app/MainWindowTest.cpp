@@ -432,3 +432,24 @@ TEST_F(MainWindowTest, EveryWayOfLeavingADialogGivesTheMainWindowBack) {
     EXPECT_FALSE(QFile::exists(notes)) << "leaving the chooser is Cancel";
     EXPECT_TRUE(messages.errors.isEmpty());
 }
+
+TEST_F(MainWindowTest, SetupKeepsWhatWasTypedWhenRestoredFromMinimised) {
+    form.show();
+    form.Setup1->trigger();
+    TSetup& setup = program.Setup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    EXPECT_EQ(setup.Edit1->text(), "XXXXXX");
+    setup.Edit1->setText(QStringLiteral("Typed"));
+    setup.showMinimized();
+    setup.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    EXPECT_EQ(setup.Edit1->text(), "Typed");
+    setup.Button1->click();
+    EXPECT_EQ(program.State().identity.Nick, "<Typed> ");
+
+    // Opening it again shows the values in use.
+    program.State().identity.Channel = "#other";
+    form.Setup1->trigger();
+    EXPECT_EQ(setup.Edit1->text(), "Typed");
+    EXPECT_EQ(setup.chanedit->text(), "#other");
+}
