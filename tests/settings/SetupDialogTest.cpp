@@ -4,13 +4,16 @@
 #include "tests/support/RecordingMessages.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -146,4 +149,18 @@ TEST_F(SetupDialogTest, FailedStoreLeavesTheOldFileIntact) {
     EXPECT_TRUE(messages.errors[0].startsWith("Invalid filename"));
     EXPECT_EQ(Contents(path), "Old\r\nFile\r\n#kept\r\n");
     EXPECT_EQ(identity.Nick, "<Alpha> ");
+}
+
+TEST_F(SetupDialogTest, EveryLabelIsWholeBesideItsBox) {
+    const std::pair<QLabel*, QLineEdit*> rows[] = {{setup().Label1, setup().Edit1},
+                                                   {setup().Label2, setup().Edit2},
+                                                   {setup().Label3, setup().chanedit}};
+    for (const auto& [label, box] : rows) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(box->x() - label->geometry().right(), 6) << "room between the label and its box";
+        EXPECT_LE(std::abs(label->geometry().center().y() - box->geometry().center().y()), 1);
+        EXPECT_LE(box->geometry().right(), setup().width() - 8);
+    }
+    EXPECT_LE(setup().Button1->geometry().bottom(), setup().height() - 8);
 }
