@@ -268,12 +268,8 @@ TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {
         // The preview shows each line's text as it was typed, the codes taking none of it.
         form.Button4->click();
         const QStringList lines = QString::fromStdString(c.text).split("\r\n");
-        for (int row = 0; row < lines.size(); ++row) {
-            const std::string shown = form.ColorConsole1->RowText(row);
-            EXPECT_EQ(QString::fromStdString(shown.substr(0, shown.find_last_not_of(' ') + 1)),
-                      "<XXXXXX> " + lines[row])
-                << c.name;
-        }
+        for (int row = 0; row < lines.size(); ++row)
+            EXPECT_EQ(PreviewRow(form, row), "<XXXXXX> " + lines[row].toStdString()) << c.name;
     }
 }
 
