@@ -164,7 +164,13 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+// While a dialog that must be answered first has disabled the window, its close box does nothing,
+// as every other command of the window.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Exit();
 }
@@ -235,13 +241,14 @@ void TForm1::InsertCode(const std::string& code) {
 }
 
 void TForm1::Button5Click() {
-    InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor()));
+    InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor(),
+                         TextAfterCaret(document_)));
 }
 void TForm1::Paint1Click() {
     Button5Click();
 }
 void TForm1::Button7Click() {
-    InsertCode(FpaintCode(ColorGrid1->ForegroundColor()));
+    InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
 }
 void TForm1::Button8Click() {
     InsertCode(std::string(1, codes::Bold));
@@ -263,7 +270,5 @@ void TForm1::About1Click() {
 }
 
 void TForm1::Setup1Click() {
-    window::Show(*windows_.Setup);
-    window::Enable(*windows_.Setup);
-    window::Disable(*this);
+    windows_.Setup->Open();
 }

@@ -154,14 +154,18 @@ void FileCommands::ChooserOk() {
         if (!Write(type, name))
             return;
     }
-    window::Enable(mainWindow_);
-    window::Disable(chooser_);
-    window::Show(mainWindow_);
+    CloseChooser();
     FocusEditor();
 }
 
 void FileCommands::ChooserCancel() {
+    CloseChooser();
+}
+
+// An answered chooser is hidden, not left behind the main window.
+void FileCommands::CloseChooser() {
     window::Enable(mainWindow_);
     window::Disable(chooser_);
+    window::Hide(chooser_);
     window::Show(mainWindow_);
 }

@@ -37,6 +37,7 @@ private:
     bool WriteConverted(const QString& name,
                         void (*writer)(const std::string&, const PopupLineArray&));
     void OpenChooser(const QString& name, const char* mode);
+    void CloseChooser();
     void FocusEditor();
 
     PopupDocument& editor_;

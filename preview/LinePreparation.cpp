@@ -36,17 +36,51 @@ void ReplaceAll(std::string& line, std::string_view placeholder, const std::stri
     ReplaceAll(line, placeholder, [&text] { return text; });
 }
 
-std::string LocalText(const QString& text) {
+// Locale texts in the code page. Recent locales space their parts with characters the code page
+// lacks, such as the narrow no-break space before AM and PM; those become plain spaces.
+std::string LocalText(QString text) {
+    for (QChar& c : text) {
+        if (c.isSpace() && cp1252::fromChar(c) == '?')
+            c = QLatin1Char(' ');
+    }
     return cp1252::fromQString(text);
+}
+
+// The format without its time-zone letters, which a clock's long time does not show; letters in
+// quoted literal text stay, and so does everything else. A zone in parentheses goes with them.
+QString WithoutTimeZone(const QString& format) {
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            result += c;
+            continue;
+        }
+        qsizetype end = i;
+        while (end + 1 < format.size() && format[end + 1] == QLatin1Char('t'))
+            ++end;
+        if (result.endsWith(QLatin1Char('(')) && end + 1 < format.size() &&
+            format[end + 1] == QLatin1Char(')')) {
+            result.chop(1);
+            ++end;
+        }
+        i = end;
+    }
+    return result.trimmed();
 }
 
 } // namespace
 
+std::string FormatLongTime(const QLocale& locale, const QString& longTimeFormat, QTime time) {
+    return LocalText(locale.toString(time, WithoutTimeZone(longTimeFormat)));
+}
+
 std::string TimeText(const PreviewClock& clock) {
-    // Qt's long time format names the time zone, which a clock's long time does not show.
-    QString format = clock.locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return LocalText(clock.locale.toString(clock.now().time(), format.trimmed()));
+    return FormatLongTime(clock.locale, clock.locale.timeFormat(QLocale::LongFormat),
+                          clock.now().time());
 }
 
 std::string DateText(const PreviewClock& clock) {

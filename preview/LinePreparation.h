@@ -16,6 +16,8 @@ struct PreviewClock {
     QLocale locale = QLocale::system();
 };
 
+// A time in the locale's long time format, without the time zone, in the code page.
+std::string FormatLongTime(const QLocale& locale, const QString& longTimeFormat, QTime time);
 std::string TimeText(const PreviewClock& clock);
 std::string DateText(const PreviewClock& clock);
 std::string FullDateText(const PreviewClock& clock);

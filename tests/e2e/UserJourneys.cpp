@@ -180,3 +180,38 @@ TEST_F(UserJourney, ARawFileWithLfLineBreaksSavesBackUnchanged) {
     ASSERT_TRUE(AnswerFileDialog("Save", saved));
     EXPECT_EQ(WaitForFile(saved), "unix\nline breaks\n");
 }
+
+TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
+    const auto leaveWithEscape = [&](const QString& title, const QString& screenshot) {
+        const QString dialog = harness.WaitForWindow(title);
+        if (dialog.isEmpty())
+            return false;
+        harness.SaveScreenshot(harness.Screenshot().copy(harness.WindowGeometry(dialog)),
+                               screenshot);
+        harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+        harness.Key(QStringLiteral("Escape"));
+        return WaitUntilGone(title);
+    };
+
+    FileMenuItem(4);
+    ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
+    // Escape stores as the close box does.
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),
+              "XXXXXX\r\nXXXXXX\r\n#tintrow\r\n");
+
+    ASSERT_TRUE(PressUntil("About", [&] {
+        return !harness.WaitForWindow(QStringLiteral("About"), std::chrono::milliseconds(500))
+                    .isEmpty();
+    }));
+    ASSERT_TRUE(leaveWithEscape(QStringLiteral("About"), QStringLiteral("about-box.png")));
+
+    FocusEditor();
+    harness.Type(QStringLiteral("kept"));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.txt"))));
+    ASSERT_TRUE(
+        leaveWithEscape(QStringLiteral("File_type selection"), QStringLiteral("chooser-box.png")));
+    // Leaving the chooser is Cancel, and the main window takes commands again.
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("check.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("check.col"))), "kept");
+    EXPECT_FALSE(QFile::exists(InWorkDir(QStringLiteral("notes.txt"))));
+}

@@ -87,7 +87,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     EXPECT_EQ(Contents(In("notes.txt")), "note");
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(chooser.isEnabled());
-    EXPECT_TRUE(chooser.isVisible()) << "answered, the chooser stays behind, disabled";
+    EXPECT_FALSE(chooser.isVisible()) << "an answered chooser does not linger";
 
     // In open mode the pIRCh option is hidden, and a readable choice takes its place.
     form.Document().SetText("before");
@@ -99,6 +99,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     chooser.ficancel->click();
     EXPECT_EQ(Text(), "before");
     EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(chooser.isVisible());
 
     Open(In("notes.txt"));
     chooser.fimcl->setChecked(true);
