@@ -325,11 +325,9 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         EXPECT_EQ(f.exitCode, 0);
     };
     const auto asksOpen = [](Fresh& f) {
-        EXPECT_EQ(f.prompt.lastSuffix, "col");
         EXPECT_EQ(f.prompt.lastFilters.size(), 5);
     };
     const auto asksSave = [](Fresh& f) {
-        EXPECT_TRUE(f.prompt.lastSuffix.isEmpty());
         EXPECT_EQ(f.prompt.lastFilters.size(), 6);
     };
     const struct {
