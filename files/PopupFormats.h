@@ -17,8 +17,8 @@ void WriteMclFile(const std::string& path, const PopupLineArray& exportLines);
 void WritePclFile(const std::string& path, const PopupLineArray& exportLines);
 void WriteMcpFile(const std::string& path, const PopupLineArray& exportLines);
 
-// Splits the bytes of a ".mcl" or ".mcp" file at "/say" into PopupLines 0..n and sets
-// ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.
+// Splits the bytes of a ".mcl" or ".mcp" file at its "/say" commands into PopupLines 0..n and
+// sets ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.
 int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays);
 
 // Reads a ".mcl" or ".mcp" file; a file that cannot be opened raises "Cannot open file".

@@ -103,7 +103,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     Open(In("notes.txt"));
     chooser.fimcl->setChecked(true);
     chooser.fiOK->click();
-    EXPECT_EQ(Text(), "ote\r\n\r\n") << "read as .mcl, the piece loses its first byte";
+    EXPECT_EQ(Text(), "note\r\n\r\n") << "read as .mcl, text without a command comes back whole";
 }
 
 TEST_F(FileCommandsTest, CompletedNameThatExistsIsAskedAbout) {
