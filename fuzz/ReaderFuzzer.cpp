@@ -1,10 +1,12 @@
-// The popup file reader on arbitrary bytes: pieces never hold line breaks, the count stays in
-// range, feeding the bytes in chunks gives the same pieces as feeding them whole, and loading
-// them gives the editor one line per piece plus an empty one.
+// The popup file reader on arbitrary bytes, fed in chunks of a size the first byte picks: the
+// pieces and the count of those that do not fit are the ones the byte-by-byte rule gives, and
+// loading them gives the editor one line per piece plus an empty one.
 #include "files/PopupFormats.h"
 #include "files/PopupReader.h"
+#include "tests/support/PopupReadingReference.h"
 #include "tests/support/StringDocument.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,20 +15,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = 1 + data[0] % 16;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     PopupArrays arrays;
-    const int leftOut = SplitPopupPieces(bytes, arrays);
-    if (arrays.ExportLineCount < 0 || arrays.ExportLineCount >= PopupLineCapacity)
-        std::abort();
-    for (const std::string& piece : arrays.PopupLines) {
-        if (piece.find_first_of("\r\n") != std::string::npos)
-            std::abort();
-    }
-    PopupArrays chunked;
-    PieceSplitter splitter(chunked);
+    PieceSplitter splitter(arrays);
     for (std::size_t at = 0; at < bytes.size(); at += chunk)
         splitter.Feed(bytes.substr(at, chunk));
-    if (splitter.Finish() != leftOut || chunked.ExportLineCount != arrays.ExportLineCount ||
-        chunked.PopupLines != arrays.PopupLines)
+    const int leftOut = splitter.Finish();
+
+    const std::vector<std::string> expected = reference::ReadPieces(bytes);
+    const std::size_t kept = std::min<std::size_t>(expected.size(), PopupLineCapacity);
+    if (leftOut != static_cast<int>(expected.size() - kept) ||
+        arrays.ExportLineCount != static_cast<int>(kept) - 1 ||
+        !std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept),
+                    arrays.PopupLines.begin()))
         std::abort();
+    for (std::size_t i = kept; i < arrays.PopupLines.size(); ++i) {
+        if (!arrays.PopupLines[i].empty())
+            std::abort();
+    }
+
     StringDocument editor;
     LoadPiecesIntoEditor(editor, arrays);
     if (editor.LineCount() != arrays.ExportLineCount + 3)
