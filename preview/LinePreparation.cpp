@@ -13,15 +13,23 @@ constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
     "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};
 
 // Replaces every occurrence from left to right; the scan goes on behind the inserted text, so a
-// step never finds its placeholder in its own replacement.
+// step never finds its placeholder in its own replacement. The line is built anew rather than
+// spliced in place, so that a long line of placeholders takes time in proportion to its length.
 void ReplaceAll(std::string& line, std::string_view placeholder,
                 const std::function<std::string()>& replacement) {
     std::size_t at = line.find(placeholder);
+    if (at == std::string::npos)
+        return;
+    std::string filled;
+    std::size_t from = 0;
     while (at != std::string::npos) {
-        const std::string text = replacement();
-        line.replace(at, placeholder.size(), text);
-        at = line.find(placeholder, at + text.size());
+        filled.append(line, from, at - from);
+        filled += replacement();
+        from = at + placeholder.size();
+        at = line.find(placeholder, from);
     }
+    filled.append(line, from);
+    line = std::move(filled);
 }
 
 void ReplaceAll(std::string& line, std::string_view placeholder, const std::string& text) {
