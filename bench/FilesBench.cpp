@@ -1,5 +1,5 @@
 // The encoder and the reader on 1, 10 and 100 MB, and the reader against reading the same file
-// plainly: time must grow linearly with the input.
+// plainly: time must grow linearly with the input, also for a file of URLs that holds no "/say".
 #include "files/PopupEncoder.h"
 #include "files/PopupFormats.h"
 #include "platform/AtomicFile.h"
@@ -22,16 +22,19 @@ std::string EncoderInput(std::size_t size) {
     return line;
 }
 
-// A ".mcp" file of the given size in the temporary folder.
-std::string McpFile(std::size_t megabytes) {
+// A file of the given size in the temporary folder, of one line repeated.
+std::string FileOfLines(const std::string& line, std::size_t megabytes) {
     const std::string path = "/tmp/tintrow-bench-" + std::to_string(::getpid()) + "-" +
                              std::to_string(megabytes) + ".mcp";
     std::string bytes;
-    const std::string line = "/say " + std::string(90, 'x') + "\xA0$1 y\r\n";
     while (bytes.size() < megabytes * MB)
         bytes += line;
     WriteFileAtomically(path, bytes);
     return path;
+}
+
+std::string McpFile(std::size_t megabytes) {
+    return FileOfLines("/say " + std::string(90, 'x') + "\xA0$1 y\r\n", megabytes);
 }
 
 void Encode(benchmark::State& state) {
@@ -43,6 +46,18 @@ void Encode(benchmark::State& state) {
 
 void ReadPopup(benchmark::State& state) {
     const std::string path = McpFile(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        PopupArrays arrays;
+        benchmark::DoNotOptimize(ReadPopupFile(path, arrays));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * static_cast<long long>(MB));
+    std::remove(path.c_str());
+}
+
+// One piece as long as the file: no chunk holds a "/say".
+void ReadUrls(benchmark::State& state) {
+    const std::string path = FileOfLines("https://example.org/archive/2024/page.html\r\n",
+                                         static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         PopupArrays arrays;
         benchmark::DoNotOptimize(ReadPopupFile(path, arrays));
@@ -63,6 +78,7 @@ void ReadPlain(benchmark::State& state) {
 
 BENCHMARK(Encode)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPopup)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadUrls)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlain)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
