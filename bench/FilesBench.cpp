@@ -6,11 +6,19 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t MB = 1 << 20;
+
+// Large blocks come from the heap and stay with the process, as smaller ones already do: without
+// this a block above the allocator's mapping threshold is fresh memory at every run, and the
+// 100 MB figures would measure the machine's first touch of memory instead of the work done.
+const bool KeepFreedMemory = [] {
+    return mallopt(M_MMAP_MAX, 0) == 1 && mallopt(M_TRIM_THRESHOLD, -1) == 1;
+}();
 
 std::string EncoderInput(std::size_t size) {
     static const std::string pattern = "Hi\xA0$me,\xA0it\xA0is\xA0$time\xA0now\xA0%c1\xA0x\xA0";
