@@ -5,6 +5,7 @@
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "settings/Identity.h"
+#include "settings/OneLineValidator.h"
 #include "settings/SettingsFile.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,7 @@ TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, 
         auto* e = new QLineEdit(this);
         e->setGeometry(geometry);
         e->setObjectName(name);
+        e->setValidator(new OneLineValidator(e));
         return e;
     };
     Label1 = label(QStringLiteral("Nickname"), 8, 16);

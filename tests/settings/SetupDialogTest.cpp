@@ -3,7 +3,9 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/RecordingMessages.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,6 +72,22 @@ TEST_F(SetupDialogTest, OpeningFillsTheBoxesAndOkStores) {
     EXPECT_TRUE(main.isEnabled());
     EXPECT_FALSE(setup().isVisible());
     EXPECT_FALSE(setup().isEnabled());
+}
+
+TEST_F(SetupDialogTest, PastedLineBreaksStayOutOfTheFile) {
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Bob\r\n"));
+    setup().Edit1->clear();
+    setup().Edit1->paste();
+    setup().Edit2->setText(QStringLiteral("Be\nta"));
+    setup().chanedit->setText(QStringLiteral("#x\r"));
+    setup().Button1->click();
+    EXPECT_EQ(Contents(path), "Bob\r\nBeta\r\n#x\r\n");
+    Identity read;
+    ReadSettings(read, path);
+    EXPECT_EQ(read.Nick, "Bob");
+    EXPECT_EQ(read.TargetNick, "Beta");
+    EXPECT_EQ(read.Channel, "#x");
 }
 
 TEST_F(SetupDialogTest, CloseBoxStoresLikeOk) {
