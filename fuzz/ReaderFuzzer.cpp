@@ -1,6 +1,6 @@
-// The popup file reader on arbitrary bytes, fed in chunks of a size the first byte picks: the
-// pieces and the count of those that do not fit are the ones the byte-by-byte rule gives, and
-// loading them gives the editor one line per piece plus an empty one.
+// The popup file reader on arbitrary bytes, fed whole and in chunks of a size the first byte
+// picks: the pieces and the count of those that do not fit are the ones the byte-by-byte rule
+// gives, and loading them gives the editor one line per piece plus an empty one.
 #include "files/PopupFormats.h"
 #include "files/PopupReader.h"
 #include "tests/support/PopupReadingReference.h"
@@ -9,18 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0;
-    const std::size_t chunk = 1 + data[0] % 16;
-    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    PopupArrays arrays;
-    PieceSplitter splitter(arrays);
-    for (std::size_t at = 0; at < bytes.size(); at += chunk)
-        splitter.Feed(bytes.substr(at, chunk));
-    const int leftOut = splitter.Finish();
+namespace {
 
-    const std::vector<std::string> expected = reference::ReadPieces(bytes);
+// The pieces and the count left out match the rule's, and no line past the pieces is set.
+void ExpectTheRule(const std::vector<std::string>& expected, const PopupArrays& arrays,
+                   int leftOut) {
     const std::size_t kept = std::min<std::size_t>(expected.size(), PopupLineCapacity);
     if (leftOut != static_cast<int>(expected.size() - kept) ||
         arrays.ExportLineCount != static_cast<int>(kept) - 1 ||
@@ -31,6 +24,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!arrays.PopupLines[i].empty())
             std::abort();
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::size_t chunk = 1 + data[0] % 16;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::vector<std::string> expected = reference::ReadPieces(bytes);
+
+    PopupArrays whole;
+    ExpectTheRule(expected, whole, SplitPopupPieces(bytes, whole));
+
+    PopupArrays arrays;
+    PieceSplitter splitter(arrays);
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        splitter.Feed(bytes.substr(at, chunk));
+    ExpectTheRule(expected, arrays, splitter.Finish());
 
     StringDocument editor;
     LoadPiecesIntoEditor(editor, arrays);
