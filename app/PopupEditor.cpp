@@ -48,9 +48,30 @@ QString InCodePage(const QString& text) {
     return cp1252::toQString(cp1252::fromQString(text));
 }
 
+// Qt writes a line break as U+2029 between blocks and U+2028 inside one; other programs send CR
+// LF or CR. Each becomes the editor's one line break, which the document reads as CR LF.
+QString WithPlainLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar separator :
+         {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(separator, QChar(u'\n'));
+    return text;
+}
+
+bool BreaksTheLine(const QKeyEvent& event) {
+    const QString typed = event.text();
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+           typed.contains(QChar::ParagraphSeparator) || typed.contains(QChar::LineSeparator);
+}
+
 } // namespace
 
 void PopupEditor::keyPressEvent(QKeyEvent* event) {
+    // Shift+Enter would put a line separator inside the line, which no popup can hold.
+    if (!isReadOnly() && BreaksTheLine(*event)) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.front().isPrint() && InCodePage(typed) != typed) {
         insertPlainText(InCodePage(typed));
@@ -59,9 +80,17 @@ void PopupEditor::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+QMimeData* PopupEditor::createMimeDataFromSelection() const {
+    auto* mime = new QMimeData;
+    // selectedText() keeps every character; toPlainText(), which Qt would use, turns no-break
+    // spaces into spaces.
+    mime->setText(WithPlainLineBreaks(textCursor().selectedText()));
+    return mime;
+}
+
 void PopupEditor::insertFromMimeData(const QMimeData* source) {
     if (source->hasText())
-        insertPlainText(InCodePage(source->text()));
+        insertPlainText(InCodePage(WithPlainLineBreaks(source->text())));
 }
 
 void PopupEditor::paintEvent(QPaintEvent* event) {
@@ -80,23 +109,26 @@ void PopupEditor::paintEvent(QPaintEvent* event) {
         const QRectF bounds = blockBoundingGeometry(block).translated(origin);
         if (bounds.top() > viewport()->height())
             break;
-        const QTextLine line = block.layout()->lineAt(0);
-        if (!line.isValid())
-            continue;
-        // Only the columns in view: popup lines can be thousands of characters long.
         const QString text = block.text();
-        const int first = std::max(line.xToCursor(left) - 1, 0);
-        const int last = std::min(line.xToCursor(right) + 1, static_cast<int>(text.size()));
-        for (int i = first; i < last; ++i) {
-            const CodeBadge* badge = BadgeFor(text[i]);
-            if (badge == nullptr)
-                continue;
-            const qreal x0 = line.cursorToX(i) + origin.x();
-            const qreal x1 = line.cursorToX(i + 1) + origin.x();
-            const QRectF cell(x0, bounds.top() + line.y(), std::max(x1 - x0, 6.0), line.height());
-            painter.fillRect(cell.adjusted(0, 1, 0, -1), badge->fill);
-            painter.setPen(Qt::white);
-            painter.drawText(cell, Qt::AlignCenter, QString(badge->letter));
+        const QTextLayout* layout = block.layout();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine line = layout->lineAt(l);
+            // Only the columns in view: popup lines can be thousands of characters long.
+            const int first = std::max(line.xToCursor(left) - 1, line.textStart());
+            const int last =
+                std::min(line.xToCursor(right) + 1, line.textStart() + line.textLength());
+            for (int i = first; i < last; ++i) {
+                const CodeBadge* badge = BadgeFor(text[i]);
+                if (badge == nullptr)
+                    continue;
+                const qreal x0 = line.cursorToX(i) + origin.x();
+                const qreal x1 = line.cursorToX(i + 1) + origin.x();
+                const QRectF cell(x0, bounds.top() + line.y(), std::max(x1 - x0, 6.0),
+                                  line.height());
+                painter.fillRect(cell.adjusted(0, 1, 0, -1), badge->fill);
+                painter.setPen(Qt::white);
+                painter.drawText(cell, Qt::AlignCenter, QString(badge->letter));
+            }
         }
     }
 }
