@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,7 +60,10 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
     EXPECT_EQ(form.ColorConsole1->geometry(), QRect(8, 184, 537, 185));
     EXPECT_EQ(form.ColorGrid1->geometry(), QRect(8, 368, 528, 25));
     EXPECT_EQ(form.Memo2->geometry(), QRect(560, 368, 49, 25));
-    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The editor never wraps: a line wider than it scrolls sideways.
+    form.Document().SetText(std::string(500, 'x'));
+    EXPECT_GT(form.Memo1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form.Memo1->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(form.Memo2->toPlainText(), "TeSt*");
     EXPECT_TRUE(form.Memo2->isReadOnly());
 }

@@ -69,12 +69,51 @@ TEST(PopupEditor, EveryLineBreakKeyBreaksTheLineWithCrLf) {
     }
 }
 
-namespace {
+TEST(PopupEditor, KeysMoveSelectEditAndUndo) {
+    TestEditor editor("abc\r\ndefgh", 0);
+    QWidget& keys = editor.widget;
+    QTest::keyClick(&keys, Qt::Key_End);
+    QTest::keyClick(&keys, Qt::Key_Down);
+    QTest::keyClick(&keys, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(&keys, QStringLiteral("XY"));
+    EXPECT_EQ(editor.document.GetText(), "abc\r\ndefXY");
+    QTest::keyClick(&keys, Qt::Key_Home);
+    QTest::keyClick(&keys, Qt::Key_Backspace);
+    EXPECT_EQ(editor.document.GetText(), "abcdefXY");
+    EXPECT_EQ(editor.document.GetCaret(), 3);
+    QTest::keyClick(&keys, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&keys, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.document.GetText(), "abcdefXYd");
+    for (const char* before : {"abcdefXY", "abc\r\ndefXY", "abc\r\ndefgh"}) {
+        QTest::keyClick(&keys, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.document.GetText(), before);
+    }
+}
 
-QImage Rendered(const std::string& text) {
-    TestEditor editor(text, 0);
+TEST(PopupEditor, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
+    TestEditor editor("abc\r\ndefgh", 0);
     editor.widget.setFont(fonts::Fixedsys());
     editor.widget.resize(240, 90);
+    const QRect cell = editor.widget.CellRect({1, 2});
+    QTest::mouseClick(editor.widget.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(1, 2));
+    EXPECT_EQ(editor.document.GetCaret(), 7);
+    QTest::mouseClick(editor.widget.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      cell.topLeft() + QPoint(1, -cell.height()));
+    EXPECT_EQ(editor.document.GetCaret(), 2);
+    EXPECT_TRUE(editor.widget.HasSelection());
+}
+
+namespace {
+
+QImage Rendered(const std::string& text, int caret = 0) {
+    TestEditor editor;
+    editor.widget.setFont(fonts::Fixedsys());
+    editor.widget.resize(240, 90);
+    editor.widget.show();
+    editor.document.SetText(text);
+    editor.document.SetCaret(caret);
     return editor.widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -123,4 +162,13 @@ TEST(PopupEditor, EachCodeShowsAsItsOwnBadgeOnAnyLine) {
         EXPECT_TRUE(colours.emplace(badge.mostCommon, code).second)
             << int(code) << " looks like " << int(colours[badge.mostCommon]);
     }
+}
+
+TEST(PopupEditor, TheFarEndOfAVeryLongLineIsDrawnWhenTheCaretIsThere) {
+    const std::string line(2'000'000, 'x');
+    const int end = static_cast<int>(line.size()) + 1;
+    const Difference badge = Compare(Rendered(line + "x", end), Rendered(line + "\x03", end));
+    ASSERT_FALSE(badge.bounds.isEmpty());
+    EXPECT_GT(badge.bounds.left(), 120);
+    EXPECT_GT(QColor(badge.mostCommon).saturation(), 60);
 }
