@@ -607,8 +607,11 @@ void PopupEditor::paintEvent(QPaintEvent*) {
         const auto cell = [&](int from, int to) {
             return QRectF(ColumnX(from), top, (to - from) * advance_, lineHeight_);
         };
-        if (selectedFrom < selectedTo)
-            painter.fillRect(cell(selectedFrom, selectedTo), colours.highlight());
+        // Only the selected cells in view: a selected line may be millions of cells wide.
+        const int shownFrom = std::max(selectedFrom, first);
+        const int shownTo = std::min(selectedTo, firstColumn + columnsInView);
+        if (shownFrom < shownTo)
+            painter.fillRect(cell(shownFrom, shownTo), colours.highlight());
 
         const auto penFor = [&](int column) {
             return column >= selectedFrom && column < selectedTo ? colours.highlightedText().color()

@@ -72,3 +72,11 @@ TEST(PreparePopupLines, TellsWhenLinesAreLeftOut) {
         PreparePopupLines(StringDocument(text + "extra"), SampleIdentity(), FixedClock(), lines));
     EXPECT_EQ(lines[100], "x");
 }
+
+TEST(PreparePopupLines, ReadsTheFirst4096CharactersOfALongerLine) {
+    const std::string first(4096, 'a');
+    EXPECT_EQ(Prepare(first + "$1 and more\r\nb", SampleIdentity()),
+              std::vector<std::string>({first, "b"}));
+    EXPECT_EQ(Prepare(first.substr(1) + "$1 ", SampleIdentity()),
+              std::vector<std::string>({first.substr(1) + "$"}));
+}
