@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -69,6 +70,27 @@ void EditorPaint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A key typed in the middle of the text, then the paint that shows it.
+void EditorTyping(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    const auto lineLength = static_cast<std::size_t>(state.range(0));
+    PopupEditor editor;
+    EditorDocument document(editor);
+    editor.setFont(fonts::Fixedsys());
+    editor.resize(537, 185);
+    editor.show();
+    document.SetText(Art(lineLength));
+    CaretToTheMiddle(document, lineLength);
+    QCoreApplication::processEvents();
+    QImage image(editor.size(), QImage::Format_RGB32);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    for (auto _ : state) {
+        QCoreApplication::sendEvent(&editor, &key);
+        editor.render(&image);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void Show(benchmark::State& state) {
     EnsureOffscreenApplication();
     const auto lineLength = static_cast<std::size_t>(state.range(0));
@@ -110,6 +132,7 @@ void EditorLoadOneLine(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(EditorPaint)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorTyping)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Show)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorLoadOneLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
