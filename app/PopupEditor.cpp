@@ -210,7 +210,9 @@ void PopupEditor::CaretMoved() {
     viewport()->update();
     emit cursorPositionChanged();
     if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent moved(this, static_cast<int>(text_.OffsetOf(caret_)));
+        // Screen readers count a line break as one character.
+        const auto offset = static_cast<int>(text_.OffsetOf(caret_)) - caret_.line;
+        QAccessibleTextCursorEvent moved(this, offset);
         QAccessible::updateAccessibility(&moved);
     }
 }
@@ -235,12 +237,12 @@ void PopupEditor::MoveCaret(TextPosition to, bool keepAnchor) {
     if (!keepAnchor)
         anchor_ = caret_;
     CaretMoved();
-    if (keepAnchor)
-        ShareSelection();
 }
 
 void PopupEditor::Replace(TextPosition from, TextPosition to, std::string_view bytes) {
-    TextEdited(text_.Replace(text_.Clamp(from), text_.Clamp(to), bytes));
+    from = text_.Clamp(from);
+    to = text_.Clamp(to);
+    TextEdited(text_.Replace(std::min(from, to), std::max(from, to), bytes));
 }
 
 void PopupEditor::SetAllText(std::string_view bytes) {
@@ -391,6 +393,8 @@ void PopupEditor::MoveBy(int motion, bool select) {
     const int wanted = wantedColumn_;
     MoveCaret(to, select);
     wantedColumn_ = vertical ? wanted : caret_.column;
+    if (select)
+        ShareSelection();
 }
 
 void PopupEditor::DeleteBackward() {
@@ -702,6 +706,8 @@ void PopupEditor::mouseMoveEvent(QMouseEvent* event) {
 void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
     if (mayDrag_)
         MoveCaret(PositionAt(event->position().toPoint()), false);
+    if (selecting_)
+        ShareSelection();
     mayDrag_ = false;
     selecting_ = false;
 }
