@@ -105,6 +105,22 @@ TEST(PopupEditor, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
     EXPECT_TRUE(editor.widget.HasSelection());
 }
 
+TEST(PopupEditor, TextDroppedFromAnotherProgramArrivesWhereItFalls) {
+    TestEditor editor("ab\r\ncd", 0);
+    editor.widget.setFont(fonts::Fixedsys());
+    editor.widget.resize(240, 90);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x\u00A0\u4E2D\ny"));
+    const QPoint cell = editor.widget.CellRect({1, 1}).topLeft() + QPoint(1, 2);
+    QDragEnterEvent enter(cell, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.widget.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(cell, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.widget.viewport(), &drop);
+    EXPECT_EQ(editor.document.GetText(), "ab\r\ncx\xA0?\r\nyd");
+    EXPECT_TRUE(editor.widget.HasSelection());
+}
+
 namespace {
 
 QImage Rendered(const std::string& text, int caret = 0) {
