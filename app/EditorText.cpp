@@ -121,6 +121,8 @@ TextPosition EditorText::Replace(TextPosition from, TextPosition to, std::string
     removed = removed.substr(same, removed.size() - sameEnd - same);
     const std::string_view inserted = text.substr(same, text.size() - sameEnd - same);
 
+    if (removed.empty() && inserted.empty())
+        return EndOf(from, text);
     history_.resize(done_);
     Step* last = history_.empty() ? nullptr : &history_.back();
     // A line break ends the run of typing it belongs to.

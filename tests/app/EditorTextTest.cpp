@@ -41,6 +41,8 @@ TEST(EditorText, ReplaceUndoAndRedo) {
         EditorText lines = Holding(c.text);
         EXPECT_EQ(lines.Replace(c.from, c.to, c.insert), c.end) << c.name;
         EXPECT_EQ(lines.Text(), c.result) << c.name;
+        // Rewriting the same bytes leaves nothing to undo.
+        EXPECT_EQ(lines.CanUndo(), c.text != c.result) << c.name;
         lines.Undo();
         EXPECT_EQ(lines.Text(), c.text) << c.name;
         lines.Redo();
