@@ -53,6 +53,15 @@ void CaretToTheMiddle(PopupDocument& document, std::size_t lineLength) {
     document.SetCaret(lineLength == 0 ? half : half + half / static_cast<int>(lineLength) * 2);
 }
 
+// Google Benchmark's table needs every counter in every run: each run reports the peak resident
+// size of the process so far, which is the figure that matters after the load benchmark.
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.SetItemsProcessed(state.iterations());
+}
+
 void EditorPaint(benchmark::State& state) {
     EnsureOffscreenApplication();
     const auto lineLength = static_cast<std::size_t>(state.range(0));
@@ -67,7 +76,7 @@ void EditorPaint(benchmark::State& state) {
     QImage image(editor.size(), QImage::Format_RGB32);
     for (auto _ : state)
         editor.render(&image);
-    state.SetItemsProcessed(state.iterations());
+    ReportPeakMemory(state);
 }
 
 // A key typed in the middle of the text, then the paint that shows it.
@@ -88,7 +97,7 @@ void EditorTyping(benchmark::State& state) {
         QCoreApplication::sendEvent(&editor, &key);
         editor.render(&image);
     }
-    state.SetItemsProcessed(state.iterations());
+    ReportPeakMemory(state);
 }
 
 void Show(benchmark::State& state) {
@@ -106,11 +115,11 @@ void Show(benchmark::State& state) {
         form.Button4->click();
         QCoreApplication::processEvents();
     }
-    state.SetItemsProcessed(state.iterations());
+    ReportPeakMemory(state);
 }
 
-// Loading a 10 MB one-line file into the editor and painting it once; the peak resident size
-// of the whole process is reported beside it, so run this one on its own.
+// Loading a 10 MB one-line file into the editor and painting it once; run it on its own for
+// the peak resident size that loading takes.
 void EditorLoadOneLine(benchmark::State& state) {
     EnsureOffscreenApplication();
     const std::string text = Art(0);
@@ -123,10 +132,7 @@ void EditorLoadOneLine(benchmark::State& state) {
         document.SetText(text);
         QCoreApplication::processEvents();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.SetItemsProcessed(state.iterations());
+    ReportPeakMemory(state);
 }
 
 } // namespace
