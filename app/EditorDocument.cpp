@@ -1,86 +1,56 @@
 #include "app/EditorDocument.h"
 
+#include "app/PopupEditor.h"
 #include "model/PopupArrays.h"
-#include "platform/Cp1252.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <algorithm>
-
-EditorDocument::EditorDocument(QPlainTextEdit& editor)
+EditorDocument::EditorDocument(PopupEditor& editor)
     : editor_(editor) {}
-
-QTextDocument& EditorDocument::Document() const {
-    return *editor_.document();
-}
 
 void EditorDocument::Clear() {
     editor_.clear();
 }
 
 int EditorDocument::LineCount() const {
-    return Document().blockCount();
+    return editor_.Text().LineCount();
 }
 
 std::string EditorDocument::GetLine(int index) const {
-    const QTextBlock block = Document().findBlockByNumber(index);
-    return block.isValid() ? cp1252::fromQString(block.text()) : std::string();
+    if (index < 0 || index >= LineCount())
+        return {};
+    return editor_.Text().Line(index);
 }
 
 void EditorDocument::SetLine(int index, std::string_view text) {
-    const QTextBlock block = Document().findBlockByNumber(index);
-    if (!block.isValid())
+    if (index < 0 || index >= LineCount())
         return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(cp1252::toQString(text));
+    // The caret and the selection keep their lines and columns, as far as the new line allows.
+    const TextPosition anchor = editor_.Caret() == editor_.SelectionStart()
+                                    ? editor_.SelectionEnd()
+                                    : editor_.SelectionStart();
+    const TextPosition caret = editor_.Caret();
+    const int length = static_cast<int>(editor_.Text().Line(index).size());
+    editor_.Replace({index, 0}, {index, length}, text);
+    editor_.Select(anchor, caret);
 }
 
 void EditorDocument::AddLine(std::string_view text) {
-    QTextCursor cursor(&Document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    cursor.insertText(cp1252::toQString(text));
-    cursor.insertBlock();
-    cursor.endEditBlock();
+    const TextPosition end = editor_.Text().End();
+    editor_.Replace(end, end, std::string(text) + "\r\n");
 }
 
 std::string EditorDocument::GetText() const {
-    std::string text;
-    for (QTextBlock block = Document().begin(); block.isValid(); block = block.next()) {
-        if (block != Document().begin())
-            text += "\r\n";
-        text += cp1252::fromQString(block.text());
-    }
-    return text;
+    return editor_.Text().Text();
 }
 
 void EditorDocument::SetText(std::string_view text) {
-    QString joined = cp1252::toQString(NormalizeLineBreaks(text));
-    joined.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    editor_.setPlainText(joined);
+    editor_.SetAllText(NormalizeLineBreaks(text));
 }
 
 int EditorDocument::GetCaret() const {
-    const int position = editor_.textCursor().selectionStart();
-    return position + Document().findBlock(position).blockNumber();
+    return static_cast<int>(editor_.Text().OffsetOf(editor_.SelectionStart()));
 }
 
 void EditorDocument::SetCaret(int offset) {
-    int rest = std::max(offset, 0);
-    QTextBlock block = Document().begin();
-    for (;;) {
-        const int length = block.length() - 1;
-        // An offset between the CR and the LF of a line break stays at the end of its line.
-        if (rest <= length + 1 || !block.next().isValid()) {
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + std::min(rest, length));
-            editor_.setTextCursor(cursor);
-            return;
-        }
-        rest -= length + 2;
-        block = block.next();
-    }
+    const TextPosition at = editor_.Text().PositionOf(offset);
+    editor_.Select(at, at);
 }

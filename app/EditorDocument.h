@@ -2,15 +2,12 @@
 
 #include "model/PopupDocument.h"
 
-class QPlainTextEdit;
-class QTextDocument;
+class PopupEditor;
 
-// The popup document over the editor widget. Qt counts a line break as one position; the popup
-// counts CR LF as two bytes, so a byte offset is the Qt position plus the line number. Lines are
-// read block by block, never through toPlainText(), which would turn no-break spaces into spaces.
+// The popup document over the editor widget, which keeps the text as byte lines already.
 class EditorDocument final : public PopupDocument {
 public:
-    explicit EditorDocument(QPlainTextEdit& editor);
+    explicit EditorDocument(PopupEditor& editor);
 
     void Clear() override;
     int LineCount() const override;
@@ -23,7 +20,5 @@ public:
     void SetCaret(int offset) override;
 
 private:
-    QTextDocument& Document() const;
-
-    QPlainTextEdit& editor_;
+    PopupEditor& editor_;
 };

@@ -1,29 +1,42 @@
 #include "app/PopupEditor.h"
 
+#include "app/PopupEditorAccessible.h"
 #include "model/ControlCodes.h"
+#include "model/PopupArrays.h"
 #include "platform/Cp1252.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QTextBlock>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+// Room between the frame and the text, as Qt's own editors leave.
+constexpr int Margin = 4;
+
 struct CodeBadge {
-    QChar code;
+    char code;
     QChar letter;
     QColor fill;
 };
 
-constexpr int BadgeCount = 3;
-const CodeBadge Badges[BadgeCount] = {
-    {QChar(codes::Bold), QChar('B'), QColor(40, 40, 40)},
-    {QChar(codes::Color), QChar('K'), QColor(200, 30, 30)},
-    {QChar(codes::Underline), QChar('U'), QColor(30, 70, 200)},
+const CodeBadge Badges[] = {
+    {codes::Bold, QChar('B'), QColor(40, 40, 40)},
+    {codes::Color, QChar('K'), QColor(200, 30, 30)},
+    {codes::Underline, QChar('U'), QColor(30, 70, 200)},
 };
 
-const CodeBadge* BadgeFor(QChar c) {
+const CodeBadge* BadgeFor(char c) {
     for (const CodeBadge& badge : Badges) {
         if (badge.code == c)
             return &badge;
@@ -31,72 +44,762 @@ const CodeBadge* BadgeFor(QChar c) {
     return nullptr;
 }
 
+// Bytes that a face has no glyph of its own for: control characters, the bytes the code page
+// leaves undefined, and the soft hyphen, which text engines hide. Each is drawn as a mark in its
+// own cell so that every byte keeps exactly one column.
+bool HasNoGlyph(unsigned char byte) {
+    return byte < 32 || byte == 127 || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D || byte == 0xAD;
+}
+
+// Qt writes a line break as U+2029 between blocks and U+2028 inside one; other programs send CR
+// LF or CR. Each becomes the popup's line break.
+QString WithPlainLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar separator :
+         {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(separator, QChar(u'\n'));
+    return text;
+}
+
+// Text from the keyboard or another program as the popup's bytes: characters outside the code
+// page become "?", line breaks CR LF.
+std::string AsPopupBytes(const QString& text) {
+    return NormalizeLineBreaks(cp1252::fromQString(WithPlainLineBreaks(text)));
+}
+
+QString AsReadableText(std::string_view bytes) {
+    QString text = cp1252::toQString(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+bool BreaksTheLine(const QKeyEvent& event) {
+    const QString typed = event.text();
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+           typed.contains(QChar::ParagraphSeparator) || typed.contains(QChar::LineSeparator);
+}
+
+bool IsWordByte(char c) {
+    return c != ' ' && c != '\t' && static_cast<unsigned char>(c) != 0xA0;
+}
+
+enum Motion {
+    NoMotion,
+    Left,
+    Right,
+    WordLeft,
+    WordRight,
+    LineStart,
+    LineEnd,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    DocumentStart,
+    DocumentEnd
+};
+
 } // namespace
 
+// A key of the platform's standard set: either a motion of the caret, with or without the
+// selection, or an action.
+struct PopupEditor::KeyCommand {
+    QKeySequence::StandardKey key;
+    int motion;
+    bool select;
+    void (PopupEditor::*action)();
+};
+
 PopupEditor::PopupEditor(QWidget* parent)
-    : QPlainTextEdit(parent) {
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setWordWrapMode(QTextOption::NoWrap);
+    : QAbstractScrollArea(parent) {
+    [[maybe_unused]] static const bool readable = [] {
+        QAccessible::installFactory(&PopupEditorAccessibleFactory);
+        return true;
+    }();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        viewport()->update(CellRect(caret_).adjusted(-2, 0, 2, 0));
+    });
+    UpdateMetrics();
+}
+
+void PopupEditor::UpdateMetrics() {
+    const QFontMetricsF metrics(font());
+    // The same column stays first in view when the cells change their width.
+    const double firstColumn = horizontalScrollBar()->value() / advance_;
+    advance_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+    ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(firstColumn * advance_)));
+    viewport()->update();
+}
+
+int PopupEditor::VisibleRows() const {
+    return std::max(1, (viewport()->height() - Margin) / lineHeight_);
+}
+
+qreal PopupEditor::ColumnX(int column) const {
+    return Margin + column * advance_ - horizontalScrollBar()->value();
+}
+
+QRect PopupEditor::CellRect(TextPosition at) const {
+    const int top = Margin + (at.line - verticalScrollBar()->value()) * lineHeight_;
+    const qreal x = ColumnX(at.column);
+    return QRect(static_cast<int>(std::floor(x)), top, static_cast<int>(std::ceil(advance_)),
+                 lineHeight_);
+}
+
+TextPosition PopupEditor::PositionAt(QPoint point) const {
+    const int row = static_cast<int>(std::floor((point.y() - Margin) / double(lineHeight_)));
+    const double column = (point.x() - Margin + horizontalScrollBar()->value()) / advance_;
+    return text_.Clamp(
+        {verticalScrollBar()->value() + row, static_cast<int>(std::lround(std::max(column, 0.0)))});
+}
+
+void PopupEditor::UpdateScrollBars() {
+    const int rows = VisibleRows();
+    verticalScrollBar()->setRange(0, std::max(0, text_.LineCount() - rows));
+    verticalScrollBar()->setPageStep(rows);
+    verticalScrollBar()->setSingleStep(1);
+    // The caret may stand after the last character: one cell more than the longest line.
+    const double width =
+        2 * Margin + (static_cast<double>(text_.LongestLineLength()) + 1) * advance_;
+    const double hidden = std::min(width - viewport()->width(), double(INT_MAX));
+    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(hidden))));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(static_cast<int>(std::ceil(advance_)));
+}
+
+void PopupEditor::EnsureCaretVisible() {
+    QScrollBar* rows = verticalScrollBar();
+    if (caret_.line < rows->value())
+        rows->setValue(caret_.line);
+    else if (caret_.line >= rows->value() + VisibleRows())
+        rows->setValue(caret_.line - VisibleRows() + 1);
+    QScrollBar* columns = horizontalScrollBar();
+    const double x = caret_.column * advance_;
+    const int width = viewport()->width() - 2 * Margin;
+    if (x < columns->value())
+        columns->setValue(static_cast<int>(std::floor(x)));
+    else if (x + advance_ > columns->value() + width)
+        columns->setValue(static_cast<int>(std::ceil(x + advance_ - width)));
+}
+
+void PopupEditor::RestartBlink() {
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        blink_.start(flash / 2);
+    else
+        blink_.stop();
+}
+
+void PopupEditor::CaretMoved() {
+    EnsureCaretVisible();
+    RestartBlink();
+    viewport()->update();
+    emit cursorPositionChanged();
+    if (QAccessible::isActive()) {
+        // Screen readers count a line break as one character.
+        const auto offset = static_cast<int>(text_.OffsetOf(caret_)) - caret_.line;
+        QAccessibleTextCursorEvent moved(this, offset);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void PopupEditor::TextEdited(TextPosition caret) {
+    anchor_ = caret_ = caret;
+    wantedColumn_ = caret.column;
+    UpdateScrollBars();
+    emit textChanged();
+    CaretMoved();
+}
+
+void PopupEditor::Select(TextPosition anchor, TextPosition caret) {
+    anchor_ = text_.Clamp(anchor);
+    caret_ = text_.Clamp(caret);
+    wantedColumn_ = caret_.column;
+    CaretMoved();
+}
+
+void PopupEditor::MoveCaret(TextPosition to, bool keepAnchor) {
+    caret_ = text_.Clamp(to);
+    if (!keepAnchor)
+        anchor_ = caret_;
+    CaretMoved();
+}
+
+void PopupEditor::Replace(TextPosition from, TextPosition to, std::string_view bytes) {
+    from = text_.Clamp(from);
+    to = text_.Clamp(to);
+    TextEdited(text_.Replace(std::min(from, to), std::max(from, to), bytes));
+}
+
+void PopupEditor::SetAllText(std::string_view bytes) {
+    text_.Reset(bytes);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    TextEdited({});
+}
+
+void PopupEditor::InsertBytes(std::string_view bytes, EditorText::Edit kind) {
+    TextEdited(text_.Replace(SelectionStart(), SelectionEnd(), bytes, kind));
+}
+
+void PopupEditor::InsertTyped(const QString& typed) {
+    InsertBytes(AsPopupBytes(typed), EditorText::Edit::Typing);
+}
+
+void PopupEditor::RemoveSelection() {
+    if (HasSelection())
+        InsertBytes({});
+}
+
+void PopupEditor::undo() {
+    if (text_.CanUndo())
+        TextEdited(text_.Undo());
+}
+
+void PopupEditor::redo() {
+    if (text_.CanRedo())
+        TextEdited(text_.Redo());
+}
+
+QMimeData* PopupEditor::SelectionAsMime() const {
+    auto* mime = new QMimeData;
+    // Every byte has its own character, so the text carries the selection exactly, and other
+    // programs read it as text.
+    mime->setText(AsReadableText(text_.Text(SelectionStart(), SelectionEnd())));
+    return mime;
+}
+
+void PopupEditor::copy() {
+    if (HasSelection())
+        QApplication::clipboard()->setMimeData(SelectionAsMime());
+}
+
+void PopupEditor::cut() {
+    copy();
+    RemoveSelection();
+}
+
+void PopupEditor::paste() {
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (mime != nullptr && mime->hasText())
+        InsertBytes(AsPopupBytes(mime->text()));
+}
+
+void PopupEditor::ShareSelection() {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(SelectionAsMime(), QClipboard::Selection);
+}
+
+void PopupEditor::selectAll() {
+    Select({}, text_.End());
+    ShareSelection();
+}
+
+void PopupEditor::clear() {
+    SetAllText({});
 }
 
 namespace {
 
-// The text as the popup's code page keeps it.
-QString InCodePage(const QString& text) {
-    return cp1252::toQString(cp1252::fromQString(text));
+TextPosition WordEdge(const EditorText& text, TextPosition at, int direction) {
+    const std::string& line = text.Line(at.line);
+    int column = at.column;
+    if (direction < 0) {
+        if (column == 0)
+            return at.line == 0 ? at
+                                : TextPosition{at.line - 1, int(text.Line(at.line - 1).size())};
+        while (column > 0 && !IsWordByte(line[column - 1]))
+            --column;
+        while (column > 0 && IsWordByte(line[column - 1]))
+            --column;
+    } else {
+        const int length = static_cast<int>(line.size());
+        if (column == length)
+            return at.line + 1 == text.LineCount() ? at : TextPosition{at.line + 1, 0};
+        while (column < length && IsWordByte(line[column]))
+            ++column;
+        while (column < length && !IsWordByte(line[column]))
+            ++column;
+    }
+    return {at.line, column};
 }
 
 } // namespace
 
+TextPosition PopupEditor::Moved(int motion) const {
+    const TextPosition at = caret_;
+    const int lineLength = static_cast<int>(text_.Line(at.line).size());
+    switch (static_cast<Motion>(motion)) {
+    case Left:
+        if (at.column > 0)
+            return {at.line, at.column - 1};
+        return at.line > 0 ? TextPosition{at.line - 1, int(text_.Line(at.line - 1).size())} : at;
+    case Right:
+        if (at.column < lineLength)
+            return {at.line, at.column + 1};
+        return at.line + 1 < text_.LineCount() ? TextPosition{at.line + 1, 0} : at;
+    case WordLeft:
+        return WordEdge(text_, at, -1);
+    case WordRight:
+        return WordEdge(text_, at, 1);
+    case LineStart:
+        return {at.line, 0};
+    case LineEnd:
+        return {at.line, lineLength};
+    case Up:
+        return at.line == 0 ? TextPosition{} : text_.Clamp({at.line - 1, wantedColumn_});
+    case Down:
+        return at.line + 1 == text_.LineCount() ? text_.End()
+                                                : text_.Clamp({at.line + 1, wantedColumn_});
+    case PageUp:
+        return text_.Clamp({std::max(at.line - VisibleRows(), 0), wantedColumn_});
+    case PageDown:
+        return text_.Clamp({at.line + VisibleRows(), wantedColumn_});
+    case DocumentStart:
+        return {};
+    case DocumentEnd:
+        return text_.End();
+    case NoMotion:
+        break;
+    }
+    return at;
+}
+
+void PopupEditor::MoveBy(int motion, bool select) {
+    const bool vertical = motion == Up || motion == Down || motion == PageUp || motion == PageDown;
+    TextPosition to = Moved(motion);
+    // A selection collapses to its edge in the direction of the arrow.
+    if (!select && HasSelection() && (motion == Left || motion == Right))
+        to = motion == Left ? SelectionStart() : SelectionEnd();
+    if (motion == PageUp || motion == PageDown) {
+        const int rows = motion == PageUp ? -VisibleRows() : VisibleRows();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
+    }
+    const int wanted = wantedColumn_;
+    MoveCaret(to, select);
+    wantedColumn_ = vertical ? wanted : caret_.column;
+    if (select)
+        ShareSelection();
+}
+
+void PopupEditor::DeleteBackward() {
+    if (!HasSelection())
+        anchor_ = Moved(Left);
+    RemoveSelection();
+}
+
+void PopupEditor::DeleteForward() {
+    if (!HasSelection())
+        anchor_ = Moved(Right);
+    RemoveSelection();
+}
+
+void PopupEditor::DeleteWordBackward() {
+    if (!HasSelection())
+        anchor_ = Moved(WordLeft);
+    RemoveSelection();
+}
+
+void PopupEditor::DeleteWordForward() {
+    if (!HasSelection())
+        anchor_ = Moved(WordRight);
+    RemoveSelection();
+}
+
+void PopupEditor::BreakLine() {
+    InsertBytes("\r\n");
+}
+
+const PopupEditor::KeyCommand* PopupEditor::CommandFor(const QKeyEvent& event) const {
+    using K = QKeySequence;
+    static const KeyCommand commands[] = {
+        {K::MoveToNextChar, Right, false, nullptr},
+        {K::MoveToPreviousChar, Left, false, nullptr},
+        {K::MoveToNextWord, WordRight, false, nullptr},
+        {K::MoveToPreviousWord, WordLeft, false, nullptr},
+        {K::MoveToNextLine, Down, false, nullptr},
+        {K::MoveToPreviousLine, Up, false, nullptr},
+        {K::MoveToNextPage, PageDown, false, nullptr},
+        {K::MoveToPreviousPage, PageUp, false, nullptr},
+        {K::MoveToStartOfLine, LineStart, false, nullptr},
+        {K::MoveToEndOfLine, LineEnd, false, nullptr},
+        {K::MoveToStartOfBlock, LineStart, false, nullptr},
+        {K::MoveToEndOfBlock, LineEnd, false, nullptr},
+        {K::MoveToStartOfDocument, DocumentStart, false, nullptr},
+        {K::MoveToEndOfDocument, DocumentEnd, false, nullptr},
+        {K::SelectNextChar, Right, true, nullptr},
+        {K::SelectPreviousChar, Left, true, nullptr},
+        {K::SelectNextWord, WordRight, true, nullptr},
+        {K::SelectPreviousWord, WordLeft, true, nullptr},
+        {K::SelectNextLine, Down, true, nullptr},
+        {K::SelectPreviousLine, Up, true, nullptr},
+        {K::SelectNextPage, PageDown, true, nullptr},
+        {K::SelectPreviousPage, PageUp, true, nullptr},
+        {K::SelectStartOfLine, LineStart, true, nullptr},
+        {K::SelectEndOfLine, LineEnd, true, nullptr},
+        {K::SelectStartOfBlock, LineStart, true, nullptr},
+        {K::SelectEndOfBlock, LineEnd, true, nullptr},
+        {K::SelectStartOfDocument, DocumentStart, true, nullptr},
+        {K::SelectEndOfDocument, DocumentEnd, true, nullptr},
+        {K::SelectAll, NoMotion, false, &PopupEditor::selectAll},
+        {K::Undo, NoMotion, false, &PopupEditor::undo},
+        {K::Redo, NoMotion, false, &PopupEditor::redo},
+        {K::Copy, NoMotion, false, &PopupEditor::copy},
+        {K::Cut, NoMotion, false, &PopupEditor::cut},
+        {K::Paste, NoMotion, false, &PopupEditor::paste},
+        {K::Backspace, NoMotion, false, &PopupEditor::DeleteBackward},
+        {K::Delete, NoMotion, false, &PopupEditor::DeleteForward},
+        {K::DeleteStartOfWord, NoMotion, false, &PopupEditor::DeleteWordBackward},
+        {K::DeleteEndOfWord, NoMotion, false, &PopupEditor::DeleteWordForward},
+    };
+    for (const KeyCommand& command : commands) {
+        if (event.matches(command.key))
+            return &command;
+    }
+    // Shift+Backspace deletes as Backspace does.
+    static const KeyCommand backspace = {K::Backspace, NoMotion, false,
+                                         &PopupEditor::DeleteBackward};
+    if (event.key() == Qt::Key_Backspace && (event.modifiers() & ~Qt::ShiftModifier) == 0)
+        return &backspace;
+    // Shift+Enter would put a line separator inside the line, which no popup can hold: every
+    // key that breaks a line inserts CR LF.
+    static const KeyCommand lineBreak = {K::InsertParagraphSeparator, NoMotion, false,
+                                         &PopupEditor::BreakLine};
+    if (BreaksTheLine(event))
+        return &lineBreak;
+    return nullptr;
+}
+
+namespace {
+
+// Text that a key types: what Qt gives without Ctrl or Alt, Tab included.
+bool TypesText(const QKeyEvent& event) {
+    const QString typed = event.text();
+    if (typed.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0)
+        return false;
+    return typed.front().isPrint() || typed.front() == QLatin1Char('\t');
+}
+
+} // namespace
+
+bool PopupEditor::event(QEvent* event) {
+    // The editor's own keys win over shortcuts of the window, as in any text field.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (CommandFor(*key) != nullptr || TypesText(*key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void PopupEditor::keyPressEvent(QKeyEvent* event) {
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint() && InCodePage(typed) != typed) {
-        insertPlainText(InCodePage(typed));
+    if (const KeyCommand* command = CommandFor(*event)) {
+        if (command->action != nullptr)
+            (this->*command->action)();
+        else
+            MoveBy(command->motion, command->select);
+    } else if (TypesText(*event)) {
+        InsertTyped(event->text());
+    } else {
+        event->ignore();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    event->accept();
 }
 
-void PopupEditor::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText())
-        insertPlainText(InCodePage(source->text()));
+void PopupEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty())
+        InsertTyped(event->commitString());
+    event->accept();
 }
 
-void PopupEditor::paintEvent(QPaintEvent* event) {
-    QPlainTextEdit::paintEvent(event);
+QVariant PopupEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return QRect(CellRect(caret_).topLeft() + viewport()->pos(), QSize(1, lineHeight_));
+    case Qt::ImFont:
+        return font();
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return 0;
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+        return QString();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
 
+void PopupEditor::focusInEvent(QFocusEvent* event) {
+    RestartBlink();
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void PopupEditor::focusOutEvent(QFocusEvent* event) {
+    blink_.stop();
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+void PopupEditor::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        UpdateMetrics();
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void PopupEditor::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void PopupEditor::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void PopupEditor::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     QFont badgeFont = font();
     badgeFont.setBold(true);
-    badgeFont.setPixelSize(std::max(8, fontMetrics().height() * 2 / 3));
-    painter.setFont(badgeFont);
+    badgeFont.setPixelSize(std::max(8, lineHeight_ * 2 / 3));
+    const QPalette& colours = palette();
+    const TextPosition selectionStart = SelectionStart();
+    const TextPosition selectionEnd = SelectionEnd();
 
-    const QPointF origin = contentOffset();
-    const qreal left = -origin.x();
-    const qreal right = left + viewport()->width();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF bounds = blockBoundingGeometry(block).translated(origin);
-        if (bounds.top() > viewport()->height())
+    const int firstLine = verticalScrollBar()->value();
+    const int scrolled = horizontalScrollBar()->value();
+    // Only the columns in view are read: a line of any length costs what fits in the window.
+    const int firstColumn = std::max(0, static_cast<int>((scrolled - Margin) / advance_));
+    const int columnsInView = static_cast<int>(viewport()->width() / advance_) + 2;
+    for (int line = firstLine; line < text_.LineCount(); ++line) {
+        const int top = Margin + (line - firstLine) * lineHeight_;
+        if (top >= viewport()->height())
             break;
-        const QTextLine line = block.layout()->lineAt(0);
-        if (!line.isValid())
-            continue;
-        // Only the columns in view: popup lines can be thousands of characters long.
-        const QString text = block.text();
-        const int first = std::max(line.xToCursor(left) - 1, 0);
-        const int last = std::min(line.xToCursor(right) + 1, static_cast<int>(text.size()));
-        for (int i = first; i < last; ++i) {
-            const CodeBadge* badge = BadgeFor(text[i]);
-            if (badge == nullptr)
-                continue;
-            const qreal x0 = line.cursorToX(i) + origin.x();
-            const qreal x1 = line.cursorToX(i + 1) + origin.x();
-            const QRectF cell(x0, bounds.top() + line.y(), std::max(x1 - x0, 6.0), line.height());
-            painter.fillRect(cell.adjusted(0, 1, 0, -1), badge->fill);
-            painter.setPen(Qt::white);
-            painter.drawText(cell, Qt::AlignCenter, QString(badge->letter));
+        const std::string& bytes = text_.Line(line);
+        const int length = static_cast<int>(bytes.size());
+        const int first = std::min(firstColumn, length);
+        const int last = std::min(firstColumn + columnsInView, length);
+
+        int selectedFrom = 0;
+        int selectedTo = 0;
+        if (HasSelection() && selectionStart.line <= line && line <= selectionEnd.line) {
+            selectedFrom = selectionStart.line == line ? selectionStart.column : 0;
+            // A selected line break shows as one selected cell after the line.
+            selectedTo = selectionEnd.line == line ? selectionEnd.column : length + 1;
         }
+        const auto cell = [&](int from, int to) {
+            return QRectF(ColumnX(from), top, (to - from) * advance_, lineHeight_);
+        };
+        // Only the selected cells in view: a selected line may be millions of cells wide.
+        const int shownFrom = std::max(selectedFrom, first);
+        const int shownTo = std::min(selectedTo, firstColumn + columnsInView);
+        if (shownFrom < shownTo)
+            painter.fillRect(cell(shownFrom, shownTo), colours.highlight());
+
+        const auto penFor = [&](int column) {
+            return column >= selectedFrom && column < selectedTo ? colours.highlightedText().color()
+                                                                 : colours.text().color();
+        };
+        const auto drawRun = [&](int from, int to) {
+            if (to <= from)
+                return;
+            painter.setPen(penFor(from));
+            painter.setFont(font());
+            painter.drawText(
+                QPointF(ColumnX(from), top + ascent_),
+                cp1252::toQString(std::string_view(bytes).substr(
+                    static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
+        };
+        // Runs of text end at a byte without a glyph and where the selection starts or ends.
+        int runStart = first;
+        for (int column = first; column < last; ++column) {
+            if (column > runStart && (column == selectedFrom || column == selectedTo)) {
+                drawRun(runStart, column);
+                runStart = column;
+            }
+            const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(column)]);
+            if (!HasNoGlyph(byte))
+                continue;
+            drawRun(runStart, column);
+            runStart = column + 1;
+            const QRectF box = cell(column, column + 1);
+            if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte))) {
+                painter.fillRect(box.adjusted(0, 1, 0, -1), badge->fill);
+                painter.setPen(Qt::white);
+                painter.setFont(badgeFont);
+                painter.drawText(box, Qt::AlignCenter, QString(badge->letter));
+            } else if (byte == 0xAD) {
+                painter.setPen(penFor(column));
+                painter.setFont(font());
+                painter.drawText(box, Qt::AlignCenter, QStringLiteral("-"));
+            } else {
+                painter.setPen(penFor(column));
+                painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
+            }
+        }
+        drawRun(runStart, last);
     }
+
+    if ((hasFocus() && caretShown_) || dropShown_) {
+        const QRect caret = CellRect(dropShown_ ? dropAt_ : caret_);
+        painter.fillRect(QRect(caret.left(), caret.top(), 1, caret.height()),
+                         colours.text().color());
+    }
+}
+
+void PopupEditor::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Selection);
+        if (mime != nullptr && mime->hasText()) {
+            MoveCaret(PositionAt(event->position().toPoint()), false);
+            InsertBytes(AsPopupBytes(mime->text()));
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TextPosition at = PositionAt(event->position().toPoint());
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+    mayDrag_ = !extend && HasSelection() && SelectionStart() <= at && at < SelectionEnd();
+    pressPoint_ = event->position().toPoint();
+    if (mayDrag_)
+        return;
+    selecting_ = true;
+    MoveCaret(at, extend);
+    wantedColumn_ = caret_.column;
+}
+
+void PopupEditor::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (mayDrag_) {
+        if ((point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+            mayDrag_ = false;
+            StartDrag();
+        }
+        return;
+    }
+    if (selecting_ && (event->buttons() & Qt::LeftButton) != 0)
+        MoveCaret(PositionAt(point), true);
+}
+
+void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
+    if (mayDrag_)
+        MoveCaret(PositionAt(event->position().toPoint()), false);
+    if (selecting_)
+        ShareSelection();
+    mayDrag_ = false;
+    selecting_ = false;
+}
+
+void PopupEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TextPosition at = PositionAt(event->position().toPoint());
+    const std::string& line = text_.Line(at.line);
+    int from = at.column;
+    int to = at.column;
+    while (from > 0 && IsWordByte(line[static_cast<std::size_t>(from - 1)]))
+        --from;
+    while (to < static_cast<int>(line.size()) && IsWordByte(line[static_cast<std::size_t>(to)]))
+        ++to;
+    Select({at.line, from}, {at.line, to});
+    ShareSelection();
+}
+
+void PopupEditor::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                         void (PopupEditor::*action)()) {
+        QAction* item = menu.addAction(text, this, action);
+        item->setShortcut(key);
+        item->setEnabled(enabled);
+    };
+    add(tr("&Undo"), QKeySequence::Undo, text_.CanUndo(), &PopupEditor::undo);
+    add(tr("&Redo"), QKeySequence::Redo, text_.CanRedo(), &PopupEditor::redo);
+    menu.addSeparator();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    add(tr("Cu&t"), QKeySequence::Cut, HasSelection(), &PopupEditor::cut);
+    add(tr("&Copy"), QKeySequence::Copy, HasSelection(), &PopupEditor::copy);
+    add(tr("&Paste"), QKeySequence::Paste, clip != nullptr && clip->hasText(), &PopupEditor::paste);
+    add(tr("Delete"), QKeySequence::Delete, HasSelection(), &PopupEditor::RemoveSelection);
+    menu.addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, true, &PopupEditor::selectAll);
+    menu.exec(event->globalPos());
+}
+
+void PopupEditor::StartDrag() {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(SelectionAsMime());
+    droppedOnSelf_ = false;
+    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // A move to another program takes the text away; a move within the editor was done on drop.
+    if (done == Qt::MoveAction && !droppedOnSelf_)
+        RemoveSelection();
+}
+
+void PopupEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void PopupEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasText())
+        return;
+    dropShown_ = true;
+    dropAt_ = PositionAt(event->position().toPoint());
+    viewport()->update();
+    event->acceptProposedAction();
+}
+
+void PopupEditor::dragLeaveEvent(QDragLeaveEvent*) {
+    dropShown_ = false;
+    viewport()->update();
+}
+
+void PopupEditor::dropEvent(QDropEvent* event) {
+    dropShown_ = false;
+    if (!event->mimeData()->hasText())
+        return;
+    const std::string bytes = AsPopupBytes(event->mimeData()->text());
+    TextPosition at = PositionAt(event->position().toPoint());
+    const bool fromHere = event->source() == this;
+    if (fromHere && event->dropAction() == Qt::MoveAction) {
+        droppedOnSelf_ = true;
+        if (SelectionStart() <= at && at <= SelectionEnd()) {
+            event->acceptProposedAction();
+            viewport()->update();
+            return;
+        }
+        // The text leaves its place first; a drop after it moves back by its length.
+        long long offset = text_.OffsetOf(at);
+        if (at > SelectionEnd())
+            offset -= static_cast<long long>(bytes.size());
+        RemoveSelection();
+        at = text_.PositionOf(offset);
+    }
+    MoveCaret(at, false);
+    InsertBytes(bytes);
+    Select(at, caret_);
+    event->acceptProposedAction();
 }

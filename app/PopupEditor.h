@@ -1,18 +1,117 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "app/EditorText.h"
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+class QMimeData;
 
 // The popup editor. It never wraps, and it draws each formatting code as a small labelled
 // badge (B bold, K colour, U underline) in its own colour, since a plain editor would show all
 // three as the same empty box. Each code stays one character for the caret. Text typed or
 // pasted from outside the code page arrives as "?", so the editor shows what will be saved.
-class PopupEditor final : public QPlainTextEdit {
+//
+// Every character takes one cell of the fixed-pitch face, so a line of any length costs a paint
+// only the columns in view: art files hold lines of hundreds of kilobytes.
+class PopupEditor final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit PopupEditor(QWidget* parent = nullptr);
 
+    const EditorText& Text() const { return text_; }
+    TextPosition Caret() const { return caret_; }
+    TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
+    TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
+    bool HasSelection() const { return anchor_ != caret_; }
+
+    // The caret at one end of a selection from anchor; the caret is scrolled into view.
+    void Select(TextPosition anchor, TextPosition caret);
+    // One undo step; the caret goes after the new text.
+    void Replace(TextPosition from, TextPosition to, std::string_view bytes);
+    // A new text with no undo history and the caret at its start.
+    void SetAllText(std::string_view bytes);
+
+    // The cell of a position, in viewport pixels.
+    QRect CellRect(TextPosition at) const;
+    TextPosition PositionAt(QPoint viewportPoint) const;
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void clear();
+
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct KeyCommand;
+    const KeyCommand* CommandFor(const QKeyEvent& event) const;
+
+    void InsertTyped(const QString& typed);
+    void InsertBytes(std::string_view bytes, EditorText::Edit kind = EditorText::Edit::Single);
+    void RemoveSelection();
+    void MoveCaret(TextPosition to, bool keepAnchor);
+    TextPosition Moved(int motion) const;
+    void MoveBy(int motion, bool select);
+    void DeleteBackward();
+    void DeleteForward();
+    void DeleteWordBackward();
+    void DeleteWordForward();
+    void BreakLine();
+    void TextEdited(TextPosition caret);
+    void CaretMoved();
+    void EnsureCaretVisible();
+    void UpdateScrollBars();
+    void UpdateMetrics();
+    void RestartBlink();
+    QMimeData* SelectionAsMime() const;
+    void StartDrag();
+    void ShareSelection();
+
+    int VisibleRows() const;
+    qreal ColumnX(int column) const;
+
+    EditorText text_;
+    TextPosition caret_;
+    TextPosition anchor_;
+    int wantedColumn_ = 0;
+    qreal advance_ = 8;
+    int lineHeight_ = 16;
+    int ascent_ = 12;
+    bool caretShown_ = true;
+    QTimer blink_;
+    // Mouse state: a press inside the selection may start a drag; a press elsewhere selects.
+    bool selecting_ = false;
+    bool mayDrag_ = false;
+    QPoint pressPoint_;
+    bool droppedOnSelf_ = false;
+    bool dropShown_ = false;
+    TextPosition dropAt_;
 };

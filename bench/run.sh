@@ -26,6 +26,10 @@ END {
         printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
     if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
         printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
+    split("EditorPaint EditorTyping Show", editor, " ")
+    for (e in editor)
+        if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)
+            printf "| %s, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", editor[e], ns(editor[e] "/0") / ns(editor[e] "/4096")
     # Name, smallest size and unit of the inputs that grow tenfold twice.
     split("Encode:1:MB ReadPopup:1:MB ReadUrls:1:MB FillPlaceholderLine:40:KB", grown, " ")
     for (g = 1; g in grown; g++) {

@@ -8,6 +8,10 @@
 namespace {
 
 // A line that ends with one of these loses that final space before the substitution.
+// The preview reads at most this much of a line, as a single-line read of the editor may: art
+// holds lines of megabytes, and Show would otherwise write all of them through the console.
+constexpr std::size_t LongestPreviewedLine = 4096;
+
 constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
     "%c1 ", "%c2 ", "%c3 ", "%c4 ", "%c5 ", "%c6 ", "%c7 ",   "%c8 ",   "%c9 ",   "$1 ",
     "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};
@@ -120,6 +124,8 @@ LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& iden
                                const PreviewClock& clock, PopupLineArray& lines) {
     for (int i = 0; i < PopupLineCapacity; ++i) {
         std::string line = editor.GetLine(i);
+        if (line.size() > LongestPreviewedLine)
+            line.resize(LongestPreviewedLine);
         if (i > 0 && line.empty())
             break;
         for (const std::string_view token : TrailingSpaceTokens) {

@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 #include "app/ColorGrid.h"
 #include "app/MainWindow.h"
+#include "app/PopupEditor.h"
 #include "app/Program.h"
 #include "console/ColorConsole.h"
 #include "files/FileTypeChooser.h"
@@ -47,8 +48,8 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
             if (w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                qobject_cast<QPlainTextEdit*>(w) || qobject_cast<TColorGrid*>(w) ||
-                qobject_cast<TConsole*>(w)) {
+                qobject_cast<QPlainTextEdit*>(w) || qobject_cast<PopupEditor*>(w) ||
+                qobject_cast<TColorGrid*>(w) || qobject_cast<TConsole*>(w)) {
                 EXPECT_FALSE(NameOf(w).isEmpty()) << w->objectName().toStdString() << " in "
                                                   << window->objectName().toStdString();
             }

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,7 +80,10 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
     EXPECT_EQ(form.ColorConsole1->geometry(), QRect(8, 184, 537, 185));
     EXPECT_EQ(form.ColorGrid1->geometry(), QRect(8, 368, 528, 25));
     EXPECT_EQ(form.Memo2->geometry(), QRect(560, 368, 49, 25));
-    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The editor never wraps: a line wider than it scrolls sideways.
+    form.Document().SetText(std::string(500, 'x'));
+    EXPECT_GT(form.Memo1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form.Memo1->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(form.Memo2->toPlainText(), "TeSt*");
     EXPECT_TRUE(form.Memo2->isReadOnly());
 }

@@ -100,3 +100,36 @@ TEST_F(EditingJourney, LongPreviewScrollsToItsLastLines) {
             << "view row " << k;
     EXPECT_EQ(shot.pixelColor(At(x, top + 10 * rowHeight)), white);
 }
+
+// Art with one line of 10 MB opens, takes a key at its far end, saves, and shows without the
+// window freezing: the editor only ever lays out what is in view.
+TEST_F(EditingJourney, ATenMegabyteLineOpensEditsSavesAndShows) {
+    std::string art;
+    while (art.size() < (10u << 20))
+        art += "\x03"
+               "4,1ab\xA0"
+               "cd\x02"
+               "e\x1F";
+    QFile file(InWorkDir(QStringLiteral("wide.col")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(art.data(), static_cast<qint64>(art.size()));
+    file.close();
+    ASSERT_TRUE(AnswerFileDialog("Open", file.fileName()));
+    FocusEditor();
+    harness.Key(QStringLiteral("ctrl+End"));
+    harness.Type(QStringLiteral("Z"));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("wider.col"))));
+    EXPECT_TRUE(WaitForFile(InWorkDir(QStringLiteral("wider.col"))) == art + "Z");
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("wide-line-end.png"));
+    // The preview ends in the art's black background.
+    const bool shown = PressUntil("Show", [&] {
+        const QImage shot = harness.Screenshot();
+        for (int x = 9; x < 400; x += 4) {
+            if (shot.pixelColor(At(x, 190)) == QColor(0, 0, 0))
+                return true;
+        }
+        return false;
+    });
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("wide-line-shown.png"));
+    EXPECT_TRUE(shown);
+}

@@ -150,3 +150,11 @@ TEST(TimeText, LocaleFormatsInTheCodePage) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatLongTime(english, c.format, time), c.expected) << c.format.toStdString();
 }
+
+TEST(PreparePopupLines, ReadsTheFirst4096CharactersOfALongerLine) {
+    const std::string first(4096, 'a');
+    EXPECT_EQ(Prepare(first + "$1 and more\r\nb", SampleIdentity()),
+              std::vector<std::string>({first, "b"}));
+    EXPECT_EQ(Prepare(first.substr(1) + "$1 ", SampleIdentity()),
+              std::vector<std::string>({first.substr(1) + "$"}));
+}

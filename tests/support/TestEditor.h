@@ -3,7 +3,6 @@
 #include "app/EditorDocument.h"
 #include "app/PopupEditor.h"
 
-#include <QTextCursor>
 #include <string>
 
 // The popup editor widget with its document, for tests of what works on the editor.
@@ -13,12 +12,9 @@ struct TestEditor {
         document.SetText(text);
         document.SetCaret(caret);
     }
-    // Selects from one Qt position to another, as dragging the mouse would.
+    // Selects from one byte offset to another, as dragging the mouse would.
     void Select(int from, int to) {
-        QTextCursor cursor = widget.textCursor();
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        widget.setTextCursor(cursor);
+        widget.Select(widget.Text().PositionOf(from), widget.Text().PositionOf(to));
     }
 
     PopupEditor widget;

@@ -66,7 +66,7 @@ TEST(InsertAtCaret, SelectionStaysAndIsDropped) {
     InsertAtCaret(editor.document, "\x02");
     EXPECT_EQ(editor.document.GetText(), "hello \x02world");
     EXPECT_EQ(editor.document.GetCaret(), 7);
-    EXPECT_FALSE(editor.widget.textCursor().hasSelection());
+    EXPECT_FALSE(editor.widget.HasSelection());
 }
 
 TEST(InsertAtCaret, TwoInsertionsInARowAndUndo) {
@@ -107,7 +107,7 @@ TEST(DeleteBeforeCaret, Cases) {
     DeleteBeforeCaret(selected.document);
     EXPECT_EQ(selected.document.GetText(), "helloworld");
     EXPECT_EQ(selected.document.GetCaret(), 5);
-    EXPECT_FALSE(selected.widget.textCursor().hasSelection());
+    EXPECT_FALSE(selected.widget.HasSelection());
     selected.widget.undo();
     EXPECT_EQ(selected.document.GetText(), "hello world");
 }

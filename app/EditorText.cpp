@@ -1,0 +1,171 @@
+#include "app/EditorText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view LineBreak = "\r\n";
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t at = text.find(LineBreak);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return pieces;
+        text.remove_prefix(at + LineBreak.size());
+    }
+}
+
+} // namespace
+
+EditorText::EditorText()
+    : lines_(1) {}
+
+TextPosition EditorText::End() const {
+    return {LineCount() - 1, static_cast<int>(lines_.back().size())};
+}
+
+TextPosition EditorText::Clamp(TextPosition at) const {
+    if (at.line < 0)
+        return {};
+    if (at.line >= LineCount())
+        return End();
+    return {at.line, std::clamp(at.column, 0, static_cast<int>(Line(at.line).size()))};
+}
+
+std::string EditorText::Text() const {
+    return Text({}, End());
+}
+
+std::string EditorText::Text(TextPosition from, TextPosition to) const {
+    if (from.line == to.line)
+        return Line(from.line).substr(static_cast<std::size_t>(from.column),
+                                      static_cast<std::size_t>(to.column - from.column));
+    std::string text = Line(from.line).substr(static_cast<std::size_t>(from.column));
+    for (int i = from.line + 1; i < to.line; ++i)
+        (text += LineBreak) += Line(i);
+    (text += LineBreak) +=
+        std::string_view(Line(to.line)).substr(0, static_cast<std::size_t>(to.column));
+    return text;
+}
+
+long long EditorText::OffsetOf(TextPosition at) const {
+    long long offset = at.column;
+    for (int i = 0; i < at.line; ++i)
+        offset += static_cast<long long>(Line(i).size() + LineBreak.size());
+    return offset;
+}
+
+TextPosition EditorText::PositionOf(long long offset) const {
+    long long rest = std::max(offset, 0LL);
+    for (int i = 0;; ++i) {
+        const auto length = static_cast<long long>(Line(i).size());
+        // An offset between the CR and the LF of a line break stays at the end of its line.
+        if (rest <= length + 1 || i + 1 == LineCount())
+            return {i, static_cast<int>(std::min(rest, length))};
+        rest -= length + static_cast<long long>(LineBreak.size());
+    }
+}
+
+TextPosition EditorText::EndOf(TextPosition at, std::string_view text) const {
+    const std::size_t lastBreak = text.rfind(LineBreak);
+    if (lastBreak == std::string_view::npos)
+        return {at.line, at.column + static_cast<int>(text.size())};
+    const auto breaks = static_cast<int>(SplitLines(text).size()) - 1;
+    return {at.line + breaks, static_cast<int>(text.size() - lastBreak - LineBreak.size())};
+}
+
+TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_view text) {
+    auto& first = lines_[static_cast<std::size_t>(from.line)];
+    const std::vector<std::string_view> pieces = SplitLines(text);
+    if (pieces.size() == 1 && from.line == to.line) {
+        // Typing into a long line moves its tail, never copies the whole line.
+        first.replace(static_cast<std::size_t>(from.column),
+                      static_cast<std::size_t>(to.column - from.column), text);
+    } else {
+        std::string tail = Line(to.line).substr(static_cast<std::size_t>(to.column));
+        first.resize(static_cast<std::size_t>(from.column));
+        first += pieces.front();
+        std::vector<std::string> added(pieces.begin() + 1, pieces.end());
+        const auto begin = lines_.begin() + from.line + 1;
+        lines_.erase(begin, lines_.begin() + to.line + 1);
+        lines_.insert(lines_.begin() + from.line + 1, std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        lines_[static_cast<std::size_t>(from.line) + pieces.size() - 1] += tail;
+    }
+    MeasureLongest();
+    return EndOf(from, text);
+}
+
+TextPosition EditorText::Replace(TextPosition from, TextPosition to, std::string_view text,
+                                 Edit kind) {
+    std::string removed = Text(from, to);
+    // Only what changes is kept for undo: a line rewritten with one more code costs one code.
+    std::size_t same = 0;
+    const std::size_t shorter = std::min(removed.size(), text.size());
+    while (same < shorter && removed[same] == text[same])
+        ++same;
+    std::size_t sameEnd = 0;
+    while (sameEnd < shorter - same &&
+           removed[removed.size() - 1 - sameEnd] == text[text.size() - 1 - sameEnd])
+        ++sameEnd;
+    // Never split a line break between the kept part and the changed part.
+    while (same > 0 && removed[same - 1] == '\r')
+        --same;
+    while (sameEnd > 0 && removed[removed.size() - sameEnd] == '\n')
+        --sameEnd;
+    const TextPosition at = EndOf(from, std::string_view(removed).substr(0, same));
+    const TextPosition end =
+        EndOf(from, std::string_view(removed).substr(0, removed.size() - sameEnd));
+    removed = removed.substr(same, removed.size() - sameEnd - same);
+    const std::string_view inserted = text.substr(same, text.size() - sameEnd - same);
+
+    if (removed.empty() && inserted.empty())
+        return EndOf(from, text);
+    history_.resize(done_);
+    Step* last = history_.empty() ? nullptr : &history_.back();
+    // A line break ends the run of typing it belongs to.
+    const auto typedOnALine = [](std::string_view typed) {
+        return typed.find(LineBreak) == std::string_view::npos;
+    };
+    if (kind == Edit::Typing && removed.empty() && last != nullptr && last->typing &&
+        EndOf(last->at, last->inserted) == at && typedOnALine(inserted) &&
+        typedOnALine(last->inserted)) {
+        last->inserted += inserted;
+    } else {
+        history_.push_back({at, std::move(removed), std::string(inserted), kind == Edit::Typing});
+    }
+    done_ = history_.size();
+    Put(at, end, inserted);
+    return EndOf(from, text);
+}
+
+void EditorText::Reset(std::string_view text) {
+    lines_.clear();
+    for (const std::string_view piece : SplitLines(text))
+        lines_.emplace_back(piece);
+    history_.clear();
+    done_ = 0;
+    MeasureLongest();
+}
+
+TextPosition EditorText::Undo() {
+    if (!CanUndo())
+        return {};
+    const Step& step = history_[--done_];
+    return Put(step.at, EndOf(step.at, step.inserted), step.removed);
+}
+
+TextPosition EditorText::Redo() {
+    if (!CanRedo())
+        return {};
+    const Step& step = history_[done_++];
+    return Put(step.at, EndOf(step.at, step.removed), step.inserted);
+}
+
+void EditorText::MeasureLongest() {
+    longest_ = 0;
+    for (const std::string& line : lines_)
+        longest_ = std::max(longest_, line.size());
+}

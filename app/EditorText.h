@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A place in the editor's text: a line and a byte column in it, from 0.
+struct TextPosition {
+    int line = 0;
+    int column = 0;
+};
+
+inline bool operator==(TextPosition a, TextPosition b) {
+    return a.line == b.line && a.column == b.column;
+}
+inline bool operator<(TextPosition a, TextPosition b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+inline bool operator>(TextPosition a, TextPosition b) {
+    return b < a;
+}
+inline bool operator<=(TextPosition a, TextPosition b) {
+    return !(b < a);
+}
+inline bool operator>=(TextPosition a, TextPosition b) {
+    return !(a < b);
+}
+
+// The editor's text as byte lines, with its undo history. Each line is kept on its own, so an
+// edit costs what it touches, and nothing here grows with the length of a line but the line.
+// Texts going in and out separate lines with CR LF.
+class EditorText {
+public:
+    EditorText();
+
+    int LineCount() const { return static_cast<int>(lines_.size()); }
+    const std::string& Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+    std::size_t LongestLineLength() const { return longest_; }
+    TextPosition End() const;
+    // The nearest position that exists.
+    TextPosition Clamp(TextPosition at) const;
+
+    std::string Text() const;
+    std::string Text(TextPosition from, TextPosition to) const;
+
+    // Byte offsets, each line break counting as two.
+    long long OffsetOf(TextPosition at) const;
+    TextPosition PositionOf(long long offset) const;
+
+    // Replaces the text between two positions and returns the end of what was put in. A typed
+    // character joins the undo step of the characters typed just before it, as editors do.
+    enum class Edit { Single, Typing };
+    TextPosition Replace(TextPosition from, TextPosition to, std::string_view text,
+                         Edit kind = Edit::Single);
+    // A new text with no history.
+    void Reset(std::string_view text);
+
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < history_.size(); }
+    // Each returns where the caret goes: after what came back.
+    TextPosition Undo();
+    TextPosition Redo();
+
+private:
+    struct Step {
+        TextPosition at;
+        std::string removed;
+        std::string inserted;
+        bool typing;
+    };
+
+    TextPosition Put(TextPosition from, TextPosition to, std::string_view text);
+    TextPosition EndOf(TextPosition at, std::string_view text) const;
+    void MeasureLongest();
+
+    std::vector<std::string> lines_;
+    std::size_t longest_ = 0;
+    std::vector<Step> history_;
+    std::size_t done_ = 0;
+};

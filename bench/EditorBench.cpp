@@ -1,0 +1,145 @@
+// The editor with one 10 MB line against the same bytes in lines of 4 KB: a paint of its view
+// and Show must cost only what is in view, whatever the length of a line.
+#include "app/EditorDocument.h"
+#include "app/MainWindow.h"
+#include "app/PopupEditor.h"
+#include "app/Program.h"
+#include "bench/BenchInput.h"
+#include "files/FilePrompt.h"
+#include "platform/Fonts.h"
+#include "platform/UserMessages.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::size_t TextBytes = 10u << 20;
+constexpr std::size_t ShortLine = 4096;
+
+class SilentMessages final : public UserMessages {
+public:
+    void ShowError(const QString&) override {}
+    void ShowNotice(const QString&) override {}
+    bool Confirm(const QString&) override { return false; }
+};
+
+// Art as it is drawn: a colour code before every few characters. With a line length, the text
+// is cut into lines of that many bytes.
+std::string Art(std::size_t lineLength) {
+    static const std::string piece = "\x03"
+                                     "4,1abcdef\x02gh\x1Fi";
+    std::string text;
+    text.reserve(TextBytes + TextBytes / ShortLine * 2);
+    std::size_t inLine = 0;
+    for (std::size_t n = 0; n < TextBytes; ++n) {
+        if (lineLength != 0 && inLine == lineLength) {
+            text += "\r\n";
+            inLine = 0;
+        }
+        text.push_back(piece[n % piece.size()]);
+        ++inLine;
+    }
+    return text;
+}
+
+// The caret in the middle of the text, where a user editing the art would be.
+void CaretToTheMiddle(PopupDocument& document, std::size_t lineLength) {
+    const int half = static_cast<int>(TextBytes / 2);
+    document.SetCaret(lineLength == 0 ? half : half + half / static_cast<int>(lineLength) * 2);
+}
+
+// Google Benchmark's table needs every counter in every run: each run reports the peak resident
+// size of the process so far, which is the figure that matters after the load benchmark.
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.SetItemsProcessed(state.iterations());
+}
+
+void EditorPaint(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    const auto lineLength = static_cast<std::size_t>(state.range(0));
+    PopupEditor editor;
+    EditorDocument document(editor);
+    editor.setFont(fonts::Fixedsys());
+    editor.resize(537, 185);
+    editor.show();
+    document.SetText(Art(lineLength));
+    CaretToTheMiddle(document, lineLength);
+    QCoreApplication::processEvents();
+    QImage image(editor.size(), QImage::Format_RGB32);
+    for (auto _ : state)
+        editor.render(&image);
+    ReportPeakMemory(state);
+}
+
+// A key typed in the middle of the text, then the paint that shows it.
+void EditorTyping(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    const auto lineLength = static_cast<std::size_t>(state.range(0));
+    PopupEditor editor;
+    EditorDocument document(editor);
+    editor.setFont(fonts::Fixedsys());
+    editor.resize(537, 185);
+    editor.show();
+    document.SetText(Art(lineLength));
+    CaretToTheMiddle(document, lineLength);
+    QCoreApplication::processEvents();
+    QImage image(editor.size(), QImage::Format_RGB32);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    for (auto _ : state) {
+        QCoreApplication::sendEvent(&editor, &key);
+        editor.render(&image);
+    }
+    ReportPeakMemory(state);
+}
+
+void Show(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    const auto lineLength = static_cast<std::size_t>(state.range(0));
+    SilentMessages messages;
+    FileDialogs dialogs(nullptr);
+    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
+    TForm1& form = program.Form1();
+    form.show();
+    form.Document().SetText(Art(lineLength));
+    CaretToTheMiddle(form.Document(), lineLength);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.Button4->click();
+        QCoreApplication::processEvents();
+    }
+    ReportPeakMemory(state);
+}
+
+// Loading a 10 MB one-line file into the editor and painting it once; run it on its own for
+// the peak resident size that loading takes.
+void EditorLoadOneLine(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    const std::string text = Art(0);
+    for (auto _ : state) {
+        PopupEditor editor;
+        EditorDocument document(editor);
+        editor.setFont(fonts::Fixedsys());
+        editor.resize(537, 185);
+        editor.show();
+        document.SetText(text);
+        QCoreApplication::processEvents();
+    }
+    ReportPeakMemory(state);
+}
+
+} // namespace
+
+BENCHMARK(EditorPaint)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorTyping)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(Show)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorLoadOneLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+#include "app/EditorText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+EditorText Holding(std::string_view text) {
+    EditorText lines;
+    lines.Reset(text);
+    return lines;
+}
+
+} // namespace
+
+TEST(EditorText, ReplaceUndoAndRedo) {
+    const struct {
+        const char* name;
+        std::string text;
+        TextPosition from, to;
+        std::string insert;
+        std::string result;
+        TextPosition end;
+    } cases[] = {
+        {"typing in a line", "abc", {0, 1}, {0, 1}, "x", "axbc", {0, 2}},
+        {"a line break", "abc", {0, 1}, {0, 1}, "\r\n", "a\r\nbc", {1, 0}},
+        {"joining lines", "ab\r\ncd\r\nef", {0, 1}, {2, 1}, "", "af", {0, 1}},
+        {"lines into lines", "ab\r\ncd", {0, 2}, {1, 0}, "1\r\n2\r\n3", "ab1\r\n2\r\n3cd", {2, 1}},
+        {"a line rewritten with one code more",
+         "ab\r\ncd",
+         {1, 0},
+         {1, 2},
+         "c\x02"
+         "d",
+         "ab\r\nc\x02"
+         "d",
+         {1, 3}},
+        {"the same bytes", "ab\r\ncd", {0, 0}, {1, 2}, "ab\r\ncd", "ab\r\ncd", {1, 2}},
+        {"a break kept at the end", "a\r\n", {0, 0}, {1, 0}, "b\r\n", "b\r\n", {1, 0}},
+    };
+    for (const auto& c : cases) {
+        EditorText lines = Holding(c.text);
+        EXPECT_EQ(lines.Replace(c.from, c.to, c.insert), c.end) << c.name;
+        EXPECT_EQ(lines.Text(), c.result) << c.name;
+        // Rewriting the same bytes leaves nothing to undo.
+        EXPECT_EQ(lines.CanUndo(), c.text != c.result) << c.name;
+        lines.Undo();
+        EXPECT_EQ(lines.Text(), c.text) << c.name;
+        lines.Redo();
+        EXPECT_EQ(lines.Text(), c.result) << c.name;
+        EXPECT_FALSE(lines.CanRedo()) << c.name;
+    }
+}
+
+TEST(EditorText, TypedCharactersAreOneUndoStepUntilSomethingElseHappens) {
+    EditorText lines = Holding("");
+    TextPosition at;
+    for (const char* typed : {"a", "b", "c"})
+        at = lines.Replace(at, at, typed, EditorText::Edit::Typing);
+    at = lines.Replace(at, at, "\r\n", EditorText::Edit::Typing);
+    at = lines.Replace(at, at, "d", EditorText::Edit::Typing);
+    lines.Replace(at, at, "\x03", EditorText::Edit::Single);
+    EXPECT_EQ(lines.Text(), "abc\r\nd\x03");
+    for (const char* before : {"abc\r\nd", "abc\r\n", "abc", ""}) {
+        lines.Undo();
+        EXPECT_EQ(lines.Text(), before);
+    }
+    EXPECT_FALSE(lines.CanUndo());
+    EXPECT_EQ(lines.Redo(), (TextPosition{0, 3}));
+}
+
+TEST(EditorText, OffsetsCountALineBreakAsTwoAndKeepTheLongestLine) {
+    const EditorText lines = Holding("ab\r\n\r\ncdef");
+    EXPECT_EQ(lines.LineCount(), 3);
+    EXPECT_EQ(lines.LongestLineLength(), 4u);
+    for (const auto& [offset, at] : {std::pair{0LL, TextPosition{0, 0}},
+                                     {2, {0, 2}},
+                                     {3, {0, 2}},
+                                     {4, {1, 0}},
+                                     {6, {2, 0}},
+                                     {10, {2, 4}},
+                                     {99, {2, 4}}}) {
+        EXPECT_EQ(lines.PositionOf(offset), at) << offset;
+        if (offset != 3 && offset != 99) {
+            EXPECT_EQ(lines.OffsetOf(at), offset);
+        }
+    }
+    EXPECT_EQ(lines.Text({0, 1}, {2, 2}), "b\r\n\r\ncd");
+    EXPECT_EQ(lines.Clamp({1, 5}), (TextPosition{1, 0}));
+    EXPECT_EQ(lines.Clamp({7, 0}), (TextPosition{2, 4}));
+}

@@ -1,0 +1,190 @@
+#include "model/ControlCodes.h"
+#include "platform/Fonts.h"
+#include "tests/support/TestEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Every byte a line can hold: all but CR and LF.
+std::string EveryLineByte() {
+    std::string line;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            line.push_back(static_cast<char>(b));
+    }
+    return line;
+}
+
+} // namespace
+
+TEST(PopupEditor, CutAndPasteKeepEveryByte) {
+    const std::string text = EveryLineByte() + "\r\n\xA0 x \xA0";
+    TestEditor editor(text, 0);
+    editor.widget.selectAll();
+    editor.widget.cut();
+    EXPECT_EQ(editor.document.GetText(), "");
+    // Another program reads the no-break spaces and the line break as text.
+    const QString shared = QApplication::clipboard()->text();
+    EXPECT_TRUE(shared.endsWith(QStringLiteral("\n\u00A0 x \u00A0"))) << shared.toStdString();
+    editor.widget.paste();
+    EXPECT_EQ(editor.document.GetText(), text);
+
+    // A part of a line copied and pasted elsewhere, as a drag inside the editor moves it.
+    editor.document.SetText("a\xA0\x02\xA0z");
+    editor.Select(1, 4);
+    editor.widget.copy();
+    editor.document.SetCaret(5);
+    editor.widget.paste();
+    EXPECT_EQ(editor.document.GetText(), "a\xA0\x02\xA0z\xA0\x02\xA0");
+}
+
+TEST(PopupEditor, EveryLineBreakKeyBreaksTheLineWithCrLf) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } keys[] = {
+        {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")},
+        {Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r")},
+        {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")},
+        {Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, QStringLiteral("\r")},
+        {Qt::Key_unknown, Qt::NoModifier, QString(QChar(QChar::LineSeparator))},
+        {Qt::Key_unknown, Qt::NoModifier, QString(QChar(QChar::ParagraphSeparator))},
+    };
+    for (const auto& k : keys) {
+        TestEditor editor("ab", 2);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(&editor.widget, &press);
+        QTest::keyClicks(&editor.widget, QStringLiteral("cd"));
+        EXPECT_EQ(editor.document.GetText(), "ab\r\ncd") << k.key << " " << k.modifiers;
+        EXPECT_EQ(editor.document.LineCount(), 2);
+    }
+}
+
+TEST(PopupEditor, KeysMoveSelectEditAndUndo) {
+    TestEditor editor("abc\r\ndefgh", 0);
+    QWidget& keys = editor.widget;
+    QTest::keyClick(&keys, Qt::Key_End);
+    QTest::keyClick(&keys, Qt::Key_Down);
+    QTest::keyClick(&keys, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(&keys, QStringLiteral("XY"));
+    EXPECT_EQ(editor.document.GetText(), "abc\r\ndefXY");
+    QTest::keyClick(&keys, Qt::Key_Home);
+    QTest::keyClick(&keys, Qt::Key_Backspace);
+    EXPECT_EQ(editor.document.GetText(), "abcdefXY");
+    EXPECT_EQ(editor.document.GetCaret(), 3);
+    QTest::keyClick(&keys, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&keys, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.document.GetText(), "abcdefXYd");
+    for (const char* before : {"abcdefXY", "abc\r\ndefXY", "abc\r\ndefgh"}) {
+        QTest::keyClick(&keys, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.document.GetText(), before);
+    }
+}
+
+TEST(PopupEditor, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
+    TestEditor editor("abc\r\ndefgh", 0);
+    editor.widget.setFont(fonts::Fixedsys());
+    editor.widget.resize(240, 90);
+    const QRect cell = editor.widget.CellRect({1, 2});
+    QTest::mouseClick(editor.widget.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(1, 2));
+    EXPECT_EQ(editor.document.GetCaret(), 7);
+    QTest::mouseClick(editor.widget.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      cell.topLeft() + QPoint(1, -cell.height()));
+    EXPECT_EQ(editor.document.GetCaret(), 2);
+    EXPECT_TRUE(editor.widget.HasSelection());
+}
+
+TEST(PopupEditor, TextDroppedFromAnotherProgramArrivesWhereItFalls) {
+    TestEditor editor("ab\r\ncd", 0);
+    editor.widget.setFont(fonts::Fixedsys());
+    editor.widget.resize(240, 90);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x\u00A0\u4E2D\ny"));
+    const QPoint cell = editor.widget.CellRect({1, 1}).topLeft() + QPoint(1, 2);
+    QDragEnterEvent enter(cell, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.widget.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(cell, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.widget.viewport(), &drop);
+    EXPECT_EQ(editor.document.GetText(), "ab\r\ncx\xA0?\r\nyd");
+    EXPECT_TRUE(editor.widget.HasSelection());
+}
+
+namespace {
+
+QImage Rendered(const std::string& text, int caret = 0) {
+    TestEditor editor;
+    editor.widget.setFont(fonts::Fixedsys());
+    editor.widget.resize(240, 90);
+    editor.widget.show();
+    editor.document.SetText(text);
+    editor.document.SetCaret(caret);
+    return editor.widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct Difference {
+    QRect bounds;
+    QRgb mostCommon = 0;
+};
+
+// Where two renderings differ, and the colour that most of the new pixels have.
+Difference Compare(const QImage& before, const QImage& after) {
+    Difference difference;
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y))
+                continue;
+            difference.bounds |= QRect(x, y, 1, 1);
+            ++counts[after.pixel(x, y)];
+        }
+    }
+    int best = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > best) {
+            best = count;
+            difference.mostCommon = colour;
+        }
+    }
+    return difference;
+}
+
+} // namespace
+
+TEST(PopupEditor, EachCodeShowsAsItsOwnBadgeOnAnyLine) {
+    const QImage plain = Rendered("x\r\nx");
+    const int lineHeight = QFontMetrics(fonts::Fixedsys()).height();
+    std::map<QRgb, char> colours;
+    for (const char code : {codes::Bold, codes::Color, codes::Underline}) {
+        const Difference badge = Compare(plain, Rendered(std::string("x\r\nx") + code));
+        ASSERT_FALSE(badge.bounds.isEmpty()) << int(code);
+        // Drawn on the second line, after the x, and about a character wide.
+        EXPECT_GT(badge.bounds.top(), lineHeight) << int(code);
+        EXPECT_GE(badge.bounds.width(), QFontMetrics(fonts::Fixedsys()).horizontalAdvance('x') - 1);
+        EXPECT_LE(badge.bounds.width(), 3 * lineHeight) << int(code);
+        const QColor fill(badge.mostCommon);
+        EXPECT_GT(fill.saturation() + std::abs(fill.value() - 255), 60) << int(code);
+        EXPECT_TRUE(colours.emplace(badge.mostCommon, code).second)
+            << int(code) << " looks like " << int(colours[badge.mostCommon]);
+    }
+}
+
+TEST(PopupEditor, TheFarEndOfAVeryLongLineIsDrawnWhenTheCaretIsThere) {
+    const std::string line(2'000'000, 'x');
+    const int end = static_cast<int>(line.size()) + 1;
+    const Difference badge = Compare(Rendered(line + "x", end), Rendered(line + "\x03", end));
+    ASSERT_FALSE(badge.bounds.isEmpty());
+    EXPECT_GT(badge.bounds.left(), 120);
+    EXPECT_GT(QColor(badge.mostCommon).saturation(), 60);
+}
