@@ -7,11 +7,11 @@
 
 namespace {
 
-// A line that ends with one of these loses that final space before the substitution.
 // The preview reads at most this much of a line, as a single-line read of the editor may: art
 // holds lines of megabytes, and Show would otherwise write all of them through the console.
 constexpr std::size_t LongestPreviewedLine = 4096;
 
+// A line that ends with one of these loses that final space before the substitution.
 constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
     "%c1 ", "%c2 ", "%c3 ", "%c4 ", "%c5 ", "%c6 ", "%c7 ",   "%c8 ",   "%c9 ",   "$1 ",
     "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};

@@ -6,9 +6,19 @@ namespace {
 
 class UserJourney : public Journey {
 protected:
-    // Opens the File menu with the mouse and picks its n-th item with the keyboard.
+    // Opens the File menu with the mouse and picks its n-th item with the keyboard. The keys wait
+    // until the menu's own window shows: on a busy machine they would otherwise reach the editor.
     void FileMenuItem(int n) {
-        harness.ClickAt(QPoint(frame.left() + 20, frame.top() + 8));
+        const auto shownWindows = [&] {
+            QString found;
+            harness.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--classname"), QStringLiteral("tintrow")},
+                            &found);
+            return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+        };
+        const auto before = shownWindows();
+        ASSERT_TRUE(ClickUntil(QPoint(frame.left() + 20, frame.top() + 8),
+                               [&] { return shownWindows() > before; }));
         for (int i = 0; i < n; ++i)
             harness.Key(QStringLiteral("Down"));
         harness.Key(QStringLiteral("Return"));
@@ -101,10 +111,12 @@ TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {
     EXPECT_EQ(WaitForFile(notes), "some notes");
 
     ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.txt"))));
-    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return harness.WindowGeometry(chooser).isValid(); },
-                                     std::chrono::seconds(10)));
-    const int width = harness.WindowGeometry(chooser).width();
-    harness.ClickAt(InWindow(chooser, width - 99 + 37, 144 + 12)); // Cancel
+    // The answered chooser is hidden; wait until it is shown again before clicking Cancel.
+    const QString reopened = harness.WaitForWindow(QStringLiteral("File_type selection"));
+    ASSERT_FALSE(reopened.isEmpty());
+    const int width = harness.WindowGeometry(reopened).width();
+    ASSERT_TRUE(ClickUntil(InWindow(reopened, width - 99 + 37, 144 + 12),
+                           [&] { return WaitUntilGone(QStringLiteral("File_type selection")); }));
     // Nothing was read: the editor still holds what was typed.
     ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("check.col"))));
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("check.col"))), "some notes");
