@@ -7,6 +7,7 @@
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "model/ControlCodes.h"
+#include "model/PopupArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
@@ -67,7 +68,7 @@ void TForm1::BuildControls() {
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
     ColorConsole1->setGeometry(8, 184, 537, 185);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
-    ColorConsole1->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
+    ColorConsole1->SetOptions(PreviewConsoleOptions);
     ColorConsole1->SetRows(50);
     ColorConsole1->SetCols(80);
     ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);
@@ -212,8 +213,9 @@ void TForm1::Button4Click() {
         const bool more = preview_->Show(document_, state_.identity, state_.arrays.PopupLines,
                                          state_.MonochromePreview, clock);
         if (more)
-            messages_.ShowNotice(QStringLiteral("The preview shows the first 101 lines of the "
-                                                "popup; the lines after them are not shown."));
+            messages_.ShowNotice(QStringLiteral("The preview shows the first %1 lines of the "
+                                                "popup; the lines after them are not shown.")
+                                     .arg(PopupLineCapacity));
     });
     window::Focus(*Memo1);
 }

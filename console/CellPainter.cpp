@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QVarLengthArray>
+#include <cmath>
 
 GlyphTable GlyphsOf(const QRawFont& font) {
     GlyphTable glyphs{};
@@ -18,8 +19,26 @@ GlyphTable GlyphsOf(const QRawFont& font) {
     return glyphs;
 }
 
-void DrawCells(QPainter& painter, const QRawFont& font, const GlyphTable& glyphs,
-               QPointF baselineStart, const char* chars, int count, int cellWidth, bool underline) {
+const TFace& TFaceCache::Make(const TFixedFont& font) {
+    const auto handle = static_cast<std::size_t>(font.Handle());
+    if (handle >= faces_.size())
+        faces_.resize(handle + 1);
+    auto face = std::make_unique<TFace>();
+    face->raw = QRawFont::fromFont(font.ToQFont());
+    face->glyphs = GlyphsOf(face->raw);
+    const TextMetrics m = font.Metrics();
+    face->slantShift =
+        m.ascent > 0
+            ? static_cast<int>(std::lround(static_cast<double>(m.descent) * m.overhang / m.ascent))
+            : 0;
+    faces_[handle] = std::move(face);
+    return *faces_[handle];
+}
+
+void DrawCells(QPainter& painter, const TFace& face, QPointF baselineStart, const char* chars,
+               int count, int cellWidth, bool underline) {
+    const QRawFont& font = face.raw;
+    const GlyphTable& glyphs = face.glyphs;
     if (count <= 0 || !font.isValid())
         return;
     QVarLengthArray<quint32, 256> indexes(count);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/ColorConsole.h"
+#include "console/ColorScreen.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 // Aborts unless the cursor and ring are in range and every cell names a live attribute whose
 // count matches the cells that use it.
-inline void CheckConsoleInvariants(const TColorConsole& console) {
+inline void CheckConsoleInvariants(const TColorScreen& console) {
     const auto check = [](bool condition) {
         if (!condition)
             std::abort();

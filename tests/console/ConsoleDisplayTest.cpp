@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int SB_PAGEDOWN = 3;
-constexpr int SB_THUMBTRACK = 5;
-
 // Counts the calls of the break hook and the times the caret is placed.
 struct CountingConsole : TColorConsole {
     int breaks = 0;
@@ -65,14 +62,14 @@ TEST_F(ShownConsole, LazyScrollsMergeUntilHalfTheWindow) {
 TEST_F(ShownConsole, TrackAndScrollCommands) {
     Show(60, 11, {coAutoTracking});
     EXPECT_EQ(console.MaxViewCol(), 20);
-    console.ScrollCommand(0, SB_PAGEDOWN, 0);
+    console.ScrollCommand(sbHorizontal, SB_PAGEDOWN, 0);
     EXPECT_EQ(console.ViewCol(), 20) << "30 columns, clamped to the range";
-    console.ScrollCommand(0, 6, 0);
-    console.ScrollCommand(1, SB_PAGEDOWN, 0);
+    console.ScrollCommand(sbHorizontal, SB_TOP, 0);
+    console.ScrollCommand(sbVertical, SB_PAGEDOWN, 0);
     EXPECT_EQ(console.ViewRow(), 11);
-    console.ScrollCommand(1, SB_THUMBTRACK, 100);
+    console.ScrollCommand(sbVertical, SB_THUMBTRACK, 100);
     EXPECT_EQ(console.ViewRow(), 39);
-    console.ScrollCommand(1, 6, 0);
+    console.ScrollCommand(sbVertical, SB_TOP, 0);
     EXPECT_EQ(console.ViewRow(), 0);
 
     // The cursor inside the visible cells: nothing moves; one row below: one row.
@@ -92,7 +89,7 @@ TEST_F(ShownConsole, GridThatFitsKeepsBothBarsAndDoesNotScroll) {
     EXPECT_EQ(console.MaxViewRow(), 0);
     EXPECT_TRUE(console.horizontalScrollBar()->isVisible());
     EXPECT_EQ(console.verticalScrollBar()->maximum(), 1);
-    console.ScrollCommand(1, SB_PAGEDOWN, 0);
+    console.ScrollCommand(sbVertical, SB_PAGEDOWN, 0);
     EXPECT_EQ(console.ViewRow(), 0);
 }
 
