@@ -47,12 +47,19 @@ void TColorConsole::SetMetrics(const TextMetrics& metrics) {
     TConsole::SetMetrics(metrics);
 }
 
+// Backgrounds first, then the text a colour at a time. Text that stays inside its cells cannot
+// touch another run, so the order between runs changes no pixel; a run whose glyphs reach out of
+// its cells is drawn on its own, clipped to them.
 void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange& cells) {
     painter.setClipRect(clip);
+    const TCellGeometry cell{cellWidth_, cellHeight_, baseline_};
     const TColorScreen& screen = Screen();
+    std::size_t batchCount = 0;
+    strays_.clear();
     int last = -1;
     const TAttr* attr = nullptr;
     const TFace* face = nullptr;
+    TGlyphBatch* batch = nullptr;
     for (int r = cells.r0; r < cells.r1; ++r) {
         const std::int32_t* attrsOfRow = screen.AttrRowData(0, r);
         const char* charsOfRow = screen.RowData(0, r);
@@ -64,18 +71,45 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
             if (index != last) {
                 attr = screen.Attrs().GetAttr(index);
                 face = &faces_.For(*attr);
-                painter.setPen(ToQColor(attr->Color()));
+                batch = nullptr;
                 last = index;
             }
-            // Each run on its own background, its text clipped to it.
             const QRect run = QRect(c * cellWidth_, r * cellHeight_, n * cellWidth_, cellHeight_)
                                   .intersected(clip);
-            painter.setClipRect(run);
             painter.fillRect(run, ToQColor(attr->BkColor()));
-            DrawCells(painter, *face,
-                      QPointF(c * cellWidth_ - face->slantShift, r * cellHeight_ + baseline_),
-                      charsOfRow + c, n, cellWidth_, attr->Underline());
+            const QPointF origin(c * cellWidth_ - face->slantShift, r * cellHeight_ + baseline_);
+            if (!face->StaysInCells(charsOfRow + c, n, cell, attr->Underline())) {
+                strays_.push_back({run, attr, face, origin, charsOfRow + c, n});
+            } else {
+                if (batch == nullptr)
+                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), batchCount);
+                batch->Add(origin, charsOfRow + c, n, cellWidth_);
+            }
             c += n;
         }
     }
+    for (std::size_t i = 0; i < batchCount; ++i)
+        batches_[i].Draw(painter);
+    if (strays_.empty())
+        return;
+    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, batchCount);
+    for (const Stray& stray : strays_) {
+        painter.setClipRect(stray.run);
+        single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline());
+        single.Add(stray.origin, stray.chars, stray.count, cellWidth_);
+        single.Draw(painter);
+    }
+}
+
+TGlyphBatch& TColorConsole::BatchFor(const TFace& face, ColorValue color, bool underline,
+                                     std::size_t& batchCount) {
+    for (std::size_t i = 0; i < batchCount; ++i) {
+        if (batches_[i].Holds(face, color, underline))
+            return batches_[i];
+    }
+    if (batchCount == batches_.size())
+        batches_.emplace_back();
+    TGlyphBatch& fresh = batches_[batchCount++];
+    fresh.Start(face, color, underline);
+    return fresh;
 }

@@ -28,6 +28,20 @@ protected:
 
 private:
     TColorScreen& ColorScreen() { return static_cast<TColorScreen&>(*screen_); }
+    // The batch in use for this face and colour, or a new one after the batches in use.
+    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline,
+                          std::size_t& batchCount);
+
+    // A run whose glyphs reach out of its cells, drawn after the batches.
+    struct Stray {
+        QRect run;
+        const TAttr* attr;
+        const TFace* face;
+        QPointF origin;
+        const char* chars;
+        int count;
+    };
+    std::vector<Stray> strays_;
 
     std::vector<std::int32_t> cellWidths_;
 };

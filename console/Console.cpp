@@ -612,12 +612,15 @@ void TConsole::paintEvent(QPaintEvent* event) {
 
 void TConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange& cells) {
     painter.fillRect(clip, ToQColor(font_.BkColor()));
-    const TFace& face = faces_.For(font_);
-    painter.setPen(ToQColor(font_.Color()));
-    for (int r = cells.r0; r < cells.r1; ++r)
-        DrawCells(painter, face, QPointF(cells.c0 * cellWidth_, r * cellHeight_ + baseline_),
-                  screen_->RowData(cells.c0, r), cells.c1 - cells.c0, cellWidth_,
-                  font_.Underline());
+    if (batches_.empty())
+        batches_.resize(1);
+    TGlyphBatch& row = batches_.front();
+    for (int r = cells.r0; r < cells.r1; ++r) {
+        row.Start(faces_.For(font_), font_.Color(), font_.Underline());
+        row.Add(QPointF(cells.c0 * cellWidth_, r * cellHeight_ + baseline_),
+                screen_->RowData(cells.c0, r), cells.c1 - cells.c0, cellWidth_);
+        row.Draw(painter);
+    }
 }
 
 void TConsole::resizeEvent(QResizeEvent* event) {

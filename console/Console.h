@@ -139,6 +139,8 @@ protected:
 
     std::unique_ptr<TScreen> screen_;
     TFaceCache faces_;
+    // Kept from paint to paint for their storage.
+    std::vector<TGlyphBatch> batches_;
     TFixedFont appliedFont_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
