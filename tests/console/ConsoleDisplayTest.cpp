@@ -242,6 +242,45 @@ TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
     EXPECT_TRUE(whiteInSecond);
 }
 
+// A glyph whose ink reaches out of its cell is drawn alone and clipped to its run: the cells
+// around it keep their own background, whatever is drawn after them.
+TEST_F(ShownConsole, GlyphReachingOutOfItsCellStaysInsideItsRun) {
+    Show(60, 11, {coAutoTracking});
+    console.Font().SetStyle(true, false);
+    TFaceCache faces;
+    const TFace& face = faces.For(console.Font());
+    const TCellGeometry cell{console.CellWidth(), console.CellHeight(), console.Baseline()};
+    char reaching = 0;
+    for (int b = 0x21; b < 0x100 && reaching == 0; ++b) {
+        const char c = static_cast<char>(b);
+        if (!face.StaysInCells(&c, 1, cell, false))
+            reaching = c;
+    }
+    ASSERT_NE(reaching, 0) << "the bold face has a glyph that leaves its cell";
+
+    const QColor around(0, 0, 255);
+    console.Font().SetColor(MakeColor(255, 255, 255));
+    console.Font().SetBkColor(MakeColor(0, 0, 255));
+    console.WriteString("     \r\n  ");
+    console.Font().SetColor(MakeColor(255, 255, 0));
+    console.Font().SetBkColor(MakeColor(255, 0, 0));
+    console.WriteChar(reaching);
+    console.Font().SetColor(MakeColor(255, 255, 255));
+    console.Font().SetBkColor(MakeColor(0, 0, 255));
+    console.WriteString("  \r\n     ");
+    QCoreApplication::processEvents();
+    const QImage image = console.viewport()->grab().toImage();
+    const int w = console.CellWidth(), h = console.CellHeight();
+    int outside = 0;
+    for (int y = 0; y < 3 * h; ++y)
+        for (int x = 0; x < 5 * w; ++x)
+            if ((x < 2 * w || x >= 3 * w || y < h || y >= 2 * h) &&
+                image.pixelColor(x, y) != around)
+                ++outside;
+    EXPECT_EQ(outside, 0) << "pixels of byte " << int(static_cast<unsigned char>(reaching))
+                          << " outside its cell";
+}
+
 // Types one key as a keyboard would: Backspace, Enter, Ctrl+letter for the other control
 // characters, and the key of every printable character.
 void TypeKey(QWidget& widget, char c) {
