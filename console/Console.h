@@ -131,9 +131,6 @@ protected:
     };
     virtual void PaintCells(QPainter& painter, const QRect& logicalClip, const CellRange& cells);
     void FontChanged();
-    // Closes the standard files this console owns; a colour console calls it while its
-    // attribute grid still exists, since closing may still write buffered text.
-    void ReleaseStandardFiles();
 
     void SetCellMetrics(const TextMetrics& metrics);
 
@@ -155,6 +152,9 @@ private:
     void Bell() override;
 
     void InvalidateCells(int row, int from, int to);
+    // Closes the standard files this console owns, while its screen still takes the buffered
+    // text that closing writes.
+    void ReleaseStandardFiles();
     // Brings the view inside a grid of a new size.
     void FitToGrid();
     void FillOutsideGrid(QPainter& painter, QRect& logicalClip) const;

@@ -9,7 +9,7 @@
 
 namespace {
 
-// A size below 1 must be refused and leave the console as it was; any other is taken.
+// A size below 1 must be refused and leave the screen as it was; any other is taken.
 void Check(bool condition) {
     if (!condition)
         std::abort();
@@ -26,14 +26,14 @@ struct CheckingHost final : TScreenHost {
     void Bell() override {}
 };
 
-void SetSize(TColorScreen& console, bool cols, int value) {
-    const auto size = [&] { return cols ? console.Cols() : console.Rows(); };
+void SetSize(TColorScreen& screen, bool cols, int value) {
+    const auto size = [&] { return cols ? screen.Cols() : screen.Rows(); };
     const int before = size();
     try {
         if (cols)
-            console.SetCols(value);
+            screen.SetCols(value);
         else
-            console.SetRows(value);
+            screen.SetRows(value);
         if (value < 1 || size() != value)
             std::abort();
     } catch (const EInvalidGridSize&) {
@@ -49,22 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     TFixedFont pen;
     CheckingHost host;
-    TColorScreen console(pen, &host);
-    host.screen = &console;
-    console.SetCols(1 + data[0] % 120);
-    console.SetRows(1 + data[1] % 60);
-    console.SetLineBreak(static_cast<TConsoleLineBreak>(data[2] % 3));
-    console.Clear();
-    CheckConsoleInvariants(console);
+    TColorScreen screen(pen, &host);
+    host.screen = &screen;
+    screen.SetCols(1 + data[0] % 120);
+    screen.SetRows(1 + data[1] % 60);
+    screen.SetLineBreak(static_cast<TConsoleLineBreak>(data[2] % 3));
+    screen.Clear();
+    CheckConsoleInvariants(screen);
 
     // Byte 0xFF starts a colour change from the next byte, byte 0xFE a resize to the signed
     // columns and rows of the next two; every other run is one Write.
     std::size_t i = 3;
     while (i < size) {
         if (data[i] == 0xFE && i + 2 < size) {
-            SetSize(console, true, static_cast<std::int8_t>(data[i + 1]));
-            SetSize(console, false, static_cast<std::int8_t>(data[i + 2]));
-            CheckConsoleInvariants(console);
+            SetSize(screen, true, static_cast<std::int8_t>(data[i + 1]));
+            SetSize(screen, false, static_cast<std::int8_t>(data[i + 2]));
+            CheckConsoleInvariants(screen);
             i += 3;
             continue;
         }
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = i + 1;
         while (end < size && end - i < 97 && data[end] < 0xFE)
             ++end;
-        console.WriteText(reinterpret_cast<const char*>(data + i),
-                          static_cast<std::uint32_t>(end - i));
-        CheckConsoleInvariants(console);
+        screen.WriteText(reinterpret_cast<const char*>(data + i),
+                         static_cast<std::uint32_t>(end - i));
+        CheckConsoleInvariants(screen);
         i = end;
     }
     return 0;
