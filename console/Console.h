@@ -125,10 +125,11 @@ protected:
     virtual void SetMetrics(const TextMetrics& metrics);
     // What the window keeps per column follows a new grid size.
     virtual void GridResized() {}
-    // Draws cells [c0, c1) x [r0, r1) inside the logical clip, on a painter in grid pixels.
+    // Columns [c0, c1) and rows [r0, r1) of the grid.
     struct CellRange {
         int c0, c1, r0, r1;
     };
+    // Draws these cells inside the logical clip, on a painter in grid pixels.
     virtual void PaintCells(QPainter& painter, const QRect& logicalClip, const CellRange& cells);
     void FontChanged();
 
