@@ -7,6 +7,7 @@
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "model/ControlCodes.h"
+#include "model/PopupArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
@@ -67,7 +68,7 @@ void TForm1::BuildControls() {
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
     ColorConsole1->setGeometry(8, 184, 537, 185);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
-    ColorConsole1->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
+    ColorConsole1->SetOptions(PreviewConsoleOptions);
     ColorConsole1->SetRows(50);
     ColorConsole1->SetCols(80);
     ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);

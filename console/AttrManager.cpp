@@ -1,34 +1,5 @@
 #include "console/AttrManager.h"
 
-#include <cmath>
-
-TAttr::TAttr(const TFixedFont& font) {
-    Assign(font);
-    const TextMetrics m = font.Metrics();
-    SlantShift = m.ascent > 0 ? static_cast<std::int8_t>(std::lround(
-                                    static_cast<double>(m.descent) * m.overhang / m.ascent))
-                              : 0;
-}
-
-const QRawFont& TAttr::RawFont() {
-    if (!rawValid_) {
-        raw_ = QRawFont::fromFont(ToQFont());
-        glyphs_ = GlyphsOf(raw_);
-        rawValid_ = true;
-    }
-    return raw_;
-}
-
-const GlyphTable& TAttr::Glyphs() {
-    RawFont();
-    return glyphs_;
-}
-
-void TAttr::SetHeightKeepingShift(int pixels) {
-    SetHeight(pixels);
-    rawValid_ = false;
-}
-
 int TAttrManager::InternScanning(const TFixedFont& font) {
     for (int i = 0; i < SlotCount(); ++i) {
         TAttr* attr = GetAttr(i);

@@ -1,31 +1,18 @@
 #pragma once
 
-#include "console/CellPainter.h"
 #include "console/FixedFont.h"
 
-#include <QRawFont>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// One combination of colours and typeface in use by some cells of a colour console.
+// One combination of colours and typeface in use by some cells of a colour console. It holds
+// only the description; the window keeps the faces to draw with.
 class TAttr final : public TFixedFont {
 public:
-    explicit TAttr(const TFixedFont& font);
+    explicit TAttr(const TFixedFont& font) { Assign(font); }
 
     std::int32_t RefCount = 0;
-    // How far left of its cell the text is drawn, for faces that lean out of their cells.
-    std::int8_t SlantShift = 0;
-
-    // The face to draw glyphs with, made when first needed and again after a size change.
-    const QRawFont& RawFont();
-    const GlyphTable& Glyphs();
-    void SetHeightKeepingShift(int pixels);
-
-private:
-    QRawFont raw_;
-    GlyphTable glyphs_{};
-    bool rawValid_ = false;
 };
 
 // The attributes of a colour console, each stored once and counted by the cells that use it.

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "console/FixedFont.h"
+
 #include <QPointF>
 #include <QRawFont>
+#include <QRectF>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -10,7 +16,69 @@ class QPainter;
 using GlyphTable = std::array<quint32, 256>;
 GlyphTable GlyphsOf(const QRawFont& font);
 
-// Draws a run of cp1252 bytes with one glyph per cell, every advance exactly one cell wide, so
-// that text in any face or style sits on the grid.
-void DrawCells(QPainter& painter, const QRawFont& font, const GlyphTable& glyphs,
-               QPointF baselineStart, const char* chars, int count, int cellWidth, bool underline);
+// Where a glyph's pixels lie, in whole pixels from its origin on the baseline; right and bottom
+// are exclusive, and y grows downwards.
+struct TInk {
+    std::int16_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The size of the cells text is drawn in.
+struct TCellGeometry {
+    int width = 0;
+    int height = 0;
+    int baseline = 0;
+};
+
+// What painting needs of one typeface.
+struct TFace {
+    QRawFont raw;
+    GlyphTable glyphs{};
+    std::array<TInk, 256> ink{};
+    // How far left of its cell the text is drawn, for faces that lean out of their cells.
+    int slantShift = 0;
+
+    // True when the glyphs of these bytes, and an underline under them, stay inside their own
+    // cells: clipping them to their cells would change no pixel.
+    bool StaysInCells(const char* chars, int count, const TCellGeometry& cell,
+                      bool underline) const;
+};
+
+// The faces of the typefaces a console has drawn with, made when first needed. A typeface
+// handle always names the same description, so a face never goes stale.
+class TFaceCache {
+public:
+    const TFace& For(const TFixedFont& font) {
+        const auto handle = static_cast<std::size_t>(font.Handle());
+        if (handle < faces_.size() && faces_[handle])
+            return *faces_[handle];
+        return Make(font);
+    }
+
+private:
+    const TFace& Make(const TFixedFont& font);
+
+    std::vector<std::unique_ptr<TFace>> faces_;
+};
+
+// Glyphs of one face in one colour, gathered from runs of cells and drawn in one call; the call
+// costs far more than a glyph, so a paint draws a batch per colour, not per run. Each glyph sits
+// one cell from the one before, every advance exactly one cell wide, so that text in any face or
+// style sits on the grid.
+class TGlyphBatch {
+public:
+    void Start(const TFace& face, ColorValue color, bool underline);
+    bool Holds(const TFace& face, ColorValue color, bool underline) const {
+        return face_ == &face && color_ == color && underline_ == underline;
+    }
+    void Add(QPointF baselineStart, const char* chars, int count, int cellWidth);
+    // Draws the glyphs, then their underlines, in the batch's colour.
+    void Draw(QPainter& painter) const;
+
+private:
+    const TFace* face_ = nullptr;
+    ColorValue color_ = 0;
+    bool underline_ = false;
+    std::vector<quint32> glyphs_;
+    std::vector<QPointF> positions_;
+    std::vector<QRectF> underlines_;
+};

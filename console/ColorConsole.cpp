@@ -3,79 +3,19 @@
 #include "console/CellPainter.h"
 #include "platform/ColorRef.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 TColorConsole::TColorConsole(QWidget* parent)
-    : TConsole(parent) {
-    // The base constructor could not reach this class's grid; build it and take the metrics again.
-    ResizeBuffer();
+    : TConsole(parent, [](const TFixedFont& pen) -> std::unique_ptr<TScreen> {
+        return std::make_unique<TColorScreen>(pen);
+    }) {
+    // The base constructor could not reach this class's metrics; take them again.
+    GridResized();
     Reset();
 }
 
-TColorConsole::~TColorConsole() {
-    ReleaseStandardFiles();
-}
-
-void TColorConsole::ResizeBuffer() {
-    TConsole::ResizeBuffer();
-    const std::size_t cells = charGrid_.size();
-    attrGrid_.assign(cells, 0);
-    cellWidths_.assign(static_cast<std::size_t>(std::max(Cols(), 0)), cellWidth_);
-    attrs_.Clear();
-    const int attr = attrs_.Intern(Font());
-    attrGrid_.assign(cells, attr);
-    attrs_.ChangeRefs(attr, static_cast<std::int32_t>(cells));
-}
-
-void TColorConsole::PutChars(int col, int row, int count, const char* chars) {
-    if (count == 0)
-        return;
-    SetCellAttrs(col, row, count);
-    TConsole::PutChars(col, row, count, chars);
-}
-
-void TColorConsole::FillCells(int col, int row, int count, char c) {
-    if (count == 0)
-        return;
-    SetCellAttrs(col, row, count);
-    TConsole::FillCells(col, row, count, c);
-}
-
-void TColorConsole::SetCellAttrs(int col, int row, int count) {
-    const int attr = attrs_.Intern(Font());
-    if (count == 1) {
-        // The common case of one character: no run to walk.
-        std::int32_t& entry = AttrCellAt(col, row);
-        const std::int32_t old = entry;
-        if (old == attr)
-            return;
-        attrs_.ChangeRefs(attr, 1);
-        entry = attr;
-        attrs_.ChangeRefs(old, -1);
-        return;
-    }
-    // Added before the old references go, so an attribute that replaces itself never drops to 0.
-    attrs_.ChangeRefs(attr, count);
-    while (count > 0) {
-        const int n = std::min(Cols() - col, count);
-        ReplaceAttrRun(attr, &AttrCellAt(col, row), n);
-        count -= n;
-        col = 0;
-        ++row;
-    }
-}
-
-void TColorConsole::ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n) {
-    while (n > 0) {
-        const std::int32_t old = entries[0];
-        int length = 0;
-        while (length < n && entries[length] == old)
-            entries[length++] = attr;
-        attrs_.ChangeRefs(old, -length);
-        entries += length;
-        n -= length;
-    }
+void TColorConsole::GridResized() {
+    cellWidths_.assign(static_cast<std::size_t>(Cols()), cellWidth_);
 }
 
 void TColorConsole::SetMetrics(const TextMetrics& metrics) {
@@ -97,53 +37,79 @@ void TColorConsole::SetMetrics(const TextMetrics& metrics) {
         viewport()->update();
         return;
     }
-    for (int i = 0; i < attrs_.SlotCount(); ++i) {
-        if (TAttr* attr = attrs_.GetAttr(i))
-            attr->SetHeightKeepingShift(Font().Height());
+    // Every attribute takes the new height; its style and colours stay.
+    TAttrManager& attrs = Attrs();
+    for (int i = 0; i < attrs.SlotCount(); ++i) {
+        if (TAttr* attr = attrs.GetAttr(i))
+            attr->SetHeight(Font().Height());
     }
     std::fill(cellWidths_.begin(), cellWidths_.end(), metrics.averageWidth);
     TConsole::SetMetrics(metrics);
 }
 
-void TColorConsole::paintEvent(QPaintEvent* event) {
-    CatchUpBeforePaint();
-    QPainter painter(viewport());
-    if (cellWidth_ <= 0 || cellHeight_ <= 0) {
-        painter.fillRect(event->rect(), ToQColor(Color()));
-        return;
-    }
-    painter.translate(-viewCol_ * cellWidth_, -viewRow_ * cellHeight_);
-    QRect clip = LogicalClip(event->rect());
-    const auto [c0, c1, r0, r1] = CellsToPaint(clip);
-    FillOutsideGrid(painter, clip);
+// Backgrounds first, then the text a colour at a time. Text that stays inside its cells cannot
+// touch another run, so the order between runs changes no pixel; a run whose glyphs reach out of
+// its cells is drawn on its own, clipped to them.
+void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange& cells) {
     painter.setClipRect(clip);
-
+    const TCellGeometry cell{cellWidth_, cellHeight_, baseline_};
+    const TColorScreen& screen = Screen();
+    std::size_t batchCount = 0;
+    strays_.clear();
     int last = -1;
-    TAttr* attr = nullptr;
-    for (int r = r0; r < r1; ++r) {
-        const std::int32_t* attrsOfRow = &attrGrid_[CellIndex(0, r)];
-        const char* charsOfRow = &charGrid_[CellIndex(0, r)];
-        for (int c = c0; c < c1;) {
+    const TAttr* attr = nullptr;
+    const TFace* face = nullptr;
+    TGlyphBatch* batch = nullptr;
+    for (int r = cells.r0; r < cells.r1; ++r) {
+        const std::int32_t* attrsOfRow = screen.AttrRowData(0, r);
+        const char* charsOfRow = screen.RowData(0, r);
+        for (int c = cells.c0; c < cells.c1;) {
             const std::int32_t index = attrsOfRow[c];
             int n = 1;
-            while (c + n < c1 && attrsOfRow[c + n] == index)
+            while (c + n < cells.c1 && attrsOfRow[c + n] == index)
                 ++n;
             if (index != last) {
-                attr = attrs_.GetAttr(index);
-                painter.setPen(ToQColor(attr->Color()));
+                attr = screen.Attrs().GetAttr(index);
+                face = &faces_.For(*attr);
+                batch = nullptr;
                 last = index;
             }
-            // Each run on its own background, its text clipped to it.
             const QRect run = QRect(c * cellWidth_, r * cellHeight_, n * cellWidth_, cellHeight_)
                                   .intersected(clip);
-            painter.setClipRect(run);
             painter.fillRect(run, ToQColor(attr->BkColor()));
-            DrawCells(painter, attr->RawFont(), attr->Glyphs(),
-                      QPointF(c * cellWidth_ - attr->SlantShift, r * cellHeight_ + baseline_),
-                      charsOfRow + c, n, cellWidth_, attr->Underline());
+            const QPointF origin(c * cellWidth_ - face->slantShift, r * cellHeight_ + baseline_);
+            if (!face->StaysInCells(charsOfRow + c, n, cell, attr->Underline())) {
+                strays_.push_back({run, attr, face, origin, charsOfRow + c, n});
+            } else {
+                if (batch == nullptr)
+                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), batchCount);
+                batch->Add(origin, charsOfRow + c, n, cellWidth_);
+            }
             c += n;
         }
     }
-    painter.setClipping(false);
-    PaintCaret(painter);
+    for (std::size_t i = 0; i < batchCount; ++i)
+        batches_[i].Draw(painter);
+    if (strays_.empty())
+        return;
+    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, batchCount);
+    for (const Stray& stray : strays_) {
+        painter.setClipRect(stray.run);
+        single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline());
+        single.Add(stray.origin, stray.chars, stray.count, cellWidth_);
+        single.Draw(painter);
+    }
+}
+
+TGlyphBatch& TColorConsole::BatchFor(const TFace& face, ColorValue color, bool underline,
+                                     std::size_t& batchCount) {
+    for (std::size_t i = 0; i < batchCount; ++i) {
+        if (batches_[i].Holds(face, color, underline))
+            return batches_[i];
+    }
+    if (batchCount == batches_.size())
+        batches_.emplace_back();
+    TGlyphBatch& fresh = batches_[batchCount++];
+    fresh.Start(face, color, underline);
+    return fresh;
 }

@@ -1,38 +1,47 @@
 #pragma once
 
-#include "console/AttrManager.h"
+#include "console/ColorScreen.h"
 #include "console/Console.h"
 
 #include <cstdint>
 #include <vector>
 
-// A console whose cells keep the colours and typeface in force when they were written. Each
-// cell holds the index of its attribute in a shared table; painting walks the cells in runs of
-// equal attribute.
+// A console whose cells keep the colours and typeface in force when they were written; its
+// screen holds the attribute of every cell, and painting walks the cells in runs of equal
+// attribute.
 class TColorConsole : public TConsole {
     Q_OBJECT
 public:
     explicit TColorConsole(QWidget* parent = nullptr);
-    ~TColorConsole() override;
 
-    std::int32_t& AttrCellAt(int col, int row) { return attrGrid_[CellIndex(col, row)]; }
-    std::int32_t AttrCellAt(int col, int row) const { return attrGrid_[CellIndex(col, row)]; }
-    TAttrManager& Attrs() { return attrs_; }
-    const TAttrManager& Attrs() const { return attrs_; }
+    const TColorScreen& Screen() const { return static_cast<const TColorScreen&>(*screen_); }
+    std::int32_t& AttrCellAt(int col, int row) { return ColorScreen().AttrCellAt(col, row); }
+    std::int32_t AttrCellAt(int col, int row) const { return Screen().AttrCellAt(col, row); }
+    TAttrManager& Attrs() { return ColorScreen().Attrs(); }
+    const TAttrManager& Attrs() const { return Screen().Attrs(); }
     const std::vector<std::int32_t>& CellWidths() const { return cellWidths_; }
 
 protected:
-    void PutChars(int col, int row, int count, const char* chars) override;
-    void FillCells(int col, int row, int count, char c) override;
-    void ResizeBuffer() override;
+    void GridResized() override;
     void SetMetrics(const TextMetrics& metrics) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintCells(QPainter& painter, const QRect& logicalClip, const CellRange& cells) override;
 
 private:
-    void SetCellAttrs(int col, int row, int count);
-    void ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n);
+    TColorScreen& ColorScreen() { return static_cast<TColorScreen&>(*screen_); }
+    // The batch in use for this face and colour, or a new one after the batches in use.
+    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline,
+                          std::size_t& batchCount);
 
-    std::vector<std::int32_t> attrGrid_;
-    TAttrManager attrs_;
+    // A run whose glyphs reach out of its cells, drawn after the batches.
+    struct Stray {
+        QRect run;
+        const TAttr* attr;
+        const TFace* face;
+        QPointF origin;
+        const char* chars;
+        int count;
+    };
+    std::vector<Stray> strays_;
+
     std::vector<std::int32_t> cellWidths_;
 };

@@ -32,30 +32,21 @@ constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 
-constexpr int SB_LINEUP = 0;
-constexpr int SB_LINEDOWN = 1;
-constexpr int SB_PAGEUP = 2;
-constexpr int SB_PAGEDOWN = 3;
-constexpr int SB_THUMBPOSITION = 4;
-constexpr int SB_THUMBTRACK = 5;
-constexpr int SB_TOP = 6;
-constexpr int SB_BOTTOM = 7;
-
 struct ScrollKey {
     int virtualKey;
     bool ctrlAlone;
-    int bar;
-    int command;
+    TScrollBar bar;
+    TScrollCode command;
 };
 
 // Searched in order; the first row that matches scrolls.
 constexpr ScrollKey ScrollKeys[] = {
-    {VK_LEFT, false, 0, SB_LINEUP},  {VK_RIGHT, false, 0, SB_LINEDOWN},
-    {VK_LEFT, true, 0, SB_PAGEUP},   {VK_RIGHT, true, 0, SB_PAGEDOWN},
-    {VK_HOME, false, 0, SB_TOP},     {VK_END, false, 0, SB_BOTTOM},
-    {VK_UP, false, 1, SB_LINEUP},    {VK_DOWN, false, 1, SB_LINEDOWN},
-    {VK_PRIOR, false, 1, SB_PAGEUP}, {VK_NEXT, false, 1, SB_PAGEDOWN},
-    {VK_HOME, true, 1, SB_TOP},      {VK_END, true, 1, SB_BOTTOM},
+    {VK_LEFT, false, sbHorizontal, SB_LINEUP}, {VK_RIGHT, false, sbHorizontal, SB_LINEDOWN},
+    {VK_LEFT, true, sbHorizontal, SB_PAGEUP},  {VK_RIGHT, true, sbHorizontal, SB_PAGEDOWN},
+    {VK_HOME, false, sbHorizontal, SB_TOP},    {VK_END, false, sbHorizontal, SB_BOTTOM},
+    {VK_UP, false, sbVertical, SB_LINEUP},     {VK_DOWN, false, sbVertical, SB_LINEDOWN},
+    {VK_PRIOR, false, sbVertical, SB_PAGEUP},  {VK_NEXT, false, sbVertical, SB_PAGEDOWN},
+    {VK_HOME, true, sbVertical, SB_TOP},       {VK_END, true, sbVertical, SB_BOTTOM},
 };
 
 // The virtual key of the scroll keys and the break key. Every other key has none: Qt's key codes
@@ -102,28 +93,19 @@ char CharacterOf(const QKeyEvent& event) {
     return text.isEmpty() ? '\0' : cp1252::fromChar(text.front());
 }
 
-// A grid holds at least one cell, and no more than an int can index.
-void CheckGridSize(const char* setter, const char* property, int value, int cols, int rows) {
-    if (value < 1) {
-        throw EInvalidGridSize(std::string(setter) + ": " + property + " must be at least 1, not " +
-                               std::to_string(value));
-    }
-    if (static_cast<std::int64_t>(cols) * rows > std::numeric_limits<int>::max()) {
-        throw EInvalidGridSize(std::string(setter) + ": " + std::to_string(cols) + " x " +
-                               std::to_string(rows) + " cells are more than a console can hold");
-    }
-}
-
 } // namespace
 
 TConsole::TConsole(QWidget* parent)
+    : TConsole(parent, [](const TFixedFont&) { return std::make_unique<TScreen>(); }) {}
+
+TConsole::TConsole(QWidget* parent, ScreenMaker makeScreen)
     : QAbstractScrollArea(parent) {
     [[maybe_unused]] static const bool readable = [] {
         QAccessible::installFactory(&ConsoleAccessibleFactory);
         return true;
     }();
     resize(160, 88);
-    SetOptions(TConsoleOptions(149));
+    SetOptions(DefaultConsoleOptions);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,7 +114,9 @@ TConsole::TConsole(QWidget* parent)
     appliedFont_.SetName(QStringLiteral("(stock fixed)"));
     font_.SetName(QStringLiteral("Courier"));
     font_.OnChange = [this] { FontChanged(); };
-    ResizeBuffer();
+    screen_ = makeScreen(font_);
+    screen_->SetHost(this);
+    GridResized();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     RecalcFont();
@@ -151,32 +135,23 @@ void TConsole::ReleaseStandardFiles() {
 // ---- properties
 
 void TConsole::SetCols(int cols) {
-    CheckGridSize("TConsole.SetCols", "Cols", cols, cols, rows_);
-    if (cols == cols_)
+    if (!screen_->SetCols(cols))
         return;
-    cols_ = cols;
-    ResizeBuffer();
+    GridResized();
     FitToGrid();
 }
 
 void TConsole::SetRows(int rows) {
-    CheckGridSize("TConsole.SetRows", "Rows", rows, cols_, rows);
-    if (rows == rows_)
+    if (!screen_->SetRows(rows))
         return;
-    rows_ = rows;
-    ResizeBuffer();
+    GridResized();
     FitToGrid();
 }
 
 void TConsole::FitToGrid() {
-    // The new grid is blank, so where the cursor and the ring stood carries no text; they only
-    // have to lie inside it before the next write.
-    cursorCol_ = std::min(cursorCol_, cols_ - 1);
-    cursorRow_ = std::min(cursorRow_, rows_ - 1);
-    ringTop_ = std::min(ringTop_, rows_ - 1);
     // Without a window the ranges keep what the last layout gave, cut to the new grid.
-    maxViewCol_ = std::min(maxViewCol_, std::max(0, cols_ - visibleCols_));
-    maxViewRow_ = std::min(maxViewRow_, std::max(0, rows_ - visibleRows_));
+    maxViewCol_ = std::min(maxViewCol_, std::max(0, Cols() - visibleCols_));
+    maxViewRow_ = std::min(maxViewRow_, std::max(0, Rows() - visibleRows_));
     ScrollTo(viewCol_, viewRow_);
     UpdateLayout();
     viewport()->update();
@@ -191,7 +166,7 @@ void TConsole::SetOptions(TConsoleOptions options) {
     const bool inputOn = options.Has(coStdInput), hadInput = options_.Has(coStdInput);
     if (inputOn && !hadInput) {
         if (textfile::Input().IsOpen())
-            throw std::runtime_error("TConsole.SetOptions: Standard Input is already open");
+            throw std::runtime_error(consolemsg::StdInputOpen);
         AttachDevice(textfile::Input());
         textfile::OpenForInput(textfile::Input());
         options_ = options_.With(coStdInput);
@@ -201,7 +176,7 @@ void TConsole::SetOptions(TConsoleOptions options) {
     const bool outputOn = options.Has(coStdOutput), hadOutput = options_.Has(coStdOutput);
     if (outputOn && !hadOutput) {
         if (textfile::Output().IsOpen())
-            throw std::runtime_error("TConsole.SetOptions: Standard Output is already open");
+            throw std::runtime_error(consolemsg::StdOutputOpen);
         AttachDevice(textfile::Output());
         textfile::OpenForOutput(textfile::Output());
     } else if (!outputOn && hadOutput) {
@@ -212,40 +187,17 @@ void TConsole::SetOptions(TConsoleOptions options) {
 
 // ---- grid
 
-std::string TConsole::RowText(int row) const {
-    return std::string(&charGrid_[CellIndex(0, row)], static_cast<std::size_t>(cols_));
-}
-
 QString TConsole::VisibleText() const {
     QStringList lines;
-    const int lastRow = std::min(rows_, std::max(viewRow_, 0) + visibleRows_);
-    const int lastCol = std::min(cols_, viewCol_ + visibleCols_);
+    const int lastRow = std::min(Rows(), std::max(viewRow_, 0) + visibleRows_);
+    const int lastCol = std::min(Cols(), viewCol_ + visibleCols_);
     for (int r = std::max(viewRow_, 0); r < lastRow; ++r) {
-        std::string row(&charGrid_[CellIndex(viewCol_, r)],
+        std::string row(screen_->RowData(viewCol_, r),
                         static_cast<std::size_t>(std::max(lastCol - viewCol_, 0)));
         row.erase(row.find_last_not_of(' ') + 1);
         lines << cp1252::toQString(row);
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-void TConsole::PutChars(int col, int row, int count, const char* chars) {
-    // Most writes are a character or a few; a plain copy beats a library call for those.
-    std::copy_n(chars, count, &CellAt(col, row));
-}
-
-void TConsole::FillCells(int col, int row, int count, char c) {
-    while (count > 0) {
-        const int n = std::min(cols_ - col, count);
-        std::memset(&CellAt(col, row), c, static_cast<std::size_t>(n));
-        count -= n;
-        col = 0;
-        ++row;
-    }
-}
-
-void TConsole::ResizeBuffer() {
-    charGrid_.assign(static_cast<std::size_t>(std::max(cols_, 0) * std::max(rows_, 0)), ' ');
 }
 
 void TConsole::Write(const char* buffer, std::uint32_t count) {
@@ -256,88 +208,29 @@ void TConsole::Write(const char* buffer, std::uint32_t count) {
 }
 
 void TConsole::WriteText(const char* buffer, std::uint32_t count) {
-    int fromCol = cursorCol_;
-    int toCol = cursorCol_;
-    while (count > 0) {
-        const std::uint32_t room = std::min(static_cast<std::uint32_t>(cols_ - cursorCol_), count);
-        std::uint32_t run = 0;
-        while (run < room && static_cast<unsigned char>(buffer[run]) >= 0x20)
-            ++run;
-        if (run > 0) {
-            PutChars(cursorCol_, cursorRow_, static_cast<int>(run), buffer);
-            cursorCol_ += static_cast<int>(run);
-            buffer += run;
-            count -= run;
-            toCol = std::max(toCol, cursorCol_);
-            if (run == room && cursorCol_ >= cols_) {
-                // The row is full: wrap now, not when the next character arrives.
-                InvalidateSpan(fromCol, toCol);
-                CarriageReturn(fromCol, toCol);
-                LineFeed();
-            }
-            continue;
-        }
-        const char control = *buffer++;
-        --count;
-        switch (control) {
-        case 7:
-            QApplication::beep();
-            break;
-        case 8:
-            if (cursorCol_ > 0) {
-                --cursorCol_;
-                FillCells(cursorCol_, cursorRow_, 1, ' ');
-                fromCol = std::min(fromCol, cursorCol_);
-            }
-            break;
-        case 10:
-            InvalidateSpan(fromCol, toCol);
-            if (lineBreak_ == TConsoleLineBreak::LF)
-                CarriageReturn(fromCol, toCol);
-            LineFeed();
-            break;
-        case 13:
-            InvalidateSpan(fromCol, toCol);
-            CarriageReturn(fromCol, toCol);
-            if (lineBreak_ == TConsoleLineBreak::CR)
-                LineFeed();
-            break;
-        default:
-            break;
-        }
-    }
-    InvalidateSpan(fromCol, toCol);
+    screen_->WriteText(buffer, count);
     if (options_.Has(coAutoTracking))
         RequestTrack();
     if (hasFocus_ && options_.Has(coFulltimeCursor))
         PlaceCaret();
 }
 
-void TConsole::CarriageReturn(int& fromCol, int& toCol) {
-    cursorCol_ = 0;
-    fromCol = toCol = 0;
+void TConsole::Bell() {
+    QApplication::beep();
 }
 
-void TConsole::LineFeed() {
-    if (++cursorRow_ < rows_)
-        return;
-    cursorRow_ = rows_ - 1;
-    if (++ringTop_ == rows_)
-        ringTop_ = 0;
-    FillCells(0, cursorRow_, cols_, ' ');
+void TConsole::RowsScrolled(int rows) {
     // The view keeps naming the text its pixels show until the scroll catches up.
-    --viewRow_;
-    --pixelRow_;
-    --invalidRowFrom_;
-    --invalidRowTo_;
-    ScrollBy(0, 1);
+    viewRow_ -= rows;
+    pixelRow_ -= rows;
+    damage_.ScrollUp(rows);
+    ScrollBy(0, rows);
 }
 
 void TConsole::Clear() {
-    FillCells(0, 0, cols_ * rows_, ' ');
+    screen_->Clear();
     viewCol_ = viewRow_ = 0;
     pixelCol_ = pixelRow_ = 0;
-    cursorCol_ = cursorRow_ = 0;
     SetBarsQuietly(0, 0);
     viewport()->update();
 }
@@ -359,7 +252,8 @@ void TConsole::FontChanged() {
         if (options_.Has(coFixedPitchOnly) && !metrics.fixedPitch) {
             const QString refused = font_.Name();
             font_.SetName(appliedFont_.Name());
-            throw EInvalidFont("TConsole: " + refused.toStdString() + " is not fixed-pitch");
+            throw EInvalidFont(consolemsg::FontRefusedPrefix + refused.toStdString() +
+                               consolemsg::FontRefusedSuffix);
         }
         SetMetrics(metrics);
         appliedFont_.Assign(font_);
@@ -431,10 +325,10 @@ int TConsole::DeviceClose(TextRec&) {
 
 bool TConsole::ScrollPending(int* dc, int* dr) const {
     if (dc != nullptr)
-        *dc = pendingCols_;
+        *dc = pendingScroll_.Cols();
     if (dr != nullptr)
-        *dr = pendingRows_;
-    return scrollPending_;
+        *dr = pendingScroll_.Rows();
+    return pendingScroll_.Pending();
 }
 
 void TConsole::UpdateLayout() {
@@ -442,8 +336,8 @@ void TConsole::UpdateLayout() {
         return;
     visibleCols_ = viewport()->width() / cellWidth_;
     visibleRows_ = viewport()->height() / cellHeight_;
-    maxViewCol_ = std::max(0, cols_ - visibleCols_);
-    maxViewRow_ = std::max(0, rows_ - visibleRows_);
+    maxViewCol_ = std::max(0, Cols() - visibleCols_);
+    maxViewRow_ = std::max(0, Rows() - visibleRows_);
     ScrollTo(std::min(viewCol_, maxViewCol_), std::min(viewRow_, maxViewRow_));
     UpdateScrollBars();
 }
@@ -529,16 +423,16 @@ void TConsole::RequestSync() {
 
 void TConsole::SyncWindow() {
     MovePixels();
-    if (invalidColTo_ <= invalidColFrom_)
+    if (damage_.Empty())
         return;
-    const int top = std::max(invalidRowFrom_, 0);
-    if (invalidRowTo_ >= top) {
-        viewport()->update(
-            QRect(QPoint((invalidColFrom_ - viewCol_) * cellWidth_, (top - viewRow_) * cellHeight_),
-                  QPoint((invalidColTo_ - viewCol_) * cellWidth_ + overhang_ - 1,
-                         (invalidRowTo_ + 1 - viewRow_) * cellHeight_ - 1)));
+    const int top = std::max(damage_.RowFrom(), 0);
+    if (damage_.RowTo() >= top) {
+        viewport()->update(QRect(
+            QPoint((damage_.ColFrom() - viewCol_) * cellWidth_, (top - viewRow_) * cellHeight_),
+            QPoint((damage_.ColTo() - viewCol_) * cellWidth_ + overhang_ - 1,
+                   (damage_.RowTo() + 1 - viewRow_) * cellHeight_ - 1)));
     }
-    invalidColFrom_ = invalidColTo_ = 0;
+    damage_.Reset();
 }
 
 void TConsole::HandleScrollBy(int dc, int dr) {
@@ -550,21 +444,11 @@ void TConsole::ScrollBy(int dc, int dr) {
         // The waiting scroll is taken back and merged with this one. Its event stays queued
         // and carries whatever is pending when it arrives, which saves removing and posting
         // an event for every line written.
-        if (scrollPending_) {
-            scrollPending_ = false;
-            dc += pendingCols_;
-            dr += pendingRows_;
-        }
-        if (std::abs(dc) < std::min(visibleCols_, cols_) / 2 &&
-            std::abs(dr) < std::min(visibleRows_, rows_) / 2) {
-            if (dc != 0 || dr != 0) {
-                pendingCols_ = dc;
-                pendingRows_ = dr;
-                scrollPending_ = true;
-                if (!scrollEventQueued_) {
-                    scrollEventQueued_ = true;
-                    QCoreApplication::postEvent(this, new QEvent(UM_SCROLLBY));
-                }
+        if (pendingScroll_.Merge(dc, dr, std::min(visibleCols_, Cols()) / 2,
+                                 std::min(visibleRows_, Rows()) / 2)) {
+            if (pendingScroll_.Pending() && !scrollEventQueued_) {
+                scrollEventQueued_ = true;
+                QCoreApplication::postEvent(this, new QEvent(UM_SCROLLBY));
             }
             return;
         }
@@ -573,8 +457,9 @@ void TConsole::ScrollBy(int dc, int dr) {
 }
 
 void TConsole::TrackCursor() {
-    ScrollTo(std::max(cursorCol_ - visibleCols_ + 1, std::min(viewCol_, cursorCol_)),
-             std::max(cursorRow_ - visibleRows_ + 1, std::min(viewRow_, cursorRow_)));
+    const int col = CursorCol(), row = CursorRow();
+    ScrollTo(std::max(col - visibleCols_ + 1, std::min(viewCol_, col)),
+             std::max(row - visibleRows_ + 1, std::min(viewRow_, row)));
 }
 
 void TConsole::RequestTrack() {
@@ -589,7 +474,7 @@ void TConsole::RequestTrack() {
 }
 
 void TConsole::ScrollCommand(int bar, int code, int position) {
-    const bool horizontal = bar == 0;
+    const bool horizontal = bar == sbHorizontal;
     const int current = horizontal ? viewCol_ : viewRow_;
     const int page = horizontal ? visibleCols_ / 2 : visibleRows_;
     const int range = horizontal ? maxViewCol_ : maxViewRow_;
@@ -633,28 +518,19 @@ void TConsole::scrollContentsBy(int, int) {
     SetBarsQuietly(viewCol_, viewRow_);
 }
 
-void TConsole::InvalidateSpan(int from, int to) {
+void TConsole::InvalidateCells(int row, int from, int to) {
     if (!HasWindow() || to <= from)
         return;
     if (!options_.Has(coLazyWrite)) {
-        const int top = (cursorRow_ - viewRow_) * cellHeight_;
+        const int top = (row - viewRow_) * cellHeight_;
         viewport()->repaint(QRect((from - viewCol_) * cellWidth_, top,
                                   (to - from) * cellWidth_ + overhang_, cellHeight_));
         return;
     }
     // Asking the toolkit once per write costs more than the write itself; the spans are
     // collected in grid cells and handed over together when the event loop next runs.
-    if (invalidColTo_ <= invalidColFrom_) {
+    if (damage_.Add(row, from, to))
         RequestSync();
-        invalidColFrom_ = from;
-        invalidColTo_ = to;
-        invalidRowFrom_ = invalidRowTo_ = cursorRow_;
-        return;
-    }
-    invalidColFrom_ = std::min(invalidColFrom_, from);
-    invalidColTo_ = std::max(invalidColTo_, to);
-    invalidRowFrom_ = std::min(invalidRowFrom_, cursorRow_);
-    invalidRowTo_ = std::max(invalidRowTo_, cursorRow_);
 }
 
 // ---- caret
@@ -674,7 +550,8 @@ void TConsole::DropCaret() {
 void TConsole::PaintCaret(QPainter& painter) const {
     if (!caretShown_)
         return;
-    const QRect caret(cursorCol_ * cellWidth_, cursorRow_ * cellHeight_ + baseline_, cellWidth_, 2);
+    const QRect caret(CursorCol() * cellWidth_, CursorRow() * cellHeight_ + baseline_, cellWidth_,
+                      2);
     painter.fillRect(caret, ToQColor(font_.Color()));
 }
 
@@ -686,15 +563,15 @@ QRect TConsole::LogicalClip(const QRect& clientRect) const {
 
 TConsole::CellRange TConsole::CellsToPaint(const QRect& clip) const {
     return {std::max(viewCol_, (clip.left() - overhang_) / cellWidth_),
-            std::min(cols_, (clip.x() + clip.width() + cellWidth_) / cellWidth_),
+            std::min(Cols(), (clip.x() + clip.width() + cellWidth_) / cellWidth_),
             std::max(0, clip.top() / cellHeight_),
-            std::min(rows_, (clip.y() + clip.height() + cellHeight_ - 1) / cellHeight_)};
+            std::min(Rows(), (clip.y() + clip.height() + cellHeight_ - 1) / cellHeight_)};
 }
 
 void TConsole::FillOutsideGrid(QPainter& painter, QRect& clip) const {
     const QColor outside = ToQColor(color_);
-    const int gridRight = cols_ * cellWidth_;
-    const int gridBottom = rows_ * cellHeight_;
+    const int gridRight = Cols() * cellWidth_;
+    const int gridBottom = Rows() * cellHeight_;
     if (gridRight < clip.x() + clip.width()) {
         painter.fillRect(
             QRect(gridRight, clip.top(), clip.x() + clip.width() - gridRight, clip.height()),
@@ -717,6 +594,7 @@ void TConsole::CatchUpBeforePaint() {
     viewport()->update();
 }
 
+// Both consoles paint in this frame; only the cells differ.
 void TConsole::paintEvent(QPaintEvent* event) {
     CatchUpBeforePaint();
     QPainter painter(viewport());
@@ -726,16 +604,23 @@ void TConsole::paintEvent(QPaintEvent* event) {
     }
     painter.translate(-viewCol_ * cellWidth_, -viewRow_ * cellHeight_);
     QRect clip = LogicalClip(event->rect());
-    painter.fillRect(clip, ToQColor(font_.BkColor()));
     FillOutsideGrid(painter, clip);
-    const auto [c0, c1, r0, r1] = CellsToPaint(clip);
-    const QRawFont raw = QRawFont::fromFont(font_.ToQFont());
-    const GlyphTable glyphs = GlyphsOf(raw);
-    painter.setPen(ToQColor(font_.Color()));
-    for (int r = r0; r < r1; ++r)
-        DrawCells(painter, raw, glyphs, QPointF(c0 * cellWidth_, r * cellHeight_ + baseline_),
-                  &charGrid_[CellIndex(c0, r)], c1 - c0, cellWidth_, font_.Underline());
+    PaintCells(painter, clip, CellsToPaint(clip));
+    painter.setClipping(false);
     PaintCaret(painter);
+}
+
+void TConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange& cells) {
+    painter.fillRect(clip, ToQColor(font_.BkColor()));
+    if (batches_.empty())
+        batches_.resize(1);
+    TGlyphBatch& row = batches_.front();
+    for (int r = cells.r0; r < cells.r1; ++r) {
+        row.Start(faces_.For(font_), font_.Color(), font_.Underline());
+        row.Add(QPointF(cells.c0 * cellWidth_, r * cellHeight_ + baseline_),
+                screen_->RowData(cells.c0, r), cells.c1 - cells.c0, cellWidth_);
+        row.Draw(painter);
+    }
 }
 
 void TConsole::resizeEvent(QResizeEvent* event) {
@@ -766,10 +651,9 @@ bool TConsole::event(QEvent* event) {
     }
     if (event->type() == UM_SCROLLBY) {
         scrollEventQueued_ = false;
-        if (scrollPending_) {
-            scrollPending_ = false;
-            HandleScrollBy(pendingCols_, pendingRows_);
-        }
+        int dc = 0, dr = 0;
+        if (pendingScroll_.Take(dc, dr))
+            HandleScrollBy(dc, dr);
         return true;
     }
     return QAbstractScrollArea::event(event);
@@ -850,7 +734,7 @@ char TConsole::ReadKey() {
     if (!KeyAvailable()) {
         setFocus(Qt::OtherFocusReason);
         if (reading_ || AnyConsoleReading)
-            throw EInvalidOperation("Read already active");
+            throw EInvalidOperation(consolemsg::ReadActive);
         reading_ = AnyConsoleReading = true;
         const auto endWait = [this] {
             if (hasFocus_ && !options_.Has(coFulltimeCursor))
@@ -869,11 +753,11 @@ char TConsole::ReadKey() {
             loop.exec();
         if (alive.isNull()) {
             AnyConsoleReading = false;
-            throw std::runtime_error("WM_Quit received during ReadKey");
+            throw std::runtime_error(consolemsg::QuitDuringRead);
         }
         endWait();
         if (keyCount_ == 0)
-            throw std::runtime_error("WM_Quit received during ReadKey");
+            throw std::runtime_error(consolemsg::QuitDuringRead);
     }
     const char c = keyQueue_[0];
     std::memmove(keyQueue_.data(), keyQueue_.data() + 1, static_cast<std::size_t>(--keyCount_));

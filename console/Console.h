@@ -1,22 +1,27 @@
 #pragma once
 
+#include "console/CellPainter.h"
 #include "console/ConsoleTypes.h"
 #include "console/FixedFont.h"
+#include "console/Pending.h"
+#include "console/Screen.h"
 #include "platform/TextFile.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 class QEventLoop;
+class QPainter;
 
-// A grid of Cols x Rows character cells shown like a terminal screen. Text written to it is
-// stored at the cursor, wraps the moment the last column is written, and turns the grid like a
-// ring below the last row. It can take over the standard input and output text files.
-class TConsole : public QAbstractScrollArea {
+// The window of a console: it shows a screen's grid of character cells, scrolls the view of
+// it, shows the caret and takes keys; the screen holds the cells, the cursor and the ring. It can
+// take over the standard input and output text files.
+class TConsole : public QAbstractScrollArea, private TScreenHost {
     Q_OBJECT
 public:
     static constexpr QEvent::Type UM_TRACKCURSOR = static_cast<QEvent::Type>(QEvent::User + 100);
@@ -35,12 +40,12 @@ public:
     // Properties.
     TConsoleOptions Options() const { return options_; }
     void SetOptions(TConsoleOptions options);
-    int Cols() const { return cols_; }
+    int Cols() const { return screen_->Cols(); }
     void SetCols(int cols);
-    int Rows() const { return rows_; }
+    int Rows() const { return screen_->Rows(); }
     void SetRows(int rows);
-    TConsoleLineBreak LineBreak() const { return lineBreak_; }
-    void SetLineBreak(TConsoleLineBreak lineBreak) { lineBreak_ = lineBreak; }
+    TConsoleLineBreak LineBreak() const { return screen_->LineBreak(); }
+    void SetLineBreak(TConsoleLineBreak lineBreak) { screen_->SetLineBreak(lineBreak); }
     TFixedFont& Font() { return font_; }
     const TFixedFont& Font() const { return font_; }
     void SetFont(const TFixedFont& font) { font_.Assign(font); }
@@ -49,14 +54,15 @@ public:
     TProcessControlCodes ProcessControlCodes;
 
     // Grid.
-    char& CellAt(int col, int row) { return charGrid_[CellIndex(col, row)]; }
-    char CellAt(int col, int row) const { return charGrid_[CellIndex(col, row)]; }
-    std::string RowText(int row) const;
+    const TScreen& Screen() const { return *screen_; }
+    char& CellAt(int col, int row) { return screen_->CellAt(col, row); }
+    char CellAt(int col, int row) const { return screen_->CellAt(col, row); }
+    std::string RowText(int row) const { return screen_->RowText(row); }
     // The text in view, one line per visible row, without trailing blanks.
     QString VisibleText() const;
-    int CursorCol() const { return cursorCol_; }
-    int CursorRow() const { return cursorRow_; }
-    int RingTop() const { return ringTop_; }
+    int CursorCol() const { return screen_->CursorCol(); }
+    int CursorRow() const { return screen_->CursorRow(); }
+    int RingTop() const { return screen_->RingTop(); }
 
     // Writing.
     void Write(const char* buffer, std::uint32_t count);
@@ -95,7 +101,8 @@ public:
     void TrackCursor();
     void RequestTrack();
     void ScrollCommand(int bar, int code, int position);
-    void InvalidateSpan(int from, int to);
+    // Marks columns [from, to) of the cursor's row for repainting.
+    void InvalidateSpan(int from, int to) { InvalidateCells(CursorRow(), from, to); }
     virtual void PlaceCaret();
     void DropCaret();
 
@@ -111,59 +118,55 @@ public:
     std::function<void(char& character)> OnKeyPress;
 
 protected:
-    virtual void SetMetrics(const TextMetrics& metrics);
-    virtual void PutChars(int col, int row, int count, const char* chars);
-    virtual void FillCells(int col, int row, int count, char c);
-    virtual void ResizeBuffer();
-    void FontChanged();
-    // Closes the standard files this console owns; a colour console calls it while its
-    // attribute grid still exists, since closing may still write buffered text.
-    void ReleaseStandardFiles();
+    using ScreenMaker = std::unique_ptr<TScreen> (*)(const TFixedFont& pen);
+    // A console over the screen the maker builds; the screen reads the console's font as its pen.
+    TConsole(QWidget* parent, ScreenMaker makeScreen);
 
-    int CellIndex(int col, int row) const {
-        int ringRow = row + ringTop_;
-        if (ringRow >= rows_)
-            ringRow -= rows_;
-        return col + ringRow * cols_;
-    }
-    void SetCellMetrics(const TextMetrics& metrics);
-    void FillOutsideGrid(class QPainter& painter, QRect& logicalClip) const;
-    void PaintCaret(QPainter& painter) const;
-    QRect LogicalClip(const QRect& clientRect) const;
-    // The cells a paint of this logical clip draws, columns [c0, c1) and rows [r0, r1); it starts
-    // left of the clip by the overhang, to repaint glyphs that reach in from the cell before.
+    virtual void SetMetrics(const TextMetrics& metrics);
+    // What the window keeps per column follows a new grid size.
+    virtual void GridResized() {}
+    // Columns [c0, c1) and rows [r0, r1) of the grid.
     struct CellRange {
         int c0, c1, r0, r1;
     };
-    CellRange CellsToPaint(const QRect& logicalClip) const;
-    // A paint that comes before a waiting pixel move draws at the current origin, so the move
-    // is dropped and the whole window is painted afresh.
-    void CatchUpBeforePaint();
+    // Draws these cells inside the logical clip, on a painter in grid pixels.
+    virtual void PaintCells(QPainter& painter, const QRect& logicalClip, const CellRange& cells);
+    void FontChanged();
 
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void SetCellMetrics(const TextMetrics& metrics);
 
-    std::vector<char> charGrid_;
+    std::unique_ptr<TScreen> screen_;
+    TFaceCache faces_;
+    // Kept from paint to paint for their storage.
+    std::vector<TGlyphBatch> batches_;
     TFixedFont appliedFont_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     int baseline_ = 0;
     int overhang_ = 0;
-    int viewCol_ = 0;
-    int viewRow_ = 0;
 
 private:
-    // Brings the cursor, the ring and the view inside a grid of a new size.
+    void CellsChanged(int row, int fromCol, int toCol) override {
+        InvalidateCells(row, fromCol, toCol);
+    }
+    void RowsScrolled(int rows) override;
+    void Bell() override;
+
+    void InvalidateCells(int row, int from, int to);
+    // Closes the standard files this console owns, while its screen still takes the buffered
+    // text that closing writes.
+    void ReleaseStandardFiles();
+    // Brings the view inside a grid of a new size.
     void FitToGrid();
-    void CarriageReturn(int& fromCol, int& toCol);
-    void LineFeed();
+    void FillOutsideGrid(QPainter& painter, QRect& logicalClip) const;
+    void PaintCaret(QPainter& painter) const;
+    QRect LogicalClip(const QRect& clientRect) const;
+    // The cells a paint of this logical clip draws; it starts left of the clip by the overhang,
+    // to repaint glyphs that reach in from the cell before.
+    CellRange CellsToPaint(const QRect& logicalClip) const;
+    // A paint that comes before a waiting pixel move draws at the current origin, so the move
+    // is dropped and the whole window is painted afresh.
+    void CatchUpBeforePaint();
     void HandleScrollBy(int dc, int dr);
     // Moves the pixels from the origin they were drawn at to the current one.
     void MovePixels();
@@ -176,39 +179,40 @@ private:
     static int DeviceRead(TextRec& file);
     static int DeviceClose(TextRec& file);
 
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
     TConsoleOptions options_;
     bool hasFocus_ = false;
     TFixedFont font_;
-    int cols_ = 80;
-    int rows_ = 25;
-    TConsoleLineBreak lineBreak_ = TConsoleLineBreak::CRLF;
     ColorValue color_ = White;
     bool reading_ = false;
-    int ringTop_ = 0;
     int keyCount_ = 0;
+    int viewCol_ = 0;
+    int viewRow_ = 0;
     int maxViewCol_ = 0;
     int maxViewRow_ = 0;
     int visibleCols_ = 0;
     int visibleRows_ = 0;
     std::array<char, KeyQueueSize> keyQueue_{};
-    int cursorCol_ = 0;
-    int cursorRow_ = 0;
 
-    bool scrollPending_ = false;
+    TPendingScroll pendingScroll_;
     bool scrollEventQueued_ = false;
-    int pendingCols_ = 0;
-    int pendingRows_ = 0;
     bool trackPending_ = false;
     bool syncQueued_ = false;
     // The origin that the window's pixels show; it differs from the view while a merged pixel
     // move waits. Like the view, it moves up with every ring turn.
     int pixelCol_ = 0;
     int pixelRow_ = 0;
-    // Bounds of the spans collected under lazy writing, in grid cells; empty when none.
-    int invalidColFrom_ = 0;
-    int invalidColTo_ = 0;
-    int invalidRowFrom_ = 0;
-    int invalidRowTo_ = 0;
+    // The cells written under lazy writing that the window has not yet been asked to repaint.
+    TDamage damage_;
     bool caretShown_ = false;
     bool settingBars_ = false;
     QEventLoop* waitLoop_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -40,7 +41,41 @@ private:
     std::uint8_t bits_ = 0;
 };
 
+// A new console's options, stored as 149.
+inline constexpr TConsoleOptions DefaultConsoleOptions{coAutoTracking, coCheckBreak, coLazyWrite,
+                                                       coFixedPitchOnly};
+// The main window's console, stored as 85: it takes standard output for the preview.
+inline constexpr TConsoleOptions PreviewConsoleOptions{coAutoTracking, coCheckBreak, coLazyWrite,
+                                                       coStdOutput};
+
 enum class TConsoleLineBreak : std::uint8_t { CRLF = 0, CR = 1, LF = 2 };
+
+// The bar a scroll command moves along.
+enum TScrollBar : int { sbHorizontal = 0, sbVertical = 1 };
+
+// What a scroll command does, numbered as the scroll bars report it; other numbers do nothing.
+enum TScrollCode : int {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+};
+
+// The console's fixed messages; the size and font messages go on with the values they name.
+namespace consolemsg {
+inline constexpr char StdInputOpen[] = "TConsole.SetOptions: Standard Input is already open";
+inline constexpr char StdOutputOpen[] = "TConsole.SetOptions: Standard Output is already open";
+inline constexpr char ReadActive[] = "Read already active";
+inline constexpr char QuitDuringRead[] = "WM_Quit received during ReadKey";
+inline constexpr char SetCols[] = "TConsole.SetCols";
+inline constexpr char SetRows[] = "TConsole.SetRows";
+inline constexpr char FontRefusedPrefix[] = "TConsole: ";
+inline constexpr char FontRefusedSuffix[] = " is not fixed-pitch";
+} // namespace consolemsg
 
 // A typeface refused because it is not fixed-pitch.
 class EInvalidFont : public std::runtime_error {

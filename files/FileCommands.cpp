@@ -49,7 +49,8 @@ void FileCommands::ReadConverted(const QString& name) {
     lineBreaks_ = {};
     if (leftOut > 0)
         messages_.ShowNotice(QStringLiteral("The file holds more popup lines than fit: the first "
-                                            "101 were opened, and %1 more were left out.")
+                                            "%1 were opened, and %2 more were left out.")
+                                 .arg(PopupLineCapacity)
                                  .arg(leftOut));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/ColorConsole.h"
+#include "console/ColorScreen.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,19 +8,19 @@
 
 // Aborts unless the cursor and ring are in range and every cell names a live attribute whose
 // count matches the cells that use it.
-inline void CheckConsoleInvariants(const TColorConsole& console) {
+inline void CheckConsoleInvariants(const TColorScreen& screen) {
     const auto check = [](bool condition) {
         if (!condition)
             std::abort();
     };
-    check(console.CursorCol() >= 0 && console.CursorCol() < console.Cols());
-    check(console.CursorRow() >= 0 && console.CursorRow() < console.Rows());
-    check(console.RingTop() >= 0 && console.RingTop() < console.Rows());
-    const TAttrManager& attrs = console.Attrs();
+    check(screen.CursorCol() >= 0 && screen.CursorCol() < screen.Cols());
+    check(screen.CursorRow() >= 0 && screen.CursorRow() < screen.Rows());
+    check(screen.RingTop() >= 0 && screen.RingTop() < screen.Rows());
+    const TAttrManager& attrs = screen.Attrs();
     std::vector<std::int64_t> counted(static_cast<std::size_t>(attrs.SlotCount()));
-    for (int r = 0; r < console.Rows(); ++r) {
-        for (int c = 0; c < console.Cols(); ++c) {
-            const std::int32_t a = console.AttrCellAt(c, r);
+    for (int r = 0; r < screen.Rows(); ++r) {
+        for (int c = 0; c < screen.Cols(); ++c) {
+            const std::int32_t a = screen.AttrCellAt(c, r);
             check(a >= 0 && a < attrs.SlotCount() && attrs.GetAttr(a) != nullptr);
             ++counted[static_cast<std::size_t>(a)];
         }
@@ -32,5 +32,5 @@ inline void CheckConsoleInvariants(const TColorConsole& console) {
             total += attr->RefCount;
         }
     }
-    check(total == static_cast<std::int64_t>(console.Cols()) * console.Rows());
+    check(total == static_cast<std::int64_t>(screen.Cols()) * screen.Rows());
 }

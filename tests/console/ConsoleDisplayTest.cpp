@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int SB_PAGEDOWN = 3;
-constexpr int SB_THUMBTRACK = 5;
-
 // Counts the calls of the break hook and the times the caret is placed.
 struct CountingConsole : TColorConsole {
     int breaks = 0;
@@ -65,14 +62,14 @@ TEST_F(ShownConsole, LazyScrollsMergeUntilHalfTheWindow) {
 TEST_F(ShownConsole, TrackAndScrollCommands) {
     Show(60, 11, {coAutoTracking});
     EXPECT_EQ(console.MaxViewCol(), 20);
-    console.ScrollCommand(0, SB_PAGEDOWN, 0);
+    console.ScrollCommand(sbHorizontal, SB_PAGEDOWN, 0);
     EXPECT_EQ(console.ViewCol(), 20) << "30 columns, clamped to the range";
-    console.ScrollCommand(0, 6, 0);
-    console.ScrollCommand(1, SB_PAGEDOWN, 0);
+    console.ScrollCommand(sbHorizontal, SB_TOP, 0);
+    console.ScrollCommand(sbVertical, SB_PAGEDOWN, 0);
     EXPECT_EQ(console.ViewRow(), 11);
-    console.ScrollCommand(1, SB_THUMBTRACK, 100);
+    console.ScrollCommand(sbVertical, SB_THUMBTRACK, 100);
     EXPECT_EQ(console.ViewRow(), 39);
-    console.ScrollCommand(1, 6, 0);
+    console.ScrollCommand(sbVertical, SB_TOP, 0);
     EXPECT_EQ(console.ViewRow(), 0);
 
     // The cursor inside the visible cells: nothing moves; one row below: one row.
@@ -92,7 +89,7 @@ TEST_F(ShownConsole, GridThatFitsKeepsBothBarsAndDoesNotScroll) {
     EXPECT_EQ(console.MaxViewRow(), 0);
     EXPECT_TRUE(console.horizontalScrollBar()->isVisible());
     EXPECT_EQ(console.verticalScrollBar()->maximum(), 1);
-    console.ScrollCommand(1, SB_PAGEDOWN, 0);
+    console.ScrollCommand(sbVertical, SB_PAGEDOWN, 0);
     EXPECT_EQ(console.ViewRow(), 0);
 }
 
@@ -243,6 +240,45 @@ TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
             whiteInSecond |= image.pixelColor(x, yy) == QColor(255, 255, 255);
     EXPECT_TRUE(yellowInFirst);
     EXPECT_TRUE(whiteInSecond);
+}
+
+// A glyph whose ink reaches out of its cell is drawn alone and clipped to its run: the cells
+// around it keep their own background, whatever is drawn after them.
+TEST_F(ShownConsole, GlyphReachingOutOfItsCellStaysInsideItsRun) {
+    Show(60, 11, {coAutoTracking});
+    console.Font().SetStyle(true, false);
+    TFaceCache faces;
+    const TFace& face = faces.For(console.Font());
+    const TCellGeometry cell{console.CellWidth(), console.CellHeight(), console.Baseline()};
+    char reaching = 0;
+    for (int b = 0x21; b < 0x100 && reaching == 0; ++b) {
+        const char c = static_cast<char>(b);
+        if (!face.StaysInCells(&c, 1, cell, false))
+            reaching = c;
+    }
+    ASSERT_NE(reaching, 0) << "the bold face has a glyph that leaves its cell";
+
+    const QColor around(0, 0, 255);
+    console.Font().SetColor(MakeColor(255, 255, 255));
+    console.Font().SetBkColor(MakeColor(0, 0, 255));
+    console.WriteString("     \r\n  ");
+    console.Font().SetColor(MakeColor(255, 255, 0));
+    console.Font().SetBkColor(MakeColor(255, 0, 0));
+    console.WriteChar(reaching);
+    console.Font().SetColor(MakeColor(255, 255, 255));
+    console.Font().SetBkColor(MakeColor(0, 0, 255));
+    console.WriteString("  \r\n     ");
+    QCoreApplication::processEvents();
+    const QImage image = console.viewport()->grab().toImage();
+    const int w = console.CellWidth(), h = console.CellHeight();
+    int outside = 0;
+    for (int y = 0; y < 3 * h; ++y)
+        for (int x = 0; x < 5 * w; ++x)
+            if ((x < 2 * w || x >= 3 * w || y < h || y >= 2 * h) &&
+                image.pixelColor(x, y) != around)
+                ++outside;
+    EXPECT_EQ(outside, 0) << "pixels of byte " << int(static_cast<unsigned char>(reaching))
+                          << " outside its cell";
 }
 
 // Types one key as a keyboard would: Backspace, Enter, Ctrl+letter for the other control

@@ -1,0 +1,68 @@
+#include "console/ColorScreen.h"
+
+#include <algorithm>
+
+TColorScreen::TColorScreen(const TFixedFont& pen, TScreenHost* host)
+    : TScreen(host)
+    , pen_(pen) {
+    ResizeBuffer();
+}
+
+void TColorScreen::ResizeBuffer() {
+    TScreen::ResizeBuffer();
+    const std::size_t cells = charGrid_.size();
+    attrs_.Clear();
+    const int attr = attrs_.Intern(pen_);
+    attrGrid_.assign(cells, attr);
+    attrs_.ChangeRefs(attr, static_cast<std::int32_t>(cells));
+}
+
+void TColorScreen::PutChars(int col, int row, int count, const char* chars) {
+    if (count == 0)
+        return;
+    SetCellAttrs(col, row, count);
+    TScreen::PutChars(col, row, count, chars);
+}
+
+void TColorScreen::FillCells(int col, int row, int count, char c) {
+    if (count == 0)
+        return;
+    SetCellAttrs(col, row, count);
+    TScreen::FillCells(col, row, count, c);
+}
+
+void TColorScreen::SetCellAttrs(int col, int row, int count) {
+    const int attr = attrs_.Intern(pen_);
+    if (count == 1) {
+        // The common case of one character: no run to walk.
+        std::int32_t& entry = AttrCellAt(col, row);
+        const std::int32_t old = entry;
+        if (old == attr)
+            return;
+        attrs_.ChangeRefs(attr, 1);
+        entry = attr;
+        attrs_.ChangeRefs(old, -1);
+        return;
+    }
+    // Added before the old references go, so an attribute that replaces itself never drops to 0.
+    attrs_.ChangeRefs(attr, count);
+    while (count > 0) {
+        const int n = std::min(Cols() - col, count);
+        ReplaceAttrRun(attr, &AttrCellAt(col, row), n);
+        count -= n;
+        col = 0;
+        ++row;
+    }
+}
+
+void TColorScreen::ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n) {
+    while (n > 0) {
+        const std::int32_t old = entries[0];
+        int length = 0;
+        while (length < n && entries[length] == old)
+            entries[length++] = attr;
+        attrs_.ChangeRefs(old, -length);
+        entries += length;
+        n -= length;
+    }
+}
