@@ -1,16 +1,23 @@
 #include "preview/LinePreparation.h"
 
+#include "model/PlaceholderTokens.h"
 #include "platform/Cp1252.h"
 
-#include <array>
 #include <string_view>
 
 namespace {
 
-// A line that ends with one of these loses that final space before the substitution.
-constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
-    "%c1 ", "%c2 ", "%c3 ", "%c4 ", "%c5 ", "%c6 ", "%c7 ",   "%c8 ",   "%c9 ",   "$1 ",
-    "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};
+// A line that ends with a placeholder and one space loses that space before the substitution.
+bool EndsWithPlaceholderAndSpace(std::string_view line) {
+    if (!line.ends_with(' '))
+        return false;
+    line.remove_suffix(1);
+    for (const std::string_view token : placeholders::PreviewTokens) {
+        if (line.ends_with(token))
+            return true;
+    }
+    return false;
+}
 
 // Replaces every occurrence from left to right; the scan goes on behind the inserted text, so a
 // step never finds its placeholder in its own replacement. The line is built anew rather than
@@ -122,12 +129,8 @@ LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& iden
         std::string line = editor.GetLine(i);
         if (i > 0 && line.empty())
             break;
-        for (const std::string_view token : TrailingSpaceTokens) {
-            if (line.ends_with(token)) {
-                line.pop_back();
-                break;
-            }
-        }
+        if (EndsWithPlaceholderAndSpace(line))
+            line.pop_back();
         lines[static_cast<std::size_t>(i)] = FillPlaceholders(std::move(line), identity, clock);
     }
     return LinesAfterPopup(editor);
