@@ -123,7 +123,7 @@ TEST_F(AtomicFileTest, AWritableFileInAFolderThatRefusesIsWrittenInPlace) {
             return error.code();
         }
     });
-    EXPECT_EQ(result, 101) << "Disk full";
+    EXPECT_EQ(result, io::DiskFull);
 }
 
 TEST_F(AtomicFileTest, NamesOfTheLongestLengthSave) {
