@@ -10,12 +10,27 @@
 // no byte is ever lost on its way through an editor.
 namespace cp1252 {
 
-QChar toChar(unsigned char byte);
+QChar ToChar(unsigned char byte);
 
 // The byte of a character; characters outside the code page become '?'.
-char fromChar(QChar c);
+char FromChar(QChar c);
 
-QString toQString(std::string_view bytes);
-std::string fromQString(const QString& text);
+QString ToQString(std::string_view bytes);
+std::string FromQString(const QString& text);
+
+// The earlier names, still called by the console and the editor while both are being reworked;
+// they go once those call the names above.
+inline QChar toChar(unsigned char byte) {
+    return ToChar(byte);
+}
+inline char fromChar(QChar c) {
+    return FromChar(c);
+}
+inline QString toQString(std::string_view bytes) {
+    return ToQString(bytes);
+}
+inline std::string fromQString(const QString& text) {
+    return FromQString(text);
+}
 
 } // namespace cp1252

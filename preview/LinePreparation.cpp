@@ -47,10 +47,10 @@ void ReplaceAll(std::string& line, std::string_view placeholder, const std::stri
 // lacks, such as the narrow no-break space before AM and PM; those become plain spaces.
 std::string LocalText(QString text) {
     for (QChar& c : text) {
-        if (c.isSpace() && cp1252::fromChar(c) == '?')
+        if (c.isSpace() && cp1252::FromChar(c) == '?')
             c = QLatin1Char(' ');
     }
-    return cp1252::fromQString(text);
+    return cp1252::FromQString(text);
 }
 
 // The format without its time-zone letters, which a clock's long time does not show; letters in
