@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/Raised.h"
+#include "tests/support/TestText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,10 +17,7 @@ namespace {
 
 struct AtomicFileTest : ::testing::Test {
     std::string In(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
-    std::string Contents(const std::string& name) const {
-        std::ifstream in(In(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string Contents(const std::string& name) const { return FileContents(In(name)); }
     void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
         std::ofstream(In(name), std::ios::binary) << bytes;
         ::chmod(In(name).c_str(), mode);
@@ -116,12 +115,8 @@ TEST_F(AtomicFileTest, AWritableFileInAFolderThatRefusesIsWrittenInPlace) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        try {
-            WriteFileAtomically(In("closed/big.col"), std::string(10000, 'x'));
-            return 0;
-        } catch (const io::EInOutError& error) {
-            return error.code();
-        }
+        return IoErrorCode(
+            [&] { WriteFileAtomically(In("closed/big.col"), std::string(10000, 'x')); });
     });
     EXPECT_EQ(result, io::DiskFull);
 }
