@@ -84,13 +84,14 @@ TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsLeftAlone) {
     Folder("open", 0777);
     Put("open/read-only.col", "keep", 0444);
     const ino_t before = Inode("open/read-only.col");
-    EXPECT_EQ(WriteAsNobody("open/read-only.col", "new"), 200 + 5) << "access denied, not created";
+    EXPECT_EQ(WriteAsNobody("open/read-only.col", "new"), 200 + io::AccessDenied)
+        << "access denied, not created";
     EXPECT_EQ(Contents("open/read-only.col"), "keep");
     EXPECT_EQ(Inode("open/read-only.col"), before);
     EXPECT_EQ(Entries("open"), QStringList({"read-only.col"}));
 
     Folder("closed", 0755);
-    EXPECT_EQ(WriteAsNobody("closed/new.col", "new"), 200 + 5);
+    EXPECT_EQ(WriteAsNobody("closed/new.col", "new"), 200 + io::AccessDenied);
     EXPECT_TRUE(Entries("closed").isEmpty());
 }
 
@@ -155,7 +156,7 @@ TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
     } catch (const EOpenError&) {
         ADD_FAILURE() << "the open succeeded";
     } catch (const io::EInOutError& error) {
-        EXPECT_EQ(error.code(), 1117);
+        EXPECT_EQ(error.code(), io::DeviceError);
     }
     EXPECT_THROW(ReadWholeFile("/"), EOpenError) << "a folder is not a file";
     EXPECT_THROW(ReadWholeFile("/no/such/file"), EOpenError);

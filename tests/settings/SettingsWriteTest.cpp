@@ -26,6 +26,6 @@ TEST(WriteSettings, WritesThroughALinkAndLeavesAFileItMayNotWrite) {
     ::chmod(kept.c_str(), 0444);
     const int result =
         AsNobody([&] { return IoErrorCode([&] { WriteSettings("x", "y", "#z", link); }); });
-    EXPECT_EQ(result, 5) << "File access denied";
+    EXPECT_EQ(result, io::AccessDenied);
     EXPECT_EQ(FileContents(kept), "n\r\nt\r\n#c\r\n");
 }
