@@ -1,7 +1,7 @@
 #include "app/EditorDocument.h"
 
 #include "app/PopupEditor.h"
-#include "model/PopupArrays.h"
+#include "model/PopupDocument.h"
 
 EditorDocument::EditorDocument(PopupEditor& editor)
     : editor_(editor) {}

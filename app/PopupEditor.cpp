@@ -2,7 +2,7 @@
 
 #include "app/PopupEditorAccessible.h"
 #include "model/ControlCodes.h"
-#include "model/PopupArrays.h"
+#include "model/PopupDocument.h"
 #include "platform/Cp1252.h"
 
 #include <QAccessible>
@@ -65,11 +65,11 @@ QString WithPlainLineBreaks(QString text) {
 // Text from the keyboard or another program as the popup's bytes: characters outside the code
 // page become "?", line breaks CR LF.
 std::string AsPopupBytes(const QString& text) {
-    return NormalizeLineBreaks(cp1252::fromQString(WithPlainLineBreaks(text)));
+    return NormalizeLineBreaks(cp1252::FromQString(WithPlainLineBreaks(text)));
 }
 
 QString AsReadableText(std::string_view bytes) {
-    QString text = cp1252::toQString(bytes);
+    QString text = cp1252::ToQString(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -628,7 +628,7 @@ void PopupEditor::paintEvent(QPaintEvent*) {
             painter.setFont(font());
             painter.drawText(
                 QPointF(ColumnX(from), top + ascent_),
-                cp1252::toQString(std::string_view(bytes).substr(
+                cp1252::ToQString(std::string_view(bytes).substr(
                     static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
         };
         // Runs of text end at a byte without a glyph and where the selection starts or ends.

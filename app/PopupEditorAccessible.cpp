@@ -69,7 +69,7 @@ public:
         Editor()->Select(PositionOf(position), PositionOf(position));
     }
     QString text(int startOffset, int endOffset) const override {
-        QString text = cp1252::toQString(
+        QString text = cp1252::ToQString(
             Text().Text(PositionOf(startOffset), PositionOf(std::max(startOffset, endOffset))));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return text;
@@ -96,7 +96,7 @@ public:
         QString lines = text;
         lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         Editor()->Replace(PositionOf(startOffset), PositionOf(endOffset),
-                          cp1252::fromQString(lines));
+                          cp1252::FromQString(lines));
     }
 };
 

@@ -28,7 +28,7 @@ GlyphTable GlyphsOf(const QRawFont& font) {
         return glyphs;
     QChar characters[256];
     for (int b = 0; b < 256; ++b)
-        characters[b] = cp1252::toChar(static_cast<unsigned char>(b));
+        characters[b] = cp1252::ToChar(static_cast<unsigned char>(b));
     int count = 256;
     font.glyphIndexesForChars(characters, 256, glyphs.data(), &count);
     return glyphs;

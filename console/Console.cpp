@@ -90,7 +90,7 @@ char CharacterOf(const QKeyEvent& event) {
     if (key == Qt::Key_Backspace)
         return '\b';
     const QString text = event.text();
-    return text.isEmpty() ? '\0' : cp1252::fromChar(text.front());
+    return text.isEmpty() ? '\0' : cp1252::FromChar(text.front());
 }
 
 } // namespace
@@ -195,7 +195,7 @@ QString TConsole::VisibleText() const {
         std::string row(screen_->RowData(viewCol_, r),
                         static_cast<std::size_t>(std::max(lastCol - viewCol_, 0)));
         row.erase(row.find_last_not_of(' ') + 1);
-        lines << cp1252::toQString(row);
+        lines << cp1252::ToQString(row);
     }
     return lines.join(QLatin1Char('\n'));
 }

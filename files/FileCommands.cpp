@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QRadioButton>
 
 namespace {
 
@@ -32,7 +31,9 @@ FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreak
     , chooser_(chooser)
     , mainWindow_(mainWindow)
     , editorWidget_(editorWidget) {
-    chooser_.OnOk = [this] { RunCommand(messages_, [this] { ChooserOk(); }); };
+    chooser_.OnOk = [this](PopupFileType type) {
+        RunCommand(messages_, [this, type] { ChooserOk(type); });
+    };
     chooser_.OnCancel = [this] { ChooserCancel(); };
 }
 
@@ -52,6 +53,13 @@ void FileCommands::ReadConverted(const QString& name) {
                                             "%1 were opened, and %2 more were left out.")
                                  .arg(PopupLineCapacity)
                                  .arg(leftOut));
+}
+
+void FileCommands::Read(PopupFileType type, const QString& name) {
+    if (type == PopupFileType::Raw)
+        ReadRaw(name);
+    else
+        ReadConverted(name);
 }
 
 void FileCommands::ReadRaw(const QString& name) {
@@ -77,22 +85,15 @@ void FileCommands::Open() {
     const QString& name = choice->name;
     const auto type = OpenTypeOf(name);
     if (!type) {
-        chooser_.fipcl->hide();
-        // The hidden pIRCh option cannot be answered in open mode; a readable one takes its place.
-        if (chooser_.fipcl->isChecked())
-            chooser_.ficol->setChecked(true);
+        chooser_.OfferPirch(false);
         OpenChooser(name, "open");
         return;
     }
-    if (*type == PopupFileType::Raw)
-        ReadRaw(name);
-    else
-        ReadConverted(name);
+    Read(*type, name);
     FocusEditor();
 }
 
-bool FileCommands::WriteConverted(const QString& name,
-                                  void (*writer)(const std::string&, const PopupLineArray&)) {
+bool FileCommands::WriteConverted(const QString& name, ConvertedFormat format) {
     const LinesLeftOut leftOut = LinesAfterPopup(editor_);
     if (leftOut.count > 0 &&
         !messages_.Confirm(QStringLiteral("%1 will not be written: %2.\n\nSave anyway?")
@@ -100,12 +101,12 @@ bool FileCommands::WriteConverted(const QString& name,
                                     QString::fromStdString(WhyLeftOut(leftOut)))))
         return false;
     SnapshotEditorLines(editor_, arrays_);
-    writer(Path(name), arrays_.ExportLines);
+    WriteConvertedFile(Path(name), format, arrays_.ExportLines);
     return true;
 }
 
 void FileCommands::Save() {
-    chooser_.fipcl->show();
+    chooser_.OfferPirch(true);
     const auto choice = prompt_.AskSave(SaveFilters());
     if (!choice)
         return;
@@ -127,11 +128,11 @@ void FileCommands::Save() {
 bool FileCommands::Write(PopupFileType type, const QString& name) {
     switch (type) {
     case PopupFileType::Mcl:
-        return WriteConverted(name, &WriteMclFile);
+        return WriteConverted(name, ConvertedFormat::Mcl);
     case PopupFileType::Mcp:
-        return WriteConverted(name, &WriteMcpFile);
+        return WriteConverted(name, ConvertedFormat::Mcp);
     case PopupFileType::Pcl:
-        return WriteConverted(name, &WritePclFile);
+        return WriteConverted(name, ConvertedFormat::Pcl);
     case PopupFileType::Raw:
         break;
     }
@@ -139,18 +140,11 @@ bool FileCommands::Write(PopupFileType type, const QString& name) {
     return true;
 }
 
-void FileCommands::ChooserOk() {
+void FileCommands::ChooserOk(PopupFileType type) {
     const QString name = chooser_.finame->text();
     if (fileDialogMode_ == "open") {
-        if (chooser_.fimcl->isChecked() || chooser_.fimcp->isChecked())
-            ReadConverted(name);
-        else if (chooser_.ficol->isChecked() || chooser_.fitxt->isChecked())
-            ReadRaw(name);
+        Read(type, name);
     } else if (fileDialogMode_ == "save") {
-        const PopupFileType type = chooser_.fimcl->isChecked()   ? PopupFileType::Mcl
-                                   : chooser_.fimcp->isChecked() ? PopupFileType::Mcp
-                                   : chooser_.fipcl->isChecked() ? PopupFileType::Pcl
-                                                                 : PopupFileType::Raw;
         // Declined, the chooser stays open for another format or Cancel.
         if (!Write(type, name))
             return;

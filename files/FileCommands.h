@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileNames.h"
+#include "files/PopupFormats.h"
 #include "model/LineBreaks.h"
 #include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
@@ -13,9 +14,9 @@ class QWidget;
 class Tfiltype;
 class UserMessages;
 
-// The Open and Save commands and the answers of the file-type chooser. The editor changes only
-// once a file has been chosen and read; a save replaces a file only once it is complete, except
-// where the folder allows no other way than writing it in place.
+// The Open and Save commands and the answers of the file-type chooser, which tells the format. The
+// editor changes only once a file has been chosen and read; a save replaces a file only once it is
+// complete, except where the folder allows no other way than writing it in place.
 class FileCommands {
 public:
     FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
@@ -24,18 +25,18 @@ public:
 
     void Open();
     void Save();
-    void ChooserOk();
+    void ChooserOk(PopupFileType type);
     void ChooserCancel();
 
 private:
+    void Read(PopupFileType type, const QString& name);
     void ReadConverted(const QString& name);
     void ReadRaw(const QString& name);
     // False when the user declined.
     bool Write(PopupFileType type, const QString& name);
     void WriteRaw(const QString& name);
     // False when the user would rather not lose the lines the popup leaves out.
-    bool WriteConverted(const QString& name,
-                        void (*writer)(const std::string&, const PopupLineArray&));
+    bool WriteConverted(const QString& name, ConvertedFormat format);
     void OpenChooser(const QString& name, const char* mode);
     void CloseChooser();
     void FocusEditor();

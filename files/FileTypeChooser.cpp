@@ -75,9 +75,26 @@ Tfiltype::Tfiltype()
     ficancel->move(width - 99, 144);
     connect(fiOK, &QPushButton::clicked, this, [this] {
         if (OnOk)
-            OnOk();
+            OnOk(Chosen());
     });
     connect(ficancel, &QPushButton::clicked, this, &Tfiltype::Cancel);
+}
+
+void Tfiltype::OfferPirch(bool offered) {
+    fipcl->setVisible(offered);
+    // A hidden option cannot be the answer; a readable one takes its place.
+    if (!offered && fipcl->isChecked())
+        ficol->setChecked(true);
+}
+
+PopupFileType Tfiltype::Chosen() const {
+    if (fimcl->isChecked())
+        return PopupFileType::Mcl;
+    if (fimcp->isChecked())
+        return PopupFileType::Mcp;
+    if (fipcl->isChecked())
+        return PopupFileType::Pcl;
+    return PopupFileType::Raw;
 }
 
 void Tfiltype::Cancel() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileNames.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -9,9 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// Asks for the format of a file whose name shows none. It serves Open and Save alike; its
-// buttons hand the answer to whoever opened it; closing it or Escape is Cancel. The checked format
-// stays between uses.
+// Asks for the format of a file whose name shows none. It serves Open and Save alike; OK hands the
+// chosen format to whoever opened it; closing it or Escape is Cancel. The checked format stays
+// between uses.
 class Tfiltype final : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,11 @@ public:
     QPushButton* fiOK;
     QPushButton* ficancel;
 
-    std::function<void()> OnOk;
+    // Open reads no pIRCh popups: without that option, the chosen format is never Pcl.
+    void OfferPirch(bool offered);
+    PopupFileType Chosen() const;
+
+    std::function<void(PopupFileType)> OnOk;
     std::function<void()> OnCancel;
 
 protected:

@@ -1,19 +1,14 @@
 #include "files/PopupEncoder.h"
 
-#include <array>
+#include "model/PlaceholderTokens.h"
 
 namespace {
 
 constexpr char NoBreakSpace = '\xA0';
 
-// No token contains another, and none contains a space or a no-break space.
-constexpr std::array<std::string_view, 21> Tokens = {
-    "$1",  "%nn", "%c1", "%c2", "%c3", "%c4",   "%c5",   "%c6",       "%c7",   "%c8",  "%c9",
-    "%az", "%cz", "$me", "%mz", "$+",  "$time", "$date", "$fulldate", "$chan", "%chan"};
-
 // The length of the token that starts at this position, or 0.
 std::size_t TokenAt(std::string_view line, std::size_t at) {
-    for (const std::string_view token : Tokens) {
+    for (const std::string_view token : placeholders::ExportTokens) {
         if (line.compare(at, token.size(), token) == 0)
             return token.size();
     }

@@ -46,16 +46,9 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
     return bytes;
 }
 
-void WriteMclFile(const std::string& path, const PopupLineArray& exportLines) {
-    WriteFileAtomically(path, ConvertedBytes(ConvertedFormat::Mcl, exportLines));
-}
-
-void WritePclFile(const std::string& path, const PopupLineArray& exportLines) {
-    WriteFileAtomically(path, ConvertedBytes(ConvertedFormat::Pcl, exportLines));
-}
-
-void WriteMcpFile(const std::string& path, const PopupLineArray& exportLines) {
-    WriteFileAtomically(path, ConvertedBytes(ConvertedFormat::Mcp, exportLines));
+void WriteConvertedFile(const std::string& path, ConvertedFormat format,
+                        const PopupLineArray& exportLines) {
+    WriteFileAtomically(path, ConvertedBytes(format, exportLines));
 }
 
 int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {

@@ -13,10 +13,9 @@ enum class ConvertedFormat { Mcl, Pcl, Mcp };
 // become no-break spaces, then the encoder frees the ones beside placeholders.
 std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines);
 
-// Write the popup in ExportLines; the file is replaced only when completely written.
-void WriteMclFile(const std::string& path, const PopupLineArray& exportLines);
-void WritePclFile(const std::string& path, const PopupLineArray& exportLines);
-void WriteMcpFile(const std::string& path, const PopupLineArray& exportLines);
+// Writes the popup in ExportLines in the format; the file is replaced only when completely written.
+void WriteConvertedFile(const std::string& path, ConvertedFormat format,
+                        const PopupLineArray& exportLines);
 
 // Splits the bytes of a ".mcl" or ".mcp" file at its "/say" commands into PopupLines 0..n and
 // sets ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.

@@ -20,19 +20,8 @@ struct PopupArrays {
     void ClearPopupLines();
 };
 
-struct LineColumn {
-    int line = 0;
-    int column = 0;
-};
-
-// A caret at the end of a line belongs to that line; one at the next line's start to the next.
-LineColumn CaretToLineColumn(const PopupDocument& document, int offset);
-
 // ExportLines[i] = line i of the document, for i = 0..100.
 void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays);
 
 // A popup is line 0 and the lines after it up to the first empty one: the index of its last line.
 int LastPopupLine(const PopupLineArray& lines);
-
-// Every CR not followed by LF, and every LF not preceded by CR, becomes CR LF.
-std::string NormalizeLineBreaks(std::string_view text);

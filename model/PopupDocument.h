@@ -25,3 +25,14 @@ public:
     // Drops any selection.
     virtual void SetCaret(int offset) = 0;
 };
+
+struct LineColumn {
+    int line = 0;
+    int column = 0;
+};
+
+// A caret at the end of a line belongs to that line; one at the next line's start to the next.
+LineColumn CaretToLineColumn(const PopupDocument& document, int offset);
+
+// Every CR not followed by LF, and every LF not preceded by CR, becomes CR LF.
+std::string NormalizeLineBreaks(std::string_view text);

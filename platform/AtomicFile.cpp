@@ -31,7 +31,7 @@ public:
     void Close() {
         const int fd = std::exchange(fd_, -1);
         if (::close(fd) != 0)
-            io::throwFromErrno(errno);
+            io::ThrowFromErrno(errno);
     }
 
 private:
@@ -47,13 +47,13 @@ std::string FollowLinks(std::string path) {
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0)
-            throw ECreateError(io::codeFromErrno(errno));
+            throw ECreateError(io::CodeFromErrno(errno));
         target.resize(static_cast<std::size_t>(n));
         if (!target.starts_with('/'))
             target.insert(0, path.substr(0, path.rfind('/') + 1));
         path = std::move(target);
     }
-    throw ECreateError(io::codeFromErrno(ELOOP));
+    throw ECreateError(io::CodeFromErrno(ELOOP));
 }
 
 // The existing file, opened for writing as proof that the user may write it; none when there is
@@ -63,7 +63,7 @@ Descriptor OpenExisting(const std::string& target) {
     if (fd < 0) {
         if (errno == ENOENT)
             return Descriptor();
-        throw ECreateError(io::codeFromErrno(errno));
+        throw ECreateError(io::CodeFromErrno(errno));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return Descriptor(fd);
@@ -75,7 +75,7 @@ void WriteAll(int fd, std::string_view bytes) {
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            io::throwFromErrno(errno);
+            io::ThrowFromErrno(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -83,10 +83,10 @@ void WriteAll(int fd, std::string_view bytes) {
 
 void WriteInPlace(Descriptor& file, bool truncate, std::string_view bytes) {
     if (truncate && ::ftruncate(file.get(), 0) != 0)
-        io::throwFromErrno(errno);
+        io::ThrowFromErrno(errno);
     WriteAll(file.get(), bytes);
     if (truncate && ::fsync(file.get()) != 0)
-        io::throwFromErrno(errno);
+        io::ThrowFromErrno(errno);
     file.Close();
 }
 
@@ -143,7 +143,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     Descriptor existing = OpenExisting(target);
     struct stat info {};
     if (existing.valid() && ::fstat(existing.get(), &info) != 0)
-        throw ECreateError(io::codeFromErrno(errno));
+        throw ECreateError(io::CodeFromErrno(errno));
     if (existing.valid() && !S_ISREG(info.st_mode)) {
         // A device or pipe receives the bytes; replacing it by a plain file would destroy it.
         WriteInPlace(existing, false, bytes);
@@ -156,13 +156,13 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
             WriteInPlace(existing, true, bytes);
             return;
         }
-        throw ECreateError(io::codeFromErrno(temporary.error()));
+        throw ECreateError(io::CodeFromErrno(temporary.error()));
     }
     WriteAll(temporary.fd().get(), bytes);
     // A replaced file keeps its permissions; a new one gets the usual ones.
     const mode_t mode = existing.valid() ? info.st_mode & 07777 : NewFileMode();
     if (::fchmod(temporary.fd().get(), mode) != 0 || ::fsync(temporary.fd().get()) != 0)
-        io::throwFromErrno(errno);
+        io::ThrowFromErrno(errno);
     temporary.fd().Close();
     if (::rename(temporary.name().c_str(), target.c_str()) != 0) {
         const int err = errno;
@@ -170,7 +170,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
             WriteInPlace(existing, true, bytes);
             return;
         }
-        throw ECreateError(io::codeFromErrno(err));
+        throw ECreateError(io::CodeFromErrno(err));
     }
     temporary.Committed();
 }

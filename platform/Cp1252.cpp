@@ -13,13 +13,13 @@ constexpr std::array<char16_t, 32> HighControls = {
 
 } // namespace
 
-QChar toChar(unsigned char byte) {
+QChar ToChar(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0)
         return QChar(HighControls[byte - 0x80]);
     return QChar(byte);
 }
 
-char fromChar(QChar c) {
+char FromChar(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return static_cast<char>(u);
@@ -30,19 +30,19 @@ char fromChar(QChar c) {
     return '?';
 }
 
-QString toQString(std::string_view bytes) {
+QString ToQString(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char b : bytes)
-        *out++ = toChar(static_cast<unsigned char>(b));
+        *out++ = ToChar(static_cast<unsigned char>(b));
     return text;
 }
 
-std::string fromQString(const QString& text) {
+std::string FromQString(const QString& text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (const QChar c : text)
-        bytes.push_back(fromChar(c));
+        bytes.push_back(FromChar(c));
     return bytes;
 }
 

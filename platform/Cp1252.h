@@ -10,12 +10,12 @@
 // no byte is ever lost on its way through an editor.
 namespace cp1252 {
 
-QChar toChar(unsigned char byte);
+QChar ToChar(unsigned char byte);
 
 // The byte of a character; characters outside the code page become '?'.
-char fromChar(QChar c);
+char FromChar(QChar c);
 
-QString toQString(std::string_view bytes);
-std::string fromQString(const QString& text);
+QString ToQString(std::string_view bytes);
+std::string FromQString(const QString& text);
 
 } // namespace cp1252

@@ -12,11 +12,11 @@ public:
     explicit ReadDescriptor(const std::string& path)
         : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {
         if (fd_ < 0)
-            throw EOpenError(io::codeFromErrno(errno));
+            throw EOpenError(io::CodeFromErrno(errno));
         if (::fstat(fd_, &info_) != 0 || S_ISDIR(info_.st_mode)) {
             const int err = S_ISDIR(info_.st_mode) ? EISDIR : errno;
             ::close(fd_);
-            throw EOpenError(io::codeFromErrno(err));
+            throw EOpenError(io::CodeFromErrno(err));
         }
     }
     ~ReadDescriptor() { ::close(fd_); }
@@ -30,7 +30,7 @@ public:
             if (n >= 0)
                 return static_cast<std::size_t>(n);
             if (errno != EINTR)
-                io::throwFromErrno(errno);
+                io::ThrowFromErrno(errno);
         }
     }
     std::size_t SizeHint() const {

@@ -1,64 +1,71 @@
 #include "platform/IoError.h"
 
+#include <array>
 #include <cerrno>
+#include <string_view>
 
 namespace io {
+namespace {
 
-int codeFromErrno(int err) {
+struct CodeText {
+    int code;
+    std::string_view text;
+};
+
+constexpr std::array<CodeText, 7> Texts = {{
+    {FileNotFound, "File not found"},
+    {InvalidFilename, "Invalid filename"},
+    {TooManyOpenFiles, "Too many open files"},
+    {AccessDenied, "File access denied"},
+    {ReadBeyondEnd, "Read beyond end of file"},
+    {DiskFull, "Disk full"},
+    {InvalidNumericInput, "Invalid numeric input"},
+}};
+
+} // namespace
+
+int CodeFromErrno(int err) {
     switch (err) {
     case ENOENT:
-        return 2;
+        return FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-        return 3;
+        return InvalidFilename;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        return 5;
+        return AccessDenied;
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
-        return 101;
+        return DiskFull;
     case EIO:
         // errno's own 5 would read as access denied; the device-error code says what happened.
-        return 1117;
+        return DeviceError;
     default:
         return err;
     }
 }
 
-std::string messageForCode(int code) {
-    switch (code) {
-    case 2:
-        return "File not found";
-    case 3:
-        return "Invalid filename";
-    case 4:
-        return "Too many open files";
-    case 5:
-        return "File access denied";
-    case 100:
-        return "Read beyond end of file";
-    case 101:
-        return "Disk full";
-    case 106:
-        return "Invalid numeric input";
-    default:
-        return "I/O error " + std::to_string(code);
+std::string MessageForCode(int code) {
+    for (const CodeText& entry : Texts) {
+        if (entry.code == code)
+            return std::string(entry.text);
     }
+    return "I/O error " + std::to_string(code);
 }
 
 EInOutError::EInOutError(int code)
-    : std::runtime_error(messageForCode(code))
+    : std::runtime_error(MessageForCode(code))
     , code_(code) {}
 
-void throwFromErrno(int err) {
-    throw EInOutError(codeFromErrno(err));
+void ThrowFromErrno(int err) {
+    throw EInOutError(CodeFromErrno(err));
 }
 
 } // namespace io

@@ -3,13 +3,27 @@
 #include <stdexcept>
 #include <string>
 
-// Input/output failures carry the program's error codes (2 file not found, 3 invalid filename,
-// 4 too many open files, 5 access denied, 100 read beyond end, 101 disk full, 106 invalid
-// numeric input); every other operating-system error keeps its own number.
+// Input/output failures carry the program's error codes; every other operating-system error
+// keeps its own number.
 namespace io {
 
-int codeFromErrno(int err);
-std::string messageForCode(int code);
+inline constexpr int FileNotFound = 2;
+inline constexpr int InvalidFilename = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int ReadBeyondEnd = 100;
+inline constexpr int DiskFull = 101;
+// Using a text file the wrong way.
+inline constexpr int FileNotOpen = 103;
+inline constexpr int NotOpenForInput = 104;
+inline constexpr int NotOpenForOutput = 105;
+inline constexpr int InvalidNumericInput = 106;
+// The operating system's own number for a failing device, kept apart from errno's 5.
+inline constexpr int DeviceError = 1117;
+
+int CodeFromErrno(int err);
+// The text every message shows for the code; a code without a text of its own is given by number.
+std::string MessageForCode(int code);
 
 class EInOutError : public std::runtime_error {
 public:
@@ -21,6 +35,6 @@ private:
 };
 
 // Throws the error that errno describes.
-[[noreturn]] void throwFromErrno(int err);
+[[noreturn]] void ThrowFromErrno(int err);
 
 } // namespace io

@@ -5,11 +5,6 @@
 namespace textfile {
 namespace {
 
-// The runtime's codes for using a file the wrong way.
-constexpr int FileNotOpen = 103;
-constexpr int NotOpenForInput = 104;
-constexpr int NotOpenForOutput = 105;
-
 void Check(int result) {
     if (result != 0)
         throw io::EInOutError(result);
@@ -54,7 +49,7 @@ void OpenForOutput(TextRec& file) {
 
 void Close(TextRec& file) {
     if (!file.IsOpen())
-        throw io::EInOutError(FileNotOpen);
+        throw io::EInOutError(io::FileNotOpen);
     if (file.mode == TextRec::Mode::Output && file.bufPos > 0)
         Transfer(file);
     file.mode = TextRec::Mode::Closed;
@@ -64,7 +59,7 @@ void Close(TextRec& file) {
 
 void Write(TextRec& file, std::string_view text) {
     if (file.mode != TextRec::Mode::Output)
-        throw io::EInOutError(file.IsOpen() ? NotOpenForOutput : FileNotOpen);
+        throw io::EInOutError(file.IsOpen() ? io::NotOpenForOutput : io::FileNotOpen);
     while (!text.empty()) {
         const std::size_t room = TextRec::BufferSize - file.bufPos;
         const std::size_t n = std::min(room, text.size());
@@ -84,14 +79,14 @@ void WriteLine(TextRec& file, std::string_view text) {
 
 void Flush(TextRec& file) {
     if (file.mode != TextRec::Mode::Output)
-        throw io::EInOutError(file.IsOpen() ? NotOpenForOutput : FileNotOpen);
+        throw io::EInOutError(file.IsOpen() ? io::NotOpenForOutput : io::FileNotOpen);
     if (file.flushFunc != nullptr)
         Check(file.flushFunc(file));
 }
 
 std::string ReadLine(TextRec& file) {
     if (file.mode != TextRec::Mode::Input)
-        throw io::EInOutError(file.IsOpen() ? NotOpenForInput : FileNotOpen);
+        throw io::EInOutError(file.IsOpen() ? io::NotOpenForInput : io::FileNotOpen);
     std::string line;
     for (;;) {
         if (file.bufPos >= file.bufEnd) {

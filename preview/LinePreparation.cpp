@@ -1,8 +1,8 @@
 #include "preview/LinePreparation.h"
 
+#include "model/PlaceholderTokens.h"
 #include "platform/Cp1252.h"
 
-#include <array>
 #include <string_view>
 
 namespace {
@@ -11,10 +11,17 @@ namespace {
 // holds lines of megabytes, and Show would otherwise write all of them through the console.
 constexpr std::size_t LongestPreviewedLine = 4096;
 
-// A line that ends with one of these loses that final space before the substitution.
-constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
-    "%c1 ", "%c2 ", "%c3 ", "%c4 ", "%c5 ", "%c6 ", "%c7 ",   "%c8 ",   "%c9 ",   "$1 ",
-    "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};
+// A line that ends with a placeholder and one space loses that space before the substitution.
+bool EndsWithPlaceholderAndSpace(std::string_view line) {
+    if (!line.ends_with(' '))
+        return false;
+    line.remove_suffix(1);
+    for (const std::string_view token : placeholders::PreviewTokens) {
+        if (line.ends_with(token))
+            return true;
+    }
+    return false;
+}
 
 // Replaces every occurrence from left to right; the scan goes on behind the inserted text, so a
 // step never finds its placeholder in its own replacement. The line is built anew rather than
@@ -44,10 +51,10 @@ void ReplaceAll(std::string& line, std::string_view placeholder, const std::stri
 // lacks, such as the narrow no-break space before AM and PM; those become plain spaces.
 std::string LocalText(QString text) {
     for (QChar& c : text) {
-        if (c.isSpace() && cp1252::fromChar(c) == '?')
+        if (c.isSpace() && cp1252::FromChar(c) == '?')
             c = QLatin1Char(' ');
     }
-    return cp1252::fromQString(text);
+    return cp1252::FromQString(text);
 }
 
 // The format without its time-zone letters, which a clock's long time does not show; letters in
@@ -128,12 +135,8 @@ LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& iden
             line.resize(LongestPreviewedLine);
         if (i > 0 && line.empty())
             break;
-        for (const std::string_view token : TrailingSpaceTokens) {
-            if (line.ends_with(token)) {
-                line.pop_back();
-                break;
-            }
-        }
+        if (EndsWithPlaceholderAndSpace(line))
+            line.pop_back();
         lines[static_cast<std::size_t>(i)] = FillPlaceholders(std::move(line), identity, clock);
     }
     return LinesAfterPopup(editor);

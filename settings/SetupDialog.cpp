@@ -100,16 +100,16 @@ void TSetup::Open() {
 // Only opening fills the boxes: a window restored from minimised or visited again keeps what
 // the user typed.
 void TSetup::FormActivate() {
-    Edit1->setText(cp1252::toQString(identity_.BareNick()));
-    Edit2->setText(cp1252::toQString(identity_.TargetNick));
-    chanedit->setText(cp1252::toQString(identity_.Channel));
+    Edit1->setText(cp1252::ToQString(identity_.BareNick()));
+    Edit2->setText(cp1252::ToQString(identity_.TargetNick));
+    chanedit->setText(cp1252::ToQString(identity_.Channel));
     lastStoreFailed_ = false;
 }
 
 bool TSetup::Store() {
-    const std::string name = cp1252::fromQString(Edit1->text());
-    const std::string target = cp1252::fromQString(Edit2->text());
-    const std::string channel = cp1252::fromQString(chanedit->text());
+    const std::string name = cp1252::FromQString(Edit1->text());
+    const std::string target = cp1252::FromQString(Edit2->text());
+    const std::string channel = cp1252::FromQString(chanedit->text());
     try {
         WriteSettings(name, target, channel, settingsPath_);
     } catch (const std::exception& error) {

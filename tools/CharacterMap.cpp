@@ -21,7 +21,7 @@ TForm4::TForm4(PopupDocument& editor)
     const QFont face = fonts::Named(QStringLiteral("Fixedsys"), 11);
     for (int code = 32; code < 256; ++code) {
         const unsigned char byte = ByteOfButton(code);
-        const QChar shown = cp1252::toChar(byte);
+        const QChar shown = cp1252::ToChar(byte);
         // A lone ampersand would mark a keyboard accelerator.
         const QString caption = shown == QLatin1Char('&') ? QStringLiteral("&&") : QString(shown);
         auto* button = new QPushButton(caption, this);
@@ -75,7 +75,7 @@ QString TForm4::SpokenName(unsigned char byte) {
         character = QStringLiteral("unassigned");
         break;
     default:
-        character = cp1252::toChar(byte);
+        character = cp1252::ToChar(byte);
     }
     return QStringLiteral("%1, %2").arg(character).arg(byte);
 }

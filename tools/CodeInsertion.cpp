@@ -1,7 +1,7 @@
 #include "tools/CodeInsertion.h"
 
 #include "model/ControlCodes.h"
-#include "model/PopupArrays.h"
+#include "model/PopupDocument.h"
 
 void InsertAtCaret(PopupDocument& document, std::string_view text) {
     const int offset = document.GetCaret();

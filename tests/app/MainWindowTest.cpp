@@ -9,6 +9,7 @@
 #include "settings/SetupDialog.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestText.h"
 #include "tools/CharacterMap.h"
 
 #include <QAction>
@@ -37,9 +38,7 @@ int ExitCodeOf(const std::function<void()>& action) {
 }
 
 std::string PreviewRow(const TForm1& form, int row) {
-    std::string text = form.ColorConsole1->RowText(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return Trimmed(form.ColorConsole1->RowText(row));
 }
 
 struct MainWindowTest : ::testing::Test {
@@ -285,9 +284,9 @@ TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {
 
         // The preview shows each line's text as it was typed, the codes taking none of it.
         form.Button4->click();
-        const QStringList lines = QString::fromStdString(c.text).split("\r\n");
-        for (int row = 0; row < lines.size(); ++row)
-            EXPECT_EQ(PreviewRow(form, row), "<XXXXXX> " + lines[row].toStdString()) << c.name;
+        const std::vector<std::string> lines = SplitLines(c.text);
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            EXPECT_EQ(PreviewRow(form, static_cast<int>(row)), "<XXXXXX> " + lines[row]) << c.name;
     }
 }
 
@@ -328,12 +327,8 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         f.endExpected = true;
         EXPECT_EQ(f.exitCode, 0);
     };
-    const auto asksOpen = [](Fresh& f) {
-        EXPECT_EQ(f.prompt.lastFilters.size(), 5);
-    };
-    const auto asksSave = [](Fresh& f) {
-        EXPECT_EQ(f.prompt.lastFilters.size(), 6);
-    };
+    const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 5); };
+    const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
     const struct {
         const char* name;
         std::function<void(TForm1&)> use;

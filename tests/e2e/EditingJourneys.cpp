@@ -1,5 +1,6 @@
 #include "platform/Fonts.h"
 #include "tests/e2e/Journey.h"
+#include "tests/support/ConsoleCells.h"
 
 #include <QFontMetrics>
 
@@ -37,14 +38,14 @@ TEST_F(EditingJourney, ShowPaintsThePopupInColour) {
     Press("Paint");
     harness.Type(QStringLiteral("HELLO WORLD"));
     Press("Show");
-    // The console's first row, at its top edge where no glyph reaches: the nick "<XXXXXX> " on
-    // white, then the text on navy; cells are 8 pixels wide from x = 9.
-    const int top = 184 + 2;
-    ASSERT_TRUE(WaitForPixel(9 + 12 * 8, top, QColor(0, 0, 128))) << "navy background";
+    // The console's first row: the nick "<XXXXXX> " on white, then the text on navy.
+    const int top = ConsoleFirstRowY;
+    ASSERT_TRUE(WaitForPixel(ConsoleCellX(12), top, QColor(0, 0, 128))) << "navy background";
     const QImage shot = harness.Screenshot();
-    EXPECT_EQ(shot.pixelColor(At(9 + 8 * 8 + 4, top)), QColor(255, 255, 255)) << "nick on white";
+    EXPECT_EQ(shot.pixelColor(At(ConsoleCellX(8) + 4, top)), QColor(255, 255, 255))
+        << "nick on white";
     bool red = false;
-    for (int x = 9 + 9 * 8; x < 9 + 20 * 8; ++x)
+    for (int x = ConsoleCellX(9); x < ConsoleCellX(20); ++x)
         for (int y = top; y < top + 14; ++y)
             red |= shot.pixelColor(At(x, y)) == QColor(255, 0, 0);
     EXPECT_TRUE(red) << "red text";
@@ -86,8 +87,8 @@ TEST_F(EditingJourney, LongPreviewScrollsToItsLastLines) {
     ASSERT_TRUE(AnswerFileDialog("Open", file.fileName()));
     const QFontMetrics metrics(fonts::Named(QStringLiteral("fixedsys"), 13));
     const int rowHeight = metrics.height() + std::max(metrics.leading(), 0);
-    const int x = 9 + 11 * metrics.averageCharWidth();
-    const int top = 185;
+    const int x = ConsoleLeft + 11 * metrics.averageCharWidth();
+    const int top = ConsoleTop + 1;
     const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255);
     // Row 10 of the view is the cursor row under the last line.
     const bool lastLineShown = PressUntil(

@@ -1,4 +1,5 @@
 #include "tests/e2e/Journey.h"
+#include "tests/support/ConsoleCells.h"
 
 #include <QDir>
 
@@ -49,7 +50,8 @@ protected:
 TEST_F(UserJourney, ComposeShowSaveInEveryFormatAndOpenAgain) {
     Compose();
     ASSERT_TRUE(PressUntil("Show", [&] {
-        return harness.Screenshot().pixelColor(At(9 + 9 * 8 + 2, 186)) == QColor(0, 0, 128);
+        return harness.Screenshot().pixelColor(At(ConsoleCellX(9) + 2, ConsoleFirstRowY)) ==
+               QColor(0, 0, 128);
     }));
     harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("composed.png"));
 
@@ -88,13 +90,14 @@ TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
     Press("Paint");
     harness.Type(QStringLiteral("$chan"));
     ASSERT_TRUE(PressUntil("Show", [&] {
-        return harness.Screenshot().pixelColor(At(9 + 6 * 8 + 2, 186)) == QColor(0, 0, 128);
+        return harness.Screenshot().pixelColor(At(ConsoleCellX(6) + 2, ConsoleFirstRowY)) ==
+               QColor(0, 0, 128);
     }));
     const QImage shot = harness.Screenshot();
-    EXPECT_EQ(shot.pixelColor(At(9 + 5 * 8 + 2, 186)), QColor(255, 255, 255));
+    EXPECT_EQ(shot.pixelColor(At(ConsoleCellX(5) + 2, ConsoleFirstRowY)), QColor(255, 255, 255));
     // "#party" is six characters: navy through column 11, white after it.
-    EXPECT_EQ(shot.pixelColor(At(9 + 11 * 8 + 2, 186)), QColor(0, 0, 128));
-    EXPECT_EQ(shot.pixelColor(At(9 + 12 * 8 + 2, 186)), QColor(255, 255, 255));
+    EXPECT_EQ(shot.pixelColor(At(ConsoleCellX(11) + 2, ConsoleFirstRowY)), QColor(0, 0, 128));
+    EXPECT_EQ(shot.pixelColor(At(ConsoleCellX(12) + 2, ConsoleFirstRowY)), QColor(255, 255, 255));
 }
 
 TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {

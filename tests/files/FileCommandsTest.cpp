@@ -3,6 +3,7 @@
 #include "files/FileTypeChooser.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,10 +20,7 @@ namespace {
 
 struct FileCommandsTest : ::testing::Test {
     QString In(const QString& name) const { return dir.filePath(name); }
-    std::string Contents(const QString& name) const {
-        std::ifstream in(name.toStdString(), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string Contents(const QString& name) const { return FileContents(name.toStdString()); }
     void Put(const QString& name, const std::string& bytes) const {
         std::ofstream(name.toStdString(), std::ios::binary) << bytes;
     }

@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/Raised.h"
+#include "tests/support/TestText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,10 +17,7 @@ namespace {
 
 struct AtomicFileTest : ::testing::Test {
     std::string In(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
-    std::string Contents(const std::string& name) const {
-        std::ifstream in(In(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string Contents(const std::string& name) const { return FileContents(In(name)); }
     void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
         std::ofstream(In(name), std::ios::binary) << bytes;
         ::chmod(In(name).c_str(), mode);
@@ -85,13 +84,14 @@ TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsLeftAlone) {
     Folder("open", 0777);
     Put("open/read-only.col", "keep", 0444);
     const ino_t before = Inode("open/read-only.col");
-    EXPECT_EQ(WriteAsNobody("open/read-only.col", "new"), 200 + 5) << "access denied, not created";
+    EXPECT_EQ(WriteAsNobody("open/read-only.col", "new"), 200 + io::AccessDenied)
+        << "access denied, not created";
     EXPECT_EQ(Contents("open/read-only.col"), "keep");
     EXPECT_EQ(Inode("open/read-only.col"), before);
     EXPECT_EQ(Entries("open"), QStringList({"read-only.col"}));
 
     Folder("closed", 0755);
-    EXPECT_EQ(WriteAsNobody("closed/new.col", "new"), 200 + 5);
+    EXPECT_EQ(WriteAsNobody("closed/new.col", "new"), 200 + io::AccessDenied);
     EXPECT_TRUE(Entries("closed").isEmpty());
 }
 
@@ -116,14 +116,10 @@ TEST_F(AtomicFileTest, AWritableFileInAFolderThatRefusesIsWrittenInPlace) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        try {
-            WriteFileAtomically(In("closed/big.col"), std::string(10000, 'x'));
-            return 0;
-        } catch (const io::EInOutError& error) {
-            return error.code();
-        }
+        return IoErrorCode(
+            [&] { WriteFileAtomically(In("closed/big.col"), std::string(10000, 'x')); });
     });
-    EXPECT_EQ(result, 101) << "Disk full";
+    EXPECT_EQ(result, io::DiskFull);
 }
 
 TEST_F(AtomicFileTest, NamesOfTheLongestLengthSave) {
@@ -160,7 +156,7 @@ TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
     } catch (const EOpenError&) {
         ADD_FAILURE() << "the open succeeded";
     } catch (const io::EInOutError& error) {
-        EXPECT_EQ(error.code(), 1117);
+        EXPECT_EQ(error.code(), io::DeviceError);
     }
     EXPECT_THROW(ReadWholeFile("/"), EOpenError) << "a folder is not a file";
     EXPECT_THROW(ReadWholeFile("/no/such/file"), EOpenError);

@@ -16,7 +16,7 @@ TEST(IoError, ErrnoMapsOntoTheProgramCodesAndTexts) {
                  {EFBIG, "Disk full"},
                  {EIO, "I/O error 1117"}};
     for (const auto& c : cases)
-        EXPECT_EQ(io::EInOutError(io::codeFromErrno(c.err)).what(), std::string(c.text)) << c.err;
-    EXPECT_EQ(io::messageForCode(100), "Read beyond end of file");
-    EXPECT_EQ(io::messageForCode(106), "Invalid numeric input");
+        EXPECT_EQ(io::EInOutError(io::CodeFromErrno(c.err)).what(), std::string(c.text)) << c.err;
+    EXPECT_EQ(io::MessageForCode(100), "Read beyond end of file");
+    EXPECT_EQ(io::MessageForCode(106), "Invalid numeric input");
 }

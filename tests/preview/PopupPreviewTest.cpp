@@ -1,8 +1,10 @@
 #include "preview/PopupPreview.h"
 #include "console/ColorConsole.h"
 #include "platform/TextFile.h"
+#include "tests/support/Raised.h"
 #include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
+#include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -31,11 +33,7 @@ struct PreviewTest : ::testing::Test {
     void Show(const std::string& text, bool monochrome = false) {
         preview.Show(StringDocument(text), identity, lines, monochrome);
     }
-    std::string Row(int r) const {
-        std::string row = console.RowText(r);
-        row.erase(row.find_last_not_of(' ') + 1);
-        return row;
-    }
+    std::string Row(int r) const { return Trimmed(console.RowText(r)); }
     Cell At(int col, int row) const {
         const TAttr* a = console.Attrs().GetAttr(console.AttrCellAt(col, row));
         return {console.CellAt(col, row), a->Color(), a->BkColor(), a->Bold(), a->Underline()};
@@ -173,10 +171,5 @@ TEST_F(PreviewTest, DragShowIsBlackOnWhiteWithStyles) {
 
 TEST_F(PreviewTest, FailedWriteEndsThePreviewWithTheIoError) {
     console.SetOptions(console.Options().Without(coStdOutput));
-    try {
-        Show("abc");
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "I/O error 103");
-    }
+    EXPECT_EQ(ErrorText([&] { Show("abc"); }), "I/O error 103");
 }

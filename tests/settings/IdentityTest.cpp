@@ -1,5 +1,6 @@
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/TestText.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -95,9 +96,7 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsAndBlankFields) {
 TEST_F(SettingsFileTest, WriteReplacesTheFileWithThreeLines) {
     const std::string path = PathWith("old\r\n");
     WriteSettings(" n ", "", "#c", path);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, " n \r\n\r\n#c\r\n");
+    EXPECT_EQ(FileContents(path), " n \r\n\r\n#c\r\n");
     ReadSettings(identity, path);
     EXPECT_EQ(identity.Nick, " n ");
     EXPECT_EQ(identity.TargetNick, "");

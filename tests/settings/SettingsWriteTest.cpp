@@ -1,20 +1,13 @@
 #include "platform/IoError.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/AsNobody.h"
+#include "tests/support/Raised.h"
+#include "tests/support/TestText.h"
 
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-} // namespace
 
 TEST(WriteSettings, WritesThroughALinkAndLeavesAFileItMayNotWrite) {
     QTemporaryDir dir;
@@ -28,17 +21,11 @@ TEST(WriteSettings, WritesThroughALinkAndLeavesAFileItMayNotWrite) {
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(Contents(kept), "n\r\nt\r\n#c\r\n");
+    EXPECT_EQ(FileContents(kept), "n\r\nt\r\n#c\r\n");
 
     ::chmod(kept.c_str(), 0444);
-    const int result = AsNobody([&] {
-        try {
-            WriteSettings("x", "y", "#z", link);
-            return 0;
-        } catch (const io::EInOutError& error) {
-            return error.code();
-        }
-    });
-    EXPECT_EQ(result, 5) << "File access denied";
-    EXPECT_EQ(Contents(kept), "n\r\nt\r\n#c\r\n");
+    const int result =
+        AsNobody([&] { return IoErrorCode([&] { WriteSettings("x", "y", "#z", link); }); });
+    EXPECT_EQ(result, io::AccessDenied);
+    EXPECT_EQ(FileContents(kept), "n\r\nt\r\n#c\r\n");
 }

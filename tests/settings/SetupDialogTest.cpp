@@ -2,6 +2,7 @@
 #include "settings/Identity.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/TestText.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -12,17 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 struct SetupDialogTest : ::testing::Test {
     // The dialog storing to another place, such as one that cannot be written.
@@ -62,7 +57,7 @@ TEST_F(SetupDialogTest, OpeningFillsTheBoxesAndOkStores) {
     EXPECT_EQ(setup().chanedit->text(), "#c");
     Type("Bob", "", "#x");
     setup().Button1->click();
-    EXPECT_EQ(Contents(path), "Bob\r\n\r\n#x\r\n");
+    EXPECT_EQ(FileContents(path), "Bob\r\n\r\n#x\r\n");
     EXPECT_EQ(identity.Nick, "<Bob> ");
     EXPECT_EQ(identity.TargetNick, "");
     EXPECT_EQ(identity.TargetNickField12, std::string(12, ' '));
@@ -82,7 +77,7 @@ TEST_F(SetupDialogTest, PastedLineBreaksStayOutOfTheFile) {
     setup().Edit2->setText(QStringLiteral("Be\nta"));
     setup().chanedit->setText(QStringLiteral("#x\r"));
     setup().Button1->click();
-    EXPECT_EQ(Contents(path), "Bob\r\nBeta\r\n#x\r\n");
+    EXPECT_EQ(FileContents(path), "Bob\r\nBeta\r\n#x\r\n");
     Identity read;
     ReadSettings(read, path);
     EXPECT_EQ(read.Nick, "Bob");
@@ -94,7 +89,7 @@ TEST_F(SetupDialogTest, CloseBoxStoresLikeOk) {
     Open();
     Type("", "T", "");
     setup().close();
-    EXPECT_EQ(Contents(path), "\r\nT\r\n\r\n");
+    EXPECT_EQ(FileContents(path), "\r\nT\r\n\r\n");
     EXPECT_EQ(identity.Nick, "<> ");
     EXPECT_EQ(identity.ChannelField20, std::string(20, ' '));
     EXPECT_TRUE(main.isEnabled());
@@ -150,7 +145,7 @@ TEST_F(SetupDialogTest, EscapeStoresLikeTheCloseBox) {
     Open();
     Type("Esc", "T", "#e");
     QTest::keyClick(setup().chanedit, Qt::Key_Escape);
-    EXPECT_EQ(Contents(path), "Esc\r\nT\r\n#e\r\n");
+    EXPECT_EQ(FileContents(path), "Esc\r\nT\r\n#e\r\n");
     EXPECT_EQ(identity.Nick, "<Esc> ");
     EXPECT_TRUE(main.isEnabled());
     EXPECT_FALSE(setup().isVisible());
@@ -165,7 +160,7 @@ TEST_F(SetupDialogTest, FailedStoreLeavesTheOldFileIntact) {
     setup().Button1->click();
     ASSERT_EQ(messages.errors.size(), 1);
     EXPECT_TRUE(messages.errors[0].startsWith("Invalid filename"));
-    EXPECT_EQ(Contents(path), "Old\r\nFile\r\n#kept\r\n");
+    EXPECT_EQ(FileContents(path), "Old\r\nFile\r\n#kept\r\n");
     EXPECT_EQ(identity.Nick, "<Alpha> ");
 }
 

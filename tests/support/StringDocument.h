@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
 
 #include <string>

@@ -25,7 +25,7 @@ TEST_F(CharacterMapTest, EveryButtonInsertsItsByteAndShowsItsCode) {
         const unsigned char expected = code == 168 ? '"' : static_cast<unsigned char>(code);
         // The button shows the character it inserts; "&&" shows one ampersand.
         const QString caption =
-            expected == '&' ? QStringLiteral("&&") : QString(cp1252::toChar(expected));
+            expected == '&' ? QStringLiteral("&&") : QString(cp1252::ToChar(expected));
         EXPECT_EQ(button->text(), caption) << code;
 
         document.SetText("");
