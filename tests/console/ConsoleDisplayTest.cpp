@@ -1,4 +1,5 @@
 #include "console/ColorConsole.h"
+#include "tests/support/Raised.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -381,11 +382,7 @@ TEST_F(ShownConsole, SecondReadWhileWaitingAndQuitDuringTheWait) {
     Show(60, 11, {coAutoTracking});
     std::string nestedError;
     WhenWaiting(console, [&] {
-        try {
-            console.ReadKey();
-        } catch (const EInvalidOperation& e) {
-            nestedError = e.what();
-        }
+        nestedError = ErrorText<EInvalidOperation>([&] { console.ReadKey(); });
         QTest::keyClick(&console, Qt::Key_Q);
     });
     EXPECT_EQ(console.ReadKey(), 'q');
@@ -393,12 +390,8 @@ TEST_F(ShownConsole, SecondReadWhileWaitingAndQuitDuringTheWait) {
     EXPECT_FALSE(console.Reading());
 
     WhenWaiting(console, [] { QCoreApplication::exit(0); });
-    try {
-        console.ReadKey();
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "WM_Quit received during ReadKey");
-    }
+    EXPECT_EQ(ErrorText<std::runtime_error>([&] { console.ReadKey(); }),
+              "WM_Quit received during ReadKey");
     EXPECT_FALSE(console.Reading());
     EXPECT_FALSE(console.CaretShown());
 }

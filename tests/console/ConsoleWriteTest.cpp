@@ -1,18 +1,11 @@
 // The console window's own side of writing: the control-code hook, the text device and fonts.
 #include "console/ColorConsole.h"
 #include "platform/TextFile.h"
+#include "tests/support/Raised.h"
+#include "tests/support/TestText.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-std::string Trimmed(std::string row) {
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-}
-
-} // namespace
 
 TEST(ConsoleWrite, ControlCodeHandlerReplacesTheBuiltInProcessing) {
     TColorConsole console;
@@ -46,12 +39,9 @@ TEST(ConsoleDevice, StandardOutputBelongsToOneConsole) {
     TColorConsole first;
     first.SetOptions(first.Options().With(coStdOutput));
     TColorConsole second;
-    try {
-        second.SetOptions(second.Options().With(coStdOutput));
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "TConsole.SetOptions: Standard Output is already open");
-    }
+    EXPECT_EQ(ErrorText<std::runtime_error>(
+                  [&] { second.SetOptions(second.Options().With(coStdOutput)); }),
+              "TConsole.SetOptions: Standard Output is already open");
     EXPECT_FALSE(second.Options().Has(coStdOutput));
     first.SetOptions(first.Options().Without(coStdOutput));
     EXPECT_NO_THROW(second.SetOptions(second.Options().With(coStdOutput)));
@@ -70,12 +60,9 @@ TEST(ConsoleFont, ProportionalFaceIsRefusedWhenFixedPitchOnly) {
     TColorConsole console;
     ASSERT_TRUE(console.Options().Has(coFixedPitchOnly));
     const QString before = console.Font().Name();
-    try {
-        console.Font().SetName(QStringLiteral("DejaVu Sans"));
-        FAIL() << "no error";
-    } catch (const EInvalidFont& e) {
-        EXPECT_STREQ(e.what(), "TConsole: DejaVu Sans is not fixed-pitch");
-    }
+    EXPECT_EQ(
+        ErrorText<EInvalidFont>([&] { console.Font().SetName(QStringLiteral("DejaVu Sans")); }),
+        "TConsole: DejaVu Sans is not fixed-pitch");
     EXPECT_EQ(console.Font().Name(), before);
 
     console.SetOptions(console.Options().Without(coFixedPitchOnly));
@@ -90,10 +77,7 @@ TEST(ConsoleDevice, StandardInputReadsEditedLinesFromTheConsole) {
     EXPECT_EQ(textfile::ReadLine(textfile::Input()), "ab");
     EXPECT_EQ(Trimmed(console.RowText(0)), "ab") << "typed characters are echoed";
     TColorConsole second;
-    try {
-        second.SetOptions(second.Options().With(coStdInput));
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "TConsole.SetOptions: Standard Input is already open");
-    }
+    EXPECT_EQ(ErrorText<std::runtime_error>(
+                  [&] { second.SetOptions(second.Options().With(coStdInput)); }),
+              "TConsole.SetOptions: Standard Input is already open");
 }

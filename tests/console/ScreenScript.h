@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/ColorScreen.h"
+#include "tests/support/TestText.h"
 
 #include <string>
 #include <vector>
@@ -21,11 +22,6 @@ struct ScriptStep {
     char pen;
     std::string bytes;
 };
-
-inline std::string Trimmed(std::string row) {
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-}
 
 inline void TakePen(TFixedFont& pen, const PenSpec& spec) {
     pen.SetColor(spec.color);
