@@ -66,17 +66,22 @@ TAboutBox::TAboutBox(QWidget& mainWindow)
           navy);
     label(QStringLiteral("tintrow@example.org"), 112, 176, navy);
 
-    // The texts are wider in this face than in the one the box was drawn for; the box grows so
-    // that every line can be read whole.
+    // The texts are wider and taller in this face than in the one the box was drawn for; the
+    // panel grows so that every line can be read whole with room to its frame, and the button
+    // and the box follow it.
     int panelWidth = 313;
-    for (const QLabel* l : Panel1->findChildren<QLabel*>())
+    int panelHeight = 193;
+    for (const QLabel* l : Panel1->findChildren<QLabel*>()) {
         panelWidth = std::max(panelWidth, l->x() + l->width() + 8);
-    Panel1->resize(panelWidth, 193);
-    setFixedSize(panelWidth + 16, 234);
+        panelHeight = std::max(panelHeight, l->y() + l->height() + 8);
+    }
+    Panel1->resize(panelWidth, panelHeight);
+    const int buttonTop = Panel1->y() + panelHeight + 3;
+    setFixedSize(panelWidth + 16, buttonTop + 25 + 5);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry((width() - 75) / 2, 204, 75, 25);
+    OKButton->setGeometry((width() - 75) / 2, buttonTop, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 

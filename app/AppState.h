@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LineBreaks.h"
 #include "model/PopupArrays.h"
 #include "settings/Identity.h"
 
@@ -11,6 +12,8 @@ struct AppState {
     Identity identity;
     // Where the identity settings are kept.
     std::string settingsPath;
+    // The line breaks a raw save writes: those of the raw file the editor holds.
+    LineBreaks lineBreaks;
     // "open" or "save": which command the file-type chooser answers.
     std::string FileDialogMode;
     // Set only while Drag show runs.

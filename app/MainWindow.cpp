@@ -164,7 +164,13 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+// While a dialog that must be answered first has disabled the window, its close box does nothing,
+// as every other command of the window.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Exit();
 }
@@ -176,6 +182,7 @@ void TForm1::Exit() {
 void TForm1::New() {
     document_.Clear();
     state_.arrays.ClearPopupLines();
+    state_.lineBreaks = {};
 }
 
 void TForm1::ColorGrid1Change() {
@@ -209,11 +216,12 @@ void TForm1::Save1Click() {
 }
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
-        const bool more = preview_->Show(document_, state_.identity, state_.arrays.PopupLines,
-                                         state_.MonochromePreview, clock);
-        if (more)
-            messages_.ShowNotice(QStringLiteral("The preview shows the first 101 lines of the "
-                                                "popup; the lines after them are not shown."));
+        const LinesLeftOut leftOut = preview_->Show(
+            document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
+        if (leftOut.count > 0)
+            messages_.ShowNotice(QStringLiteral("The preview leaves out %1: %2.")
+                                     .arg(QString::fromStdString(LinesText(leftOut.count)),
+                                          QString::fromStdString(WhyLeftOut(leftOut))));
     });
     window::Focus(*Memo1);
 }
@@ -233,13 +241,14 @@ void TForm1::InsertCode(const std::string& code) {
 }
 
 void TForm1::Button5Click() {
-    InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor()));
+    InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor(),
+                         TextAfterCaret(document_)));
 }
 void TForm1::Paint1Click() {
     Button5Click();
 }
 void TForm1::Button7Click() {
-    InsertCode(FpaintCode(ColorGrid1->ForegroundColor()));
+    InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
 }
 void TForm1::Button8Click() {
     InsertCode(std::string(1, codes::Bold));
@@ -261,7 +270,5 @@ void TForm1::About1Click() {
 }
 
 void TForm1::Setup1Click() {
-    window::Show(*windows_.Setup);
-    window::Enable(*windows_.Setup);
-    window::Disable(*this);
+    windows_.Setup->Open();
 }

@@ -16,9 +16,9 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
     , form4_(std::make_unique<TForm4>(form1_->Document()))
     , about_(std::make_unique<TAboutBox>(*form1_))
     , filtype_(std::make_unique<Tfiltype>())
-    , fileCommands_(std::make_unique<FileCommands>(form1_->Document(), state_.arrays,
-                                                   state_.FileDialogMode, messages, prompt,
-                                                   *filtype_, *form1_, *form1_->Memo1)) {
+    , fileCommands_(std::make_unique<FileCommands>(
+          form1_->Document(), state_.arrays, state_.lineBreaks, state_.FileDialogMode, messages,
+          prompt, *filtype_, *form1_, *form1_->Memo1)) {
     form4_->setEnabled(false);
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
                           *fileCommands_);

@@ -1,10 +1,13 @@
 // Show of the largest popup, from the click until the deferred repaint is done, against
-// libvterm taking in the same coloured text one call per byte.
+// libvterm taking in the same coloured text one call per byte; and filling in a line of nothing
+// but placeholders, of 40, 400 and 4,000 KB, whose time must grow linearly with its length.
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "bench/BenchInput.h"
 #include "files/FilePrompt.h"
 #include "platform/UserMessages.h"
+#include "preview/LinePreparation.h"
+#include "tests/support/SampleIdentity.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -76,8 +79,20 @@ void LibvtermPerByteSameText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
 }
 
+void FillPlaceholderLine(benchmark::State& state) {
+    std::string line;
+    for (long long i = 0; i < state.range(0) * 1024 / 2; ++i)
+        line += "$1";
+    const Identity identity = SampleIdentity();
+    const PreviewClock clock;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillPlaceholders(line, identity, clock));
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(line.size()));
+}
+
 } // namespace
 
+BENCHMARK(FillPlaceholderLine)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
 

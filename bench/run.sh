@@ -30,12 +30,14 @@ END {
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)
             printf "| %s, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", editor[e], ns(editor[e] "/0") / ns(editor[e] "/4096")
-    split("Encode ReadPopup", grown, " ")
-    for (g in grown) {
-        name = grown[g]
-        if (ns(name "/1") > 0 && ns(name "/10") > 0 && ns(name "/100") > 0) {
-            printf "| %s time, 10 MB / 1 MB | %.2f |\n", name, 10 * ns(name "/10") / ns(name "/1")
-            printf "| %s time, 100 MB / 10 MB | %.2f |\n", name, 10 * ns(name "/100") / ns(name "/10")
+    # Name, smallest size and unit of the inputs that grow tenfold twice.
+    split("Encode:1:MB ReadPopup:1:MB ReadUrls:1:MB FillPlaceholderLine:40:KB", grown, " ")
+    for (g = 1; g in grown; g++) {
+        split(grown[g], part, ":")
+        name = part[1]; a = part[2]; b = 10 * a; c = 100 * a; unit = part[3]
+        if (ns(name "/" a) > 0 && ns(name "/" b) > 0 && ns(name "/" c) > 0) {
+            printf "| %s time, %d %s / %d %s | %.2f |\n", name, b, unit, a, unit, 10 * ns(name "/" b) / ns(name "/" a)
+            printf "| %s time, %d %s / %d %s | %.2f |\n", name, c, unit, b, unit, 10 * ns(name "/" c) / ns(name "/" b)
         }
     }
     split("1 10 100", sizes, " ")

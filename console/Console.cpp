@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,9 @@ constexpr ScrollKey ScrollKeys[] = {
     {VK_HOME, true, 1, SB_TOP},      {VK_END, true, 1, SB_BOTTOM},
 };
 
+// The virtual key of the scroll keys and the break key. Every other key has none: Qt's key codes
+// of punctuation and of Backspace, Alt or Caps Lock share their low bits with the scroll keys and
+// the break key, so a key that is not named here only types its character, if it has one.
 int VirtualKeyOf(const QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Left:
@@ -79,7 +84,7 @@ int VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Pause:
         return event.modifiers() & Qt::ControlModifier ? VK_CANCEL : 0;
     default:
-        return event.key() & 0xFFFF;
+        return 0;
     }
 }
 
@@ -95,6 +100,18 @@ char CharacterOf(const QKeyEvent& event) {
         return '\b';
     const QString text = event.text();
     return text.isEmpty() ? '\0' : cp1252::fromChar(text.front());
+}
+
+// A grid holds at least one cell, and no more than an int can index.
+void CheckGridSize(const char* setter, const char* property, int value, int cols, int rows) {
+    if (value < 1) {
+        throw EInvalidGridSize(std::string(setter) + ": " + property + " must be at least 1, not " +
+                               std::to_string(value));
+    }
+    if (static_cast<std::int64_t>(cols) * rows > std::numeric_limits<int>::max()) {
+        throw EInvalidGridSize(std::string(setter) + ": " + std::to_string(cols) + " x " +
+                               std::to_string(rows) + " cells are more than a console can hold");
+    }
 }
 
 } // namespace
@@ -134,17 +151,35 @@ void TConsole::ReleaseStandardFiles() {
 // ---- properties
 
 void TConsole::SetCols(int cols) {
+    CheckGridSize("TConsole.SetCols", "Cols", cols, cols, rows_);
     if (cols == cols_)
         return;
     cols_ = cols;
     ResizeBuffer();
+    FitToGrid();
 }
 
 void TConsole::SetRows(int rows) {
+    CheckGridSize("TConsole.SetRows", "Rows", rows, cols_, rows);
     if (rows == rows_)
         return;
     rows_ = rows;
     ResizeBuffer();
+    FitToGrid();
+}
+
+void TConsole::FitToGrid() {
+    // The new grid is blank, so where the cursor and the ring stood carries no text; they only
+    // have to lie inside it before the next write.
+    cursorCol_ = std::min(cursorCol_, cols_ - 1);
+    cursorRow_ = std::min(cursorRow_, rows_ - 1);
+    ringTop_ = std::min(ringTop_, rows_ - 1);
+    // Without a window the ranges keep what the last layout gave, cut to the new grid.
+    maxViewCol_ = std::min(maxViewCol_, std::max(0, cols_ - visibleCols_));
+    maxViewRow_ = std::min(maxViewRow_, std::max(0, rows_ - visibleRows_));
+    ScrollTo(viewCol_, viewRow_);
+    UpdateLayout();
+    viewport()->update();
 }
 
 void TConsole::SetColor(ColorValue color) {

@@ -160,6 +160,8 @@ protected:
     int viewRow_ = 0;
 
 private:
+    // Brings the cursor, the ring and the view inside a grid of a new size.
+    void FitToGrid();
     void CarriageReturn(int& fromCol, int& toCol);
     void LineFeed();
     void HandleScrollBy(int dc, int dr);

@@ -53,3 +53,9 @@ class EInvalidOperation : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A grid size that holds no cell, or more cells than an index reaches.
+class EInvalidGridSize : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -4,6 +4,7 @@
 #include "files/FilePrompt.h"
 #include "files/FileTypeChooser.h"
 #include "files/PopupFormats.h"
+#include "model/LinesLeftOut.h"
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 
@@ -19,11 +20,12 @@ std::string Path(const QString& name) {
 
 } // namespace
 
-FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, std::string& fileDialogMode,
-                           UserMessages& messages, FilePrompt& prompt, Tfiltype& chooser,
-                           QWidget& mainWindow, QWidget& editorWidget)
+FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
+                           std::string& fileDialogMode, UserMessages& messages, FilePrompt& prompt,
+                           Tfiltype& chooser, QWidget& mainWindow, QWidget& editorWidget)
     : editor_(editor)
     , arrays_(arrays)
+    , lineBreaks_(lineBreaks)
     , fileDialogMode_(fileDialogMode)
     , messages_(messages)
     , prompt_(prompt)
@@ -44,10 +46,19 @@ void FileCommands::ReadConverted(const QString& name) {
     arrays_.PopupLines = read.PopupLines;
     arrays_.ExportLineCount = read.ExportLineCount;
     LoadPiecesIntoEditor(editor_, arrays_);
+    lineBreaks_ = {};
     if (leftOut > 0)
         messages_.ShowNotice(QStringLiteral("The file holds more popup lines than fit: the first "
                                             "101 were opened, and %1 more were left out.")
                                  .arg(leftOut));
+}
+
+void FileCommands::ReadRaw(const QString& name) {
+    lineBreaks_ = RawLoad(Path(name), editor_);
+}
+
+void FileCommands::WriteRaw(const QString& name) {
+    RawSave(Path(name), editor_, lineBreaks_);
 }
 
 void FileCommands::OpenChooser(const QString& name, const char* mode) {
@@ -59,7 +70,7 @@ void FileCommands::OpenChooser(const QString& name, const char* mode) {
 }
 
 void FileCommands::Open() {
-    const auto choice = prompt_.AskOpen(OpenFilters(), QStringLiteral("col"));
+    const auto choice = prompt_.AskOpen(OpenFilters());
     if (!choice)
         return;
     const QString& name = choice->name;
@@ -73,16 +84,23 @@ void FileCommands::Open() {
         return;
     }
     if (*type == PopupFileType::Raw)
-        RawLoad(Path(name), editor_);
+        ReadRaw(name);
     else
         ReadConverted(name);
     FocusEditor();
 }
 
-void FileCommands::WriteConverted(const QString& name,
+bool FileCommands::WriteConverted(const QString& name,
                                   void (*writer)(const std::string&, const PopupLineArray&)) {
+    const LinesLeftOut leftOut = LinesAfterPopup(editor_);
+    if (leftOut.count > 0 &&
+        !messages_.Confirm(QStringLiteral("%1 will not be written: %2.\n\nSave anyway?")
+                               .arg(QString::fromStdString(LinesText(leftOut.count)),
+                                    QString::fromStdString(WhyLeftOut(leftOut)))))
+        return false;
     SnapshotEditorLines(editor_, arrays_);
     writer(Path(name), arrays_.ExportLines);
+    return true;
 }
 
 void FileCommands::Save() {
@@ -101,21 +119,23 @@ void FileCommands::Save() {
         OpenChooser(name, "save");
         return;
     }
-    switch (*type) {
+    Write(*type, name);
+    FocusEditor();
+}
+
+bool FileCommands::Write(PopupFileType type, const QString& name) {
+    switch (type) {
     case PopupFileType::Mcl:
-        WriteConverted(name, &WriteMclFile);
-        break;
+        return WriteConverted(name, &WriteMclFile);
     case PopupFileType::Mcp:
-        WriteConverted(name, &WriteMcpFile);
-        break;
+        return WriteConverted(name, &WriteMcpFile);
     case PopupFileType::Pcl:
-        WriteConverted(name, &WritePclFile);
-        break;
+        return WriteConverted(name, &WritePclFile);
     case PopupFileType::Raw:
-        RawSave(Path(name), editor_);
         break;
     }
-    FocusEditor();
+    WriteRaw(name);
+    return true;
 }
 
 void FileCommands::ChooserOk() {
@@ -124,25 +144,28 @@ void FileCommands::ChooserOk() {
         if (chooser_.fimcl->isChecked() || chooser_.fimcp->isChecked())
             ReadConverted(name);
         else if (chooser_.ficol->isChecked() || chooser_.fitxt->isChecked())
-            RawLoad(Path(name), editor_);
+            ReadRaw(name);
     } else if (fileDialogMode_ == "save") {
-        if (chooser_.fimcl->isChecked())
-            WriteConverted(name, &WriteMclFile);
-        else if (chooser_.fimcp->isChecked())
-            WriteConverted(name, &WriteMcpFile);
-        else if (chooser_.fipcl->isChecked())
-            WriteConverted(name, &WritePclFile);
-        else
-            RawSave(Path(name), editor_);
+        const PopupFileType type = chooser_.fimcl->isChecked()   ? PopupFileType::Mcl
+                                   : chooser_.fimcp->isChecked() ? PopupFileType::Mcp
+                                   : chooser_.fipcl->isChecked() ? PopupFileType::Pcl
+                                                                 : PopupFileType::Raw;
+        // Declined, the chooser stays open for another format or Cancel.
+        if (!Write(type, name))
+            return;
     }
-    window::Enable(mainWindow_);
-    window::Disable(chooser_);
-    window::Show(mainWindow_);
+    CloseChooser();
     FocusEditor();
 }
 
 void FileCommands::ChooserCancel() {
+    CloseChooser();
+}
+
+// An answered chooser is hidden, not left behind the main window.
+void FileCommands::CloseChooser() {
     window::Enable(mainWindow_);
     window::Disable(chooser_);
+    window::Hide(chooser_);
     window::Show(mainWindow_);
 }

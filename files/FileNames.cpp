@@ -6,7 +6,8 @@ const QList<FileFilter>& OpenFilters() {
         {QStringLiteral("Tintrow mIRC Popup lines file (*.mcl)"), QStringLiteral("*.mcl"), {}},
         {QStringLiteral("Tintrow mIRC /play -cp files (*.mcp)"), QStringLiteral("*.mcp"), {}},
         {QStringLiteral("txt files (*.txt)"), QStringLiteral("*.txt"), {}},
-        {QStringLiteral("All files"), QStringLiteral("*.*"), {}},
+        // "*.*" would hide names without a dot here: every name is a file.
+        {QStringLiteral("All files"), QStringLiteral("*"), {}},
     };
     return filters;
 }
@@ -22,18 +23,30 @@ const QList<FileFilter>& SaveFilters() {
         {QStringLiteral("Tintrow mIRC /play -cp files (*.mcp)"), QStringLiteral("*.mcp"),
          QStringLiteral(".mcp")},
         {QStringLiteral("txt files (*.txt)"), QStringLiteral("*.txt"), {}},
-        {QStringLiteral("All files (*.*)"), QStringLiteral("*.*"), {}},
+        {QStringLiteral("All files (*)"), QStringLiteral("*"), {}},
     };
     return filters;
 }
 
 namespace {
 
+QString FileNameOf(const QString& name) {
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The file name's last extension with its dot; empty when the file name has no dot.
+QString LastExtension(const QString& name) {
+    const QString fileName = FileNameOf(name);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot);
+}
+
 std::optional<PopupFileType>
-FirstContained(const QString& name,
-               std::initializer_list<std::pair<const char*, PopupFileType>> order) {
-    for (const auto& [extension, type] : order) {
-        if (name.contains(QLatin1String(extension), Qt::CaseSensitive))
+TypeByExtension(const QString& name,
+                std::initializer_list<std::pair<const char*, PopupFileType>> known) {
+    const QString extension = LastExtension(name);
+    for (const auto& [candidate, type] : known) {
+        if (extension.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
             return type;
     }
     return std::nullopt;
@@ -42,21 +55,22 @@ FirstContained(const QString& name,
 } // namespace
 
 std::optional<PopupFileType> OpenTypeOf(const QString& name) {
-    return FirstContained(
+    return TypeByExtension(
         name,
         {{".mcl", PopupFileType::Mcl}, {".mcp", PopupFileType::Mcp}, {".col", PopupFileType::Raw}});
 }
 
 std::optional<PopupFileType> SaveTypeOf(const QString& name) {
-    return FirstContained(name, {{".mcl", PopupFileType::Mcl},
-                                 {".mcp", PopupFileType::Mcp},
-                                 {".pcl", PopupFileType::Pcl},
-                                 {".col", PopupFileType::Raw}});
+    return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},
+                                  {".mcp", PopupFileType::Mcp},
+                                  {".pcl", PopupFileType::Pcl},
+                                  {".col", PopupFileType::Raw}});
 }
 
 QString CompleteSaveName(const QString& name, int filterIndex) {
-    const bool hasExtension = name.contains(QLatin1Char('.')) && !name.endsWith(QLatin1Char('.')) &&
-                              name.size() >= 4 && name[name.size() - 4] == QLatin1Char('.');
+    const QString fileName = FileNameOf(name);
+    const bool hasExtension = !fileName.endsWith(QLatin1Char('.')) && fileName.size() >= 4 &&
+                              fileName[fileName.size() - 4] == QLatin1Char('.');
     if (hasExtension || filterIndex < 1 || filterIndex > SaveFilters().size())
         return name;
     return name + SaveFilters()[filterIndex - 1].extension;

@@ -19,12 +19,11 @@ struct FileFilter {
 const QList<FileFilter>& OpenFilters();
 const QList<FileFilter>& SaveFilters();
 
-// A name contains an extension when the text occurs anywhere in it, directory included, with
-// case; the first of ".mcl", ".mcp", ".col" found decides. None: the user is asked.
+// The last extension of the file name decides, in any case: ".mcl", ".mcp" or ".col" for Open,
+// and ".pcl" too for Save; the folders on the way do not count. None: the user is asked.
 std::optional<PopupFileType> OpenTypeOf(const QString& name);
-// The same with ".mcl", ".mcp", ".pcl", ".col".
 std::optional<PopupFileType> SaveTypeOf(const QString& name);
 
-// A name that ends with a dot and three characters stays; otherwise the extension of the chosen
-// filter (counted from 1) is appended.
+// A file name that ends with a dot and three characters stays; otherwise the extension of the
+// chosen filter (counted from 1) is appended.
 QString CompleteSaveName(const QString& name, int filterIndex);

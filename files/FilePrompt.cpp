@@ -28,12 +28,10 @@ std::optional<FileChoice> Run(QFileDialog& dialog, const QList<FileFilter>& filt
 
 } // namespace
 
-std::optional<FileChoice> FileDialogs::AskOpen(const QList<FileFilter>& filters,
-                                               const QString& defaultSuffix) {
+std::optional<FileChoice> FileDialogs::AskOpen(const QList<FileFilter>& filters) {
     QFileDialog dialog(parent_, QStringLiteral("Open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(defaultSuffix);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     return Run(dialog, filters);
 }

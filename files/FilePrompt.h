@@ -17,8 +17,8 @@ struct FileChoice {
 class FilePrompt {
 public:
     virtual ~FilePrompt() = default;
-    virtual std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters,
-                                              const QString& defaultSuffix) = 0;
+    // Takes the name as chosen: only Save completes names.
+    virtual std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters) = 0;
     // Asks before replacing an existing file of the name as typed.
     virtual std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) = 0;
 };
@@ -27,8 +27,7 @@ class FileDialogs final : public FilePrompt {
 public:
     explicit FileDialogs(QWidget* parent)
         : parent_(parent) {}
-    std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters,
-                                      const QString& defaultSuffix) override;
+    std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters) override;
     std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) override;
 
 private:

@@ -3,7 +3,9 @@
 #include "platform/Fonts.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,8 +77,23 @@ Tfiltype::Tfiltype()
         if (OnOk)
             OnOk();
     });
-    connect(ficancel, &QPushButton::clicked, this, [this] {
-        if (OnCancel)
-            OnCancel();
-    });
+    connect(ficancel, &QPushButton::clicked, this, &Tfiltype::Cancel);
+}
+
+void Tfiltype::Cancel() {
+    if (OnCancel)
+        OnCancel();
+}
+
+// Closing the chooser from the window manager, or Escape, answers it as Cancel does.
+void Tfiltype::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Cancel();
+}
+
+void Tfiltype::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        Cancel();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -10,7 +10,8 @@ class QPushButton;
 class QRadioButton;
 
 // Asks for the format of a file whose name shows none. It serves Open and Save alike; its
-// buttons hand the answer to whoever opened it. The checked format stays between uses.
+// buttons hand the answer to whoever opened it; closing it or Escape is Cancel. The checked format
+// stays between uses.
 class Tfiltype final : public QWidget {
     Q_OBJECT
 public:
@@ -29,4 +30,11 @@ public:
 
     std::function<void()> OnOk;
     std::function<void()> OnCancel;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Cancel();
 };

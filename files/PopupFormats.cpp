@@ -3,12 +3,9 @@
 #include "files/PopupEncoder.h"
 #include "files/PopupReader.h"
 #include "platform/AtomicFile.h"
-#include "platform/IoError.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -17,8 +14,19 @@ std::string EncodedLine(std::string line) {
     return EncodePopupLine(line);
 }
 
-void RaiseCannot(const char* what, const std::string& path) {
+[[noreturn]] void RaiseCannot(const char* what, const std::string& path) {
     throw std::runtime_error(std::string(what) + " " + path);
+}
+
+// Reads the file through `read`, telling the user which step failed and for which file.
+template <typename Read> void ReadNamedFile(const std::string& path, Read read) {
+    try {
+        read();
+    } catch (const EOpenError&) {
+        RaiseCannot("Cannot open file", path);
+    } catch (const io::EInOutError&) {
+        RaiseCannot("Cannot read file", path);
+    }
 }
 
 } // namespace
@@ -57,21 +65,12 @@ int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {
 }
 
 int ReadPopupFile(const std::string& path, PopupArrays& arrays) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        RaiseCannot("Cannot open file", path);
-    // Read in chunks: a file of any size takes the same memory. A read that fails ends the
-    // file, as its end would.
+    // In chunks: a file of any size takes the same memory.
     PieceSplitter splitter(arrays);
-    std::string chunk(std::size_t{1} << 20, '\0');
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || !splitter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n))))
-            break;
-    }
-    ::close(fd);
+    ReadNamedFile(path, [&] {
+        ReadFileInChunks(path, std::size_t{1} << 20,
+                         [&](std::string_view chunk) { return splitter.Feed(chunk); });
+    });
     return splitter.Finish();
 }
 
@@ -90,20 +89,17 @@ void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {
     editor.SetText(text);
 }
 
-void RawSave(const std::string& path, const PopupDocument& editor) {
+void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks) {
     try {
-        WriteFileAtomically(path, editor.GetText());
+        WriteFileAtomically(path, breaks.Apply(editor.GetText()));
     } catch (const ECreateError&) {
         RaiseCannot("Cannot create file", path);
     }
 }
 
-void RawLoad(const std::string& path, PopupDocument& editor) {
+LineBreaks RawLoad(const std::string& path, PopupDocument& editor) {
     std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (const io::EInOutError&) {
-        RaiseCannot("Cannot open file", path);
-    }
+    ReadNamedFile(path, [&] { bytes = ReadWholeFile(path); });
     editor.SetText(bytes);
+    return LineBreaks::Of(bytes);
 }

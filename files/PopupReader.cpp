@@ -1,98 +1,118 @@
 #include "files/PopupReader.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::size_t NoMatch = std::string_view::npos;
-constexpr std::size_t Undecided = NoMatch - 1;
+using Lead = PieceSplitter::Lead;
+
+constexpr std::string_view Command = "/say";
+constexpr std::size_t NoPosition = std::string_view::npos;
 
 bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
-bool HasText(std::string_view bytes) {
-    return bytes.find_first_not_of("\r\n") != std::string_view::npos;
+// The lead after `bytes`, given the lead before them. Only the trailing spaces are looked at
+// again, and those end where the previous "/say" looked, so every byte is seen a bounded number of
+// times.
+Lead LeadAfter(std::string_view bytes, Lead before) {
+    const std::size_t last = bytes.find_last_not_of(' ');
+    Lead lead = before;
+    if (last != NoPosition) {
+        const char c = bytes[last];
+        lead = IsLineBreak(c) ? Lead::LineStart : c == '|' ? Lead::Bar : Lead::Text;
+    }
+    const bool endsInSpaces = last + 1 != bytes.size();
+    if (!endsInSpaces)
+        return lead;
+    return lead == Lead::Bar || lead == Lead::BarAndSpaces ? Lead::BarAndSpaces : Lead::Text;
 }
 
-// Where "/say" starts at bytes[at], the position after its "y"; NoMatch when it does not, and
-// Undecided when the bytes end before that is known.
-std::size_t SayEndsAt(std::string_view bytes, std::size_t at) {
-    std::size_t next = at + 1;
-    for (const char letter : {'s', 'a', 'y'}) {
-        while (next < bytes.size() && IsLineBreak(bytes[next]))
-            ++next;
-        if (next == bytes.size())
-            return Undecided;
-        if (bytes[next] != letter)
-            return NoMatch;
-        ++next;
+void AppendWithoutLineBreaks(std::string& to, std::string_view bytes) {
+    std::size_t cr = bytes.find('\r');
+    std::size_t lf = bytes.find('\n');
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        const std::size_t lineBreak = std::min(cr, lf);
+        if (lineBreak == NoPosition) {
+            to.append(bytes.substr(from));
+            return;
+        }
+        to.append(bytes.substr(from, lineBreak - from));
+        from = lineBreak + 1;
+        if (cr == lineBreak)
+            cr = bytes.find('\r', from);
+        else
+            lf = bytes.find('\n', from);
     }
-    return next;
 }
 
 } // namespace
 
-void PieceSplitter::Store(std::string_view segment) {
-    if (piece_ == PopupLineCapacity) {
+void PieceSplitter::Store() {
+    if (stored_ == PopupLineCapacity) {
         ++leftOut_;
         return;
     }
-    std::string text;
-    text.reserve(segment.size());
-    for (const char c : segment) {
-        if (!IsLineBreak(c))
-            text += c;
+    arrays_.PopupLines[static_cast<std::size_t>(stored_++)] = std::move(piece_);
+    piece_.clear();
+}
+
+void PieceSplitter::Collect(std::string_view bytes) {
+    if (stored_ < PopupLineCapacity)
+        AppendWithoutLineBreaks(piece_, bytes);
+}
+
+void PieceSplitter::StartPiece() {
+    if (commandSeen_ || !piece_.empty())
+        Store();
+    commandSeen_ = true;
+}
+
+void PieceSplitter::Split(bool atEnd) {
+    const std::string_view bytes = unread_;
+    // Bytes from `collected` on are not yet part of a piece; from `held` on they wait for more.
+    std::size_t collected = 0;
+    std::size_t held = atEnd ? bytes.size() : bytes.size() - std::min(bytes.size(), std::size_t{3});
+    for (std::size_t at = bytes.find(Command); at != NoPosition; at = bytes.find(Command, at + 1)) {
+        const std::size_t after = at + Command.size();
+        if (after == bytes.size() && !atEnd) {
+            // Whether it is a word of its own shows with the next byte.
+            held = at;
+            break;
+        }
+        const bool word = after == bytes.size() || bytes[after] == ' ' || IsLineBreak(bytes[after]);
+        if (!word)
+            continue;
+        const Lead lead = LeadAfter(bytes.substr(0, at), lead_);
+        if (lead != Lead::LineStart && lead != Lead::BarAndSpaces)
+            continue;
+        Collect(bytes.substr(collected, at - collected));
+        StartPiece();
+        collected = after < bytes.size() && bytes[after] == ' ' ? after + 1 : after;
     }
-    arrays_.PopupLines[static_cast<std::size_t>(piece_++)] =
-        text.empty() ? std::string() : text.substr(1);
+    held = std::max(held, collected);
+    Collect(bytes.substr(collected, held - collected));
+    lead_ = LeadAfter(bytes.substr(0, held), lead_);
+    unread_.erase(0, held);
 }
 
 bool PieceSplitter::Feed(std::string_view chunk) {
     if (ended_)
         return false;
-    if (const std::size_t eof = chunk.find('\x1a'); eof != std::string_view::npos) {
+    if (const std::size_t eof = chunk.find('\x1a'); eof != NoPosition) {
         chunk = chunk.substr(0, eof);
         ended_ = true;
     }
-    pending_.append(chunk);
-    const std::string_view bytes = pending_;
-
-    // "/say" cannot overlap itself, so splitting at each leftmost occurrence gives the pieces
-    // that looking for it after every byte would give; jumping from slash to slash is fast.
-    std::size_t start = 0;
-    std::size_t undecided = std::string_view::npos;
-    for (std::size_t slash = bytes.find('/'); slash != std::string_view::npos;) {
-        const std::size_t end = SayEndsAt(bytes, slash);
-        if (end == Undecided && !ended_) {
-            undecided = slash;
-            break;
-        }
-        if (end == NoMatch || end == Undecided) {
-            slash = bytes.find('/', slash + 1);
-            continue;
-        }
-        // Right after the previous "/say" nothing was collected: the command word is dropped.
-        const std::string_view before = bytes.substr(start, slash - start);
-        if (droppedText_ || HasText(before))
-            Store(before);
-        droppedText_ = false;
-        start = end;
-        slash = bytes.find('/', end);
-    }
-    pending_.erase(0, start);
-
-    // With the lines full, a piece is only counted: keep no more of it than may start "/say".
-    if (piece_ == PopupLineCapacity) {
-        const std::size_t keep =
-            undecided == std::string_view::npos ? pending_.size() : undecided - start;
-        droppedText_ = droppedText_ || HasText(std::string_view(pending_).substr(0, keep));
-        pending_.erase(0, keep);
-    }
+    unread_.append(chunk);
+    Split(ended_);
     return !ended_;
 }
 
 int PieceSplitter::Finish() {
-    Store(pending_);
-    pending_.clear();
-    arrays_.ExportLineCount = piece_ - 1;
+    Split(true);
+    Store();
+    arrays_.ExportLineCount = stored_ - 1;
     return leftOut_;
 }

@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
-// Splits the bytes of a ".mcl" or ".mcp" file into pieces at "/say", fed in chunks of any size,
-// so that a large file is read in constant memory. Line breaks carry no meaning ("/sa", a line
-// break and "y" is "/say" too), a byte 26 ends the file, and every piece drops its first byte:
-// the space after "/say", or the file's first byte. Pieces beyond the 101 lines are counted.
+// Splits the bytes of a ".mcl" or ".mcp" file into pieces, fed in chunks of any size, in time
+// that grows with the file's size alone. A piece starts at each "/say" that stands where the
+// writers, or someone writing such a file by hand, put one: at the start of the file or of a
+// line, or after a "|" and at least one space; and only where it is a word of its own, followed
+// by a space, a line break or the end. The one space after it is dropped. Anywhere else "/say"
+// is text ("see http://x.org/sayings"). Text before the first "/say" is a piece of its own when
+// there is any. Line breaks never reach a piece, a byte 26 ends the file, and pieces beyond the
+// 101 lines are only counted.
 class PieceSplitter {
 public:
     explicit PieceSplitter(PopupArrays& arrays)
@@ -19,15 +23,24 @@ public:
     // Stores the last piece and sets ExportLineCount; returns how many pieces did not fit.
     int Finish();
 
+    // What the bytes before a "/say" say about it.
+    enum class Lead { LineStart, Bar, BarAndSpaces, Text };
+
 private:
-    void Store(std::string_view segment);
+    void Split(bool atEnd);
+    void Collect(std::string_view bytes);
+    void StartPiece();
+    void Store();
 
     PopupArrays& arrays_;
-    // The bytes since the last "/say" that are not yet part of a stored piece.
-    std::string pending_;
-    // Text was dropped from pending_ after the lines were full; only its presence counts.
-    bool droppedText_ = false;
+    // The last bytes fed, held back while they may begin a "/say" that is not yet complete.
+    std::string unread_;
+    // What precedes unread_.
+    Lead lead_ = Lead::LineStart;
+    // The piece being collected, without line breaks; nothing is collected once the lines are full.
+    std::string piece_;
+    bool commandSeen_ = false;
     bool ended_ = false;
-    int piece_ = 0;
+    int stored_ = 0;
     int leftOut_ = 0;
 };

@@ -1,32 +1,49 @@
-// The popup file reader on arbitrary bytes: pieces never hold line breaks, the count stays in
-// range, feeding the bytes in chunks gives the same pieces as feeding them whole, and loading
-// them gives the editor one line per piece plus an empty one.
+// The popup file reader on arbitrary bytes, fed whole and in chunks of a size the first byte
+// picks: the pieces and the count of those that do not fit are the ones the byte-by-byte rule
+// gives, and loading them gives the editor one line per piece plus an empty one.
 #include "files/PopupFormats.h"
 #include "files/PopupReader.h"
+#include "tests/support/PopupReadingReference.h"
 #include "tests/support/StringDocument.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// The pieces and the count left out match the rule's, and no line past the pieces is set.
+void ExpectTheRule(const std::vector<std::string>& expected, const PopupArrays& arrays,
+                   int leftOut) {
+    const std::size_t kept = std::min<std::size_t>(expected.size(), PopupLineCapacity);
+    if (leftOut != static_cast<int>(expected.size() - kept) ||
+        arrays.ExportLineCount != static_cast<int>(kept) - 1 ||
+        !std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept),
+                    arrays.PopupLines.begin()))
+        std::abort();
+    for (std::size_t i = kept; i < arrays.PopupLines.size(); ++i) {
+        if (!arrays.PopupLines[i].empty())
+            std::abort();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::size_t chunk = 1 + data[0] % 16;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::vector<std::string> expected = reference::ReadPieces(bytes);
+
+    PopupArrays whole;
+    ExpectTheRule(expected, whole, SplitPopupPieces(bytes, whole));
+
     PopupArrays arrays;
-    const int leftOut = SplitPopupPieces(bytes, arrays);
-    if (arrays.ExportLineCount < 0 || arrays.ExportLineCount >= PopupLineCapacity)
-        std::abort();
-    for (const std::string& piece : arrays.PopupLines) {
-        if (piece.find_first_of("\r\n") != std::string::npos)
-            std::abort();
-    }
-    PopupArrays chunked;
-    PieceSplitter splitter(chunked);
+    PieceSplitter splitter(arrays);
     for (std::size_t at = 0; at < bytes.size(); at += chunk)
         splitter.Feed(bytes.substr(at, chunk));
-    if (splitter.Finish() != leftOut || chunked.ExportLineCount != arrays.ExportLineCount ||
-        chunked.PopupLines != arrays.PopupLines)
-        std::abort();
+    ExpectTheRule(expected, arrays, splitter.Finish());
+
     StringDocument editor;
     LoadPiecesIntoEditor(editor, arrays);
     if (editor.LineCount() != arrays.ExportLineCount + 3)

@@ -1,5 +1,7 @@
-// Write, read and write again gives the same bytes, for every editor text whose lines the
-// formats can carry: no "/say" inside, no end-of-file byte, no line that ends in " |" encoded.
+// Write, then read: the editor holds the written lines and an empty line, and writing it again
+// gives the same bytes. Every popup qualifies but for what the format cannot carry: a line that,
+// encoded, ends in a space and a bar (loading takes it for a separator) or holds the end-of-file
+// byte.
 #include "files/PopupEncoder.h"
 #include "files/PopupFormats.h"
 #include "tests/support/StringDocument.h"
@@ -9,16 +11,9 @@
 
 namespace {
 
-bool Carried(const PopupLineArray& lines) {
-    for (int i = 0; i <= LastPopupLine(lines); ++i) {
-        std::string line = lines[static_cast<std::size_t>(i)];
-        std::replace(line.begin(), line.end(), ' ', '\xA0');
-        const std::string encoded = EncodePopupLine(line);
-        if (encoded.find("/say") != std::string::npos ||
-            encoded.find('\x1a') != std::string::npos || encoded.ends_with(" |"))
-            return false;
-    }
-    return true;
+std::string EncodedLine(std::string line) {
+    std::replace(line.begin(), line.end(), ' ', '\xA0');
+    return EncodePopupLine(line);
 }
 
 } // namespace
@@ -27,14 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StringDocument editor(std::string(reinterpret_cast<const char*>(data), size));
     PopupArrays arrays;
     SnapshotEditorLines(editor, arrays);
-    if (!Carried(arrays.ExportLines))
-        return 0;
+    std::string written;
+    for (int i = 0; i <= LastPopupLine(arrays.ExportLines); ++i) {
+        const std::string encoded = EncodedLine(arrays.ExportLines[static_cast<std::size_t>(i)]);
+        if (encoded.find('\x1a') != std::string::npos || encoded.ends_with(" |"))
+            return 0;
+        written += encoded + "\r\n";
+    }
+    written += "\r\n";
     for (const ConvertedFormat format : {ConvertedFormat::Mcl, ConvertedFormat::Mcp}) {
         const std::string first = ConvertedBytes(format, arrays.ExportLines);
         PopupArrays read;
         SplitPopupPieces(first, read);
         StringDocument loaded;
         LoadPiecesIntoEditor(loaded, read);
+        if (loaded.GetText() != written)
+            std::abort();
         SnapshotEditorLines(loaded, read);
         if (ConvertedBytes(format, read.ExportLines) != first)
             std::abort();

@@ -12,3 +12,8 @@ constexpr bool IsCode(char c) {
 }
 
 } // namespace codes
+
+// The digits of a colour code's indices: bytes 48 to 57 and no others.
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}

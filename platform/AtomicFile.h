@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
-// Replaces a file only once its new bytes are completely written: they go to a temporary file
-// beside it, which is renamed over the target at the end. On failure the target is untouched,
-// no partial file remains, and io::EInOutError carries the error's code.
+// Writes a file the way a save should. A symbolic link is followed, and the file it leads to is
+// written. A file the user may not write is left alone. Otherwise the new bytes go to a
+// temporary file beside the target, renamed over it once complete, so that a failure leaves the
+// old file untouched and no partial file behind. Where the folder refuses that temporary file
+// or the rename but the file itself is writable, the file is written in place; a device or pipe
+// is always written in place. Failures raise io::EInOutError with the error's code.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// The file could not be created at all, as opposed to failing while it was written.
+// The file could not be created or opened for writing at all, as opposed to failing while it
+// was written.
 class ECreateError : public io::EInOutError {
 public:
     using io::EInOutError::EInOutError;
 };
-
-// The whole file, or io::EInOutError.
-std::string ReadWholeFile(const std::string& path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ControlCodes.h"
 #include "model/PopupArrays.h"
 
 #include <cstdint>
@@ -18,10 +19,6 @@ struct ScanState {
     std::string BackDigits = "0";
     std::string PassOn;
 };
-
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Reads the working lines as one stream of characters and parses colour codes in it. Stepping to
 // the next line writes the line break through the given callback.

@@ -17,32 +17,74 @@ constexpr std::array<std::string_view, 20> TrailingSpaceTokens = {
     "%nn ", "%az ", "%mz ", "%me ", "$me ", "%cz ", "$time ", "$date ", "$chan ", "$fulldate "};
 
 // Replaces every occurrence from left to right; the scan goes on behind the inserted text, so a
-// step never finds its placeholder in its own replacement.
+// step never finds its placeholder in its own replacement. The line is built anew rather than
+// spliced in place, so that a long line of placeholders takes time in proportion to its length.
 void ReplaceAll(std::string& line, std::string_view placeholder,
                 const std::function<std::string()>& replacement) {
     std::size_t at = line.find(placeholder);
+    if (at == std::string::npos)
+        return;
+    std::string filled;
+    std::size_t from = 0;
     while (at != std::string::npos) {
-        const std::string text = replacement();
-        line.replace(at, placeholder.size(), text);
-        at = line.find(placeholder, at + text.size());
+        filled.append(line, from, at - from);
+        filled += replacement();
+        from = at + placeholder.size();
+        at = line.find(placeholder, from);
     }
+    filled.append(line, from);
+    line = std::move(filled);
 }
 
 void ReplaceAll(std::string& line, std::string_view placeholder, const std::string& text) {
     ReplaceAll(line, placeholder, [&text] { return text; });
 }
 
-std::string LocalText(const QString& text) {
+// Locale texts in the code page. Recent locales space their parts with characters the code page
+// lacks, such as the narrow no-break space before AM and PM; those become plain spaces.
+std::string LocalText(QString text) {
+    for (QChar& c : text) {
+        if (c.isSpace() && cp1252::fromChar(c) == '?')
+            c = QLatin1Char(' ');
+    }
     return cp1252::fromQString(text);
+}
+
+// The format without its time-zone letters, which a clock's long time does not show; letters in
+// quoted literal text stay, and so does everything else. A zone in parentheses goes with them.
+QString WithoutTimeZone(const QString& format) {
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            result += c;
+            continue;
+        }
+        qsizetype end = i;
+        while (end + 1 < format.size() && format[end + 1] == QLatin1Char('t'))
+            ++end;
+        if (result.endsWith(QLatin1Char('(')) && end + 1 < format.size() &&
+            format[end + 1] == QLatin1Char(')')) {
+            result.chop(1);
+            ++end;
+        }
+        i = end;
+    }
+    return result.trimmed();
 }
 
 } // namespace
 
+std::string FormatLongTime(const QLocale& locale, const QString& longTimeFormat, QTime time) {
+    return LocalText(locale.toString(time, WithoutTimeZone(longTimeFormat)));
+}
+
 std::string TimeText(const PreviewClock& clock) {
-    // Qt's long time format names the time zone, which a clock's long time does not show.
-    QString format = clock.locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return LocalText(clock.locale.toString(clock.now().time(), format.trimmed()));
+    return FormatLongTime(clock.locale, clock.locale.timeFormat(QLocale::LongFormat),
+                          clock.now().time());
 }
 
 std::string DateText(const PreviewClock& clock) {
@@ -78,14 +120,14 @@ std::string FillPlaceholders(std::string line, const Identity& identity,
     return line;
 }
 
-bool PreparePopupLines(const PopupDocument& editor, const Identity& identity,
-                       const PreviewClock& clock, PopupLineArray& lines) {
+LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
+                               const PreviewClock& clock, PopupLineArray& lines) {
     for (int i = 0; i < PopupLineCapacity; ++i) {
         std::string line = editor.GetLine(i);
         if (line.size() > LongestPreviewedLine)
             line.resize(LongestPreviewedLine);
         if (i > 0 && line.empty())
-            return false;
+            break;
         for (const std::string_view token : TrailingSpaceTokens) {
             if (line.ends_with(token)) {
                 line.pop_back();
@@ -94,5 +136,5 @@ bool PreparePopupLines(const PopupDocument& editor, const Identity& identity,
         }
         lines[static_cast<std::size_t>(i)] = FillPlaceholders(std::move(line), identity, clock);
     }
-    return !editor.GetLine(PopupLineCapacity).empty();
+    return LinesAfterPopup(editor);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LinesLeftOut.h"
 #include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
 #include "settings/Identity.h"
@@ -15,6 +16,8 @@ struct PreviewClock {
     QLocale locale = QLocale::system();
 };
 
+// A time in the locale's long time format, without the time zone, in the code page.
+std::string FormatLongTime(const QLocale& locale, const QString& longTimeFormat, QTime time);
 std::string TimeText(const PreviewClock& clock);
 std::string DateText(const PreviewClock& clock);
 std::string FullDateText(const PreviewClock& clock);
@@ -24,6 +27,6 @@ std::string FullDateText(const PreviewClock& clock);
 std::string FillPlaceholders(std::string line, const Identity& identity, const PreviewClock& clock);
 
 // Copies the popup's lines (line 0, then up to the first empty line) into the working lines with
-// their placeholders filled in. Returns true when the popup had more lines than fit.
-bool PreparePopupLines(const PopupDocument& editor, const Identity& identity,
-                       const PreviewClock& clock, PopupLineArray& lines);
+// their placeholders filled in. Returns the lines of the document that the popup leaves out.
+LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
+                               const PreviewClock& clock, PopupLineArray& lines);

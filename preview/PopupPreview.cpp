@@ -20,8 +20,8 @@ PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
     : console_(console)
     , output_(output) {}
 
-bool PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
-                        PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
+LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
+                                PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
     monochrome_ = monochrome;
     boldOn_ = underlineOn_ = false;
     ApplyStyle();
@@ -33,9 +33,9 @@ bool PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
     console_.Font().SetColor(Black);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
-    const bool more = PreparePopupLines(editor, identity, clock, lines);
+    const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
     Render(lines, identity.Nick);
-    return more;
+    return leftOut;
 }
 
 void PopupPreview::Emit(std::string_view text) {

@@ -17,10 +17,10 @@ class PopupPreview {
 public:
     PopupPreview(TColorConsole& console, TextRec& output);
 
-    // One complete preview; returns true when the popup had more lines than were shown.
+    // One complete preview; returns the lines of the editor that the popup leaves out.
     // Monochrome shows every colour code as black on white.
-    bool Show(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
-              bool monochrome, const PreviewClock& clock = {});
+    LinesLeftOut Show(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
+                      bool monochrome, const PreviewClock& clock = {});
 
     const ScanState& State() const { return state_; }
 

@@ -1,26 +1,24 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 
 #include <exception>
 #include <string_view>
 
 namespace {
 
-// A value runs to the next CR; a byte 26 ends the file; an LF right after the CR is skipped.
-// A bare LF belongs to the value.
+// A value runs to the next CR LF, CR or LF, whichever line ends the file was written with; a
+// byte 26 ends the file.
 std::string NextValue(std::string_view& rest) {
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] != '\r' && rest[end] != 26)
-        ++end;
+    const std::size_t end = std::min(rest.find_first_of("\r\n\x1a"), rest.size());
     std::string value(rest.substr(0, end));
     if (end < rest.size() && rest[end] == 26) {
         rest = {};
         return value;
     }
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (!rest.empty() && rest.front() == '\n')
-        rest.remove_prefix(1);
+    const bool crLf = rest.substr(end).starts_with("\r\n");
+    rest.remove_prefix(std::min(end + (crLf ? 2 : 1), rest.size()));
     return value;
 }
 

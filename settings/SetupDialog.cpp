@@ -5,12 +5,18 @@
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "settings/Identity.h"
+#include "settings/OneLineValidator.h"
 #include "settings/SettingsFile.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
 
 TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, QWidget& editor,
                std::string settingsPath)
@@ -35,6 +41,7 @@ TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, 
         auto* e = new QLineEdit(this);
         e->setGeometry(geometry);
         e->setObjectName(name);
+        e->setValidator(new OneLineValidator(e));
         return e;
     };
     Label1 = label(QStringLiteral("Nickname"), 8, 16);
@@ -55,6 +62,7 @@ TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, 
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(96, 112, 75, 25);
     Button1->setDefault(true);
+    FitLabels();
     connect(Button1, &QPushButton::clicked, this, &TSetup::Button1Click);
     connect(Edit1, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
     connect(Edit2, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
@@ -64,13 +72,33 @@ TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, 
     setTabOrder(Button1, chanedit);
 }
 
-// The boxes are filled when the dialog opens; filling them again on every activation would
-// throw away what the user typed whenever another window was visited.
-void TSetup::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    FormActivate();
+// The labels are wider in this face than in the one the dialog was drawn for: the boxes and the
+// button move right of the widest label, the dialog grows with them, and each label stands
+// level with its box.
+void TSetup::FitLabels() {
+    const std::pair<QLabel*, QLineEdit*> rows[] = {
+        {Label1, Edit1}, {Label2, Edit2}, {Label3, chanedit}};
+    int labelsRight = 0;
+    for (const auto& [label, box] : rows)
+        labelsRight = std::max(labelsRight, label->x() + label->width());
+    const int shift = std::max(0, labelsRight + 8 - Edit1->x());
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                       static_cast<QWidget*>(chanedit), static_cast<QWidget*>(Button1)})
+        w->move(w->x() + shift, w->y());
+    for (const auto& [label, box] : rows)
+        label->move(label->x(), box->y() + (box->height() - label->height()) / 2);
+    setFixedSize(width() + shift, height());
 }
 
+void TSetup::Open() {
+    FormActivate();
+    window::Show(*this);
+    window::Enable(*this);
+    window::Disable(mainWindow_);
+}
+
+// Only opening fills the boxes: a window restored from minimised or visited again keeps what
+// the user typed.
 void TSetup::FormActivate() {
     Edit1->setText(cp1252::toQString(identity_.BareNick()));
     Edit2->setText(cp1252::toQString(identity_.TargetNick));
@@ -82,13 +110,16 @@ bool TSetup::Store() {
     const std::string name = cp1252::fromQString(Edit1->text());
     const std::string target = cp1252::fromQString(Edit2->text());
     const std::string channel = cp1252::fromQString(chanedit->text());
-    bool stored = false;
-    RunCommand(messages_, [&] {
+    try {
         WriteSettings(name, target, channel, settingsPath_);
-        stored = true;
-    });
-    if (!stored)
+    } catch (const std::exception& error) {
+        const QFileInfo file(QString::fromLocal8Bit(settingsPath_.c_str()));
+        messages_.ShowError(
+            QStringLiteral("%1\n\nThe settings could not be saved to \"%2\" in the folder %3.")
+                .arg(QString::fromUtf8(error.what()), file.fileName(),
+                     QDir::toNativeSeparators(file.absolutePath())));
         return false;
+    }
     identity_.TargetNick = target;
     identity_.Channel = channel;
     BuildIdentityFields(identity_, name, target, channel);
@@ -109,6 +140,14 @@ void TSetup::Button1Click() {
     lastStoreFailed_ = !Store();
     if (!lastStoreFailed_)
         CloseSequence();
+}
+
+// Escape leaves the dialog the way the close box does.
+void TSetup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TSetup::closeEvent(QCloseEvent* event) {

@@ -9,9 +9,10 @@ class QPushButton;
 struct Identity;
 class UserMessages;
 
-// The setup dialog for the own nick, the "$1" nick and the channel. OK and the close box both
-// store. A store that fails keeps the file and the values as they were; the dialog stays open,
-// and a second close leaves it dropping the edits, so the user is never trapped.
+// The setup dialog for the own nick, the "$1" nick and the channel. OK, the close box and Escape
+// all store. A store that fails keeps the file and the values as they were and says which file
+// and folder could not be written; the dialog stays open, and a second close or Escape leaves it
+// dropping the edits, so the user is never trapped.
 class TSetup final : public QWidget {
     Q_OBJECT
 public:
@@ -26,14 +27,18 @@ public:
     QLineEdit* chanedit;
     QPushButton* Button1;
 
+    // Fills the boxes from the values in use and takes over input from the main window.
+    void Open();
+
 public slots:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FitLabels();
     void FormActivate();
     bool Store();
     void CloseSequence();

@@ -30,7 +30,8 @@ TForm4::TForm4(PopupDocument& editor)
         button->setGeometry(16 + 16 * column, 16 + 24 * row, 17, 25);
         button->setFont(face);
         button->setObjectName(QStringLiteral("Button%1").arg(code - 31));
-        button->setAccessibleName(QStringLiteral("Insert character %1").arg(byte));
+        button->setAccessibleName(SpokenName(byte));
+        button->setAccessibleDescription(QStringLiteral("Inserts this character at the caret"));
         connect(button, &QPushButton::clicked, this, [this, byte] { InsertCharacter(byte); });
         buttons_[static_cast<std::size_t>(code - 32)] = button;
     }
@@ -48,6 +49,35 @@ TForm4::TForm4(PopupDocument& editor)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(0);
+}
+
+QString TForm4::SpokenName(unsigned char byte) {
+    // Characters that show nothing a screen reader could say are named in words.
+    QString character;
+    switch (byte) {
+    case 32:
+        character = QStringLiteral("space");
+        break;
+    case 127:
+        character = QStringLiteral("delete");
+        break;
+    case 160:
+        character = QStringLiteral("no-break space");
+        break;
+    case 173:
+        character = QStringLiteral("soft hyphen");
+        break;
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+        character = QStringLiteral("unassigned");
+        break;
+    default:
+        character = cp1252::toChar(byte);
+    }
+    return QStringLiteral("%1, %2").arg(character).arg(byte);
 }
 
 unsigned char TForm4::ByteOfButton(int code) {

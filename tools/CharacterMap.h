@@ -20,6 +20,8 @@ public:
     // The byte a character button inserts: its own, except the place of 168, which is the
     // double quote.
     static unsigned char ByteOfButton(int code);
+    // What a screen reader says for a button: the character and its code, as «é, 233».
+    static QString SpokenName(unsigned char byte);
     QPushButton* ButtonForCode(int code) const {
         return buttons_[static_cast<std::size_t>(code - 32)];
     }

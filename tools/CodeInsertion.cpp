@@ -26,10 +26,34 @@ void DeleteBeforeCaret(PopupDocument& document) {
     document.SetCaret(offset - 1);
 }
 
-std::string PaintCode(ColorValue foreground, ColorValue background) {
-    return FpaintCode(foreground) + "," + std::to_string(ColorToMircIndex(background));
+std::string TextAfterCaret(const PopupDocument& document) {
+    const LineColumn at = CaretToLineColumn(document, document.GetCaret());
+    return document.GetLine(at.line).substr(static_cast<std::size_t>(at.column));
 }
 
-std::string FpaintCode(ColorValue foreground) {
-    return std::string(1, codes::Color) + std::to_string(ColorToMircIndex(foreground));
+namespace {
+
+// A code takes at most two digits per index, so a second digit keeps a following digit text.
+std::string IndexDigits(ColorValue color, std::string_view following) {
+    std::string digits = std::to_string(ColorToMircIndex(color));
+    if (digits.size() < 2 && !following.empty() && IsDigit(following.front()))
+        digits.insert(0, 1, '0');
+    return digits;
+}
+
+} // namespace
+
+std::string PaintCode(ColorValue foreground, ColorValue background, std::string_view following) {
+    // The comma after the foreground keeps it from taking a following digit.
+    return std::string(1, codes::Color) + std::to_string(ColorToMircIndex(foreground)) + "," +
+           IndexDigits(background, following);
+}
+
+std::string FpaintCode(ColorValue foreground, std::string_view following) {
+    std::string code = std::string(1, codes::Color) + IndexDigits(foreground, following);
+    // A comma and a digit right after a code would become its background. Bold on and off again
+    // ends the code there and changes nothing else, in the preview and in every client.
+    if (following.size() >= 2 && following[0] == ',' && IsDigit(following[1]))
+        code += std::string(2, codes::Bold);
+    return code;
 }

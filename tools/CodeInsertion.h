@@ -13,6 +13,10 @@ void InsertAtCaret(PopupDocument& document, std::string_view text);
 // Removes the byte in front of the caret, never joining a line with the one before it.
 void DeleteBeforeCaret(PopupDocument& document);
 
-// The codes the insertion buttons write, colours taken from the picker.
-std::string PaintCode(ColorValue foreground, ColorValue background);
-std::string FpaintCode(ColorValue foreground);
+// The rest of the caret's line, after the caret.
+std::string TextAfterCaret(const PopupDocument& document);
+
+// The codes the insertion buttons write, colours taken from the picker, for insertion in front
+// of `following`: that text reads the same after the code as it did before.
+std::string PaintCode(ColorValue foreground, ColorValue background, std::string_view following);
+std::string FpaintCode(ColorValue foreground, std::string_view following);

@@ -67,3 +67,16 @@ TEST_F(AboutBoxTest, EnterPressesOk) {
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(main.isEnabled());
 }
+
+TEST_F(AboutBoxTest, EveryLineIsWholeWithRoomToTheFrame) {
+    for (const QLabel* label : box.Panel1->findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        if (!label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+        EXPECT_GE(box.Panel1->width() - label->geometry().right(), 6);
+        EXPECT_GE(box.Panel1->height() - label->geometry().bottom(), 6);
+    }
+    EXPECT_GT(box.OKButton->y(), box.Panel1->geometry().bottom());
+    EXPECT_LE(box.OKButton->geometry().bottom(), box.height() - 4);
+}

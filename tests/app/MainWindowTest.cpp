@@ -12,15 +12,35 @@
 #include "tools/CharacterMap.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the action inside the program's event loop: 0 when it ends the program, -1 when the loop
+// is still running after it.
+int ExitCodeOf(const std::function<void()>& action) {
+    // Both timers go with this context, so that none is left to end a later loop.
+    QObject context;
+    QTimer::singleShot(0, &context, action);
+    QTimer::singleShot(50, &context, [] { QCoreApplication::exit(-1); });
+    return QCoreApplication::exec();
+}
+
+std::string PreviewRow(const TForm1& form, int row) {
+    std::string text = form.ColorConsole1->RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
 
 struct MainWindowTest : ::testing::Test {
     QTemporaryDir dir;
@@ -186,12 +206,262 @@ TEST_F(MainWindowTest, FailedPreviewShowsTheErrorAndGivesTheEditorTheFocus) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Memo1->hasFocus(); }, 2000));
 }
 
-TEST_F(MainWindowTest, PreviewOfMoreThan101LinesSaysSo) {
-    std::string text;
+TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhy) {
+    std::string long103;
     for (int i = 0; i < 103; ++i)
-        text += "line\r\n";
-    form.Document().SetText(text);
-    form.Button4->click();
-    EXPECT_EQ(messages.notices.size(), 1);
-    EXPECT_TRUE(messages.notices.value(0).contains("101"));
+        long103 += "line\r\n";
+    const struct {
+        std::string text;
+        QString notice;
+    } cases[] = {
+        {"one\r\n\r\nthree",
+         "The preview leaves out 2 lines: a popup ends at its first empty line, line 2."},
+        {"one\r\ntwo\r\n\r\n\r\nfive\r\n\r\n",
+         "The preview leaves out 3 lines: a popup ends at its first empty line, line 3."},
+        {long103, "The preview leaves out 2 lines: a popup holds at most 101 lines."},
+        {"a\r\nb\r\n\r\n\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        messages.notices.clear();
+        form.Document().SetText(c.text);
+        form.Button4->click();
+        EXPECT_EQ(messages.notices, c.notice.isEmpty() ? QStringList() : QStringList({c.notice}))
+            << c.text;
+    }
+}
+
+TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {
+    constexpr int black = 0, navy = 4, teal = 6, red = 9, aqua = 14, white = 15;
+    const struct {
+        const char* name;
+        QPushButton* button;
+        int fore;
+        int back;
+        std::string text;
+        int caret;
+        std::string result;
+    } cases[] = {
+        {"Paint before a digit", form.Button5, red, navy, "5 apples", 0,
+         "\x03"
+         "4,025 apples"},
+        {"Fpaint before a digit", form.Button7, red, white, "5 apples", 0,
+         "\x03"
+         "045 apples"},
+        {"Fpaint before a comma and a digit", form.Button7, red, white, ",5 apples", 0,
+         "\x03"
+         "4\x02\x02,5 apples"},
+        {"two-digit Fpaint before a comma and a digit", form.Button7, aqua, white, ",5", 0,
+         "\x03"
+         "11\x02\x02,5"},
+        {"two-digit Fpaint before a digit", form.Button7, aqua, white, "5", 0,
+         "\x03"
+         "115"},
+        {"two-digit background before a digit", form.Button5, teal, aqua, "5", 0,
+         "\x03"
+         "10,115"},
+        {"Paint before a comma and a digit", form.Button5, red, navy, ",5", 0,
+         "\x03"
+         "4,2,5"},
+        {"Fpaint before a comma and a letter", form.Button7, red, white, ",x", 0,
+         "\x03"
+         "4,x"},
+        {"Fpaint before a letter", form.Button7, red, white, "x5", 0,
+         "\x03"
+         "4x5"},
+        {"Fpaint at the end of a line", form.Button7, red, white, "5\r\n6", 1,
+         "5\x03"
+         "4\r\n6"},
+        {"Paint inside a later line", form.Button5, black, white, "x\r\na7", 4,
+         "x\r\na\x03"
+         "1,007"},
+    };
+    for (const auto& c : cases) {
+        form.ColorGrid1->SetForegroundIndex(c.fore);
+        form.ColorGrid1->SetBackgroundIndex(c.back);
+        form.Document().SetText(c.text);
+        form.Document().SetCaret(c.caret);
+        c.button->click();
+        EXPECT_EQ(form.Document().GetText(), c.result) << c.name;
+
+        // The preview shows each line's text as it was typed, the codes taking none of it.
+        form.Button4->click();
+        const QStringList lines = QString::fromStdString(c.text).split("\r\n");
+        for (int row = 0; row < lines.size(); ++row)
+            EXPECT_EQ(PreviewRow(form, row), "<XXXXXX> " + lines[row].toStdString()) << c.name;
+    }
+}
+
+TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
+    // A fresh program for each row, with one colour code before the text and the caret at the end.
+    struct Fresh {
+        QTemporaryDir dir;
+        RecordingMessages messages;
+        ScriptedPrompt prompt;
+        Program program{messages, prompt,
+                        dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+        TForm1& form = program.Form1();
+        int exitCode = 0;
+        bool endExpected = false;
+    };
+    const auto inserted = [](const std::string& code) {
+        return [code](Fresh& f) {
+            EXPECT_EQ(f.form.Document().GetText(), "\x03"
+                                                   "4,1ab" +
+                                                       code);
+        };
+    };
+    const auto about = [](int shown) {
+        return [shown](Fresh& f) {
+            EXPECT_TRUE(f.program.AboutBox().isVisible());
+            EXPECT_EQ(f.program.AboutBox().Label4->text(), TAboutBox::CreditNames[shown]);
+            EXPECT_FALSE(f.form.isEnabled());
+        };
+    };
+    const auto preview = [](ColorValue back) {
+        return [back](Fresh& f) {
+            EXPECT_EQ(PreviewRow(f.form, 0), "<XXXXXX> ab");
+            const TColorConsole& console = *f.form.ColorConsole1;
+            EXPECT_EQ(console.Attrs().GetAttr(console.AttrCellAt(9, 0))->BkColor(), back);
+        };
+    };
+    const auto exits = [](Fresh& f) {
+        f.endExpected = true;
+        EXPECT_EQ(f.exitCode, 0);
+    };
+    const auto asksOpen = [](Fresh& f) {
+        EXPECT_EQ(f.prompt.lastFilters.size(), 5);
+    };
+    const auto asksSave = [](Fresh& f) {
+        EXPECT_EQ(f.prompt.lastFilters.size(), 6);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TForm1&)> use;
+        std::function<void(Fresh&)> effect;
+    } rows[] = {
+        {"button Open", [](TForm1& w) { w.Button2->click(); }, asksOpen},
+        {"button Save", [](TForm1& w) { w.Button3->click(); }, asksSave},
+        {"button Show", [](TForm1& w) { w.Button4->click(); }, preview(Black)},
+        {"button Drag show", [](TForm1& w) { w.Button11->click(); }, preview(White)},
+        {"button About", [](TForm1& w) { w.Button6->click(); }, about(0)},
+        {"button Exit", [](TForm1& w) { w.Button1->click(); }, exits},
+        {"button Chr", [](TForm1& w) { w.Button10->click(); },
+         [](Fresh& f) {
+             EXPECT_TRUE(f.program.Form4().isVisible());
+             EXPECT_TRUE(f.program.Form4().isEnabled());
+             EXPECT_TRUE(f.form.isEnabled());
+         }},
+        {"button Underln", [](TForm1& w) { w.Button9->click(); }, inserted("\x1f")},
+        {"button Bold", [](TForm1& w) { w.Button8->click(); }, inserted("\x02")},
+        {"button Fpaint", [](TForm1& w) { w.Button7->click(); },
+         inserted("\x03"
+                  "1")},
+        {"button Paint", [](TForm1& w) { w.Button5->click(); },
+         inserted("\x03"
+                  "1,0")},
+        {"File, New", [](TForm1& w) { w.New1->trigger(); },
+         [](Fresh& f) { EXPECT_EQ(f.form.Document().GetText(), ""); }},
+        {"File, Open", [](TForm1& w) { w.Open1->trigger(); }, asksOpen},
+        {"File, Save", [](TForm1& w) { w.Save1->trigger(); }, asksSave},
+        {"File, Setup", [](TForm1& w) { w.Setup1->trigger(); },
+         [](Fresh& f) {
+             EXPECT_TRUE(f.program.Setup().isVisible());
+             EXPECT_EQ(f.program.Setup().Edit1->text(), "XXXXXX");
+             EXPECT_FALSE(f.form.isEnabled());
+         }},
+        {"File, Exit", [](TForm1& w) { w.Exit1->trigger(); }, exits},
+        {"Tools, Show", [](TForm1& w) { w.Show1->trigger(); }, preview(Black)},
+        {"Paint", [](TForm1& w) { w.Paint1->trigger(); },
+         inserted("\x03"
+                  "1,0")},
+        {"Help, About", [](TForm1& w) { w.About1->trigger(); }, about(1)},
+        {"close box", [](TForm1& w) { w.close(); }, exits},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh f;
+        f.form.show();
+        f.form.Document().SetText("\x03"
+                                  "4,1ab");
+        f.form.Document().SetCaret(6);
+        f.exitCode = ExitCodeOf([&] { row.use(f.form); });
+        row.effect(f);
+        if (!f.endExpected) {
+            EXPECT_EQ(f.exitCode, -1) << "only Exit and the close box end the program";
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryWayOfLeavingADialogGivesTheMainWindowBack) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QWidget* window;
+        // Where the keyboard focus would be when the user presses Escape.
+        QWidget* focus;
+    } dialogs[] = {
+        {"setup", [&] { form.Setup1->trigger(); }, &program.Setup(), program.Setup().Edit1},
+        {"about box", [&] { form.Button6->click(); }, &program.AboutBox(),
+         program.AboutBox().OKButton},
+        {"chooser after Save",
+         [&] {
+             prompt.answers = {{notes, 5}};
+             form.Button3->click();
+         },
+         &program.filtype(), program.filtype().ficol},
+        {"chooser after Open",
+         [&] {
+             prompt.answers = {{notes, 1}};
+             form.Button2->click();
+         },
+         &program.filtype(), program.filtype().fitxt},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QWidget& window, QWidget& focus)> leave;
+    } ways[] = {
+        {"Escape", [](QWidget&, QWidget& focus) { QTest::keyClick(&focus, Qt::Key_Escape); }},
+        {"close box", [](QWidget& window, QWidget&) { window.close(); }},
+    };
+    for (const auto& dialog : dialogs) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(dialog.name) + ", " + way.name);
+            dialog.open();
+            ASSERT_TRUE(dialog.window->isVisible());
+            ASSERT_FALSE(form.isEnabled());
+            // The main window's close box is as inert as its other commands meanwhile.
+            EXPECT_EQ(ExitCodeOf([&] { form.close(); }), -1);
+            EXPECT_TRUE(form.isVisible());
+
+            way.leave(*dialog.window, *dialog.focus);
+            EXPECT_TRUE(form.isEnabled());
+            EXPECT_FALSE(dialog.window->isVisible());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(notes)) << "leaving the chooser is Cancel";
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, SetupKeepsWhatWasTypedWhenRestoredFromMinimised) {
+    form.show();
+    form.Setup1->trigger();
+    TSetup& setup = program.Setup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    EXPECT_EQ(setup.Edit1->text(), "XXXXXX");
+    setup.Edit1->setText(QStringLiteral("Typed"));
+    setup.showMinimized();
+    setup.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    EXPECT_EQ(setup.Edit1->text(), "Typed");
+    setup.Button1->click();
+    EXPECT_EQ(program.State().identity.Nick, "<Typed> ");
+
+    // Opening it again shows the values in use.
+    program.State().identity.Channel = "#other";
+    form.Setup1->trigger();
+    EXPECT_EQ(setup.Edit1->text(), "Typed");
+    EXPECT_EQ(setup.chanedit->text(), "#other");
 }

@@ -11,6 +11,17 @@ namespace {
 constexpr int SB_PAGEDOWN = 3;
 constexpr int SB_THUMBTRACK = 5;
 
+// Counts the calls of the break hook and the times the caret is placed.
+struct CountingConsole : TColorConsole {
+    int breaks = 0;
+    int carets = 0;
+    void BreakPressed() override { ++breaks; }
+    void PlaceCaret() override {
+        ++carets;
+        TColorConsole::PlaceCaret();
+    }
+};
+
 // A shown console whose viewport holds exactly the given number of whole cells.
 struct ShownConsole : ::testing::Test {
     void Show(int visibleCols, int visibleRows, TConsoleOptions options) {
@@ -27,7 +38,7 @@ struct ShownConsole : ::testing::Test {
         ASSERT_EQ(console.VisibleCols(), visibleCols);
     }
 
-    TColorConsole console;
+    CountingConsole console;
 };
 
 } // namespace
@@ -105,6 +116,106 @@ TEST_F(ShownConsole, ScrollKeys) {
     EXPECT_EQ(console.KeyCount(), 0) << "scroll keys type nothing";
 }
 
+// Only the named scroll keys scroll; every other key types its character or nothing, whatever
+// its code. Each row starts from the view at column 10, row 20, with the queue empty.
+TEST_F(ShownConsole, KeysScrollOrTypeButNeverBoth) {
+    Show(20, 11, {coAutoTracking, coCheckBreak});
+    ASSERT_EQ(console.MaxViewCol(), 60);
+    ASSERT_EQ(console.MaxViewRow(), 39);
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier,
+                                ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int viewCol;
+        int viewRow;
+        std::string queued;
+        int breaks;
+    };
+    const KeyCase cases[] = {
+        // The scroll-key table, row by row; a horizontal page is half the visible columns.
+        {Qt::Key_Left, none, 9, 20, "", 0},
+        {Qt::Key_Right, none, 11, 20, "", 0},
+        {Qt::Key_Left, ctrl, 0, 20, "", 0},
+        {Qt::Key_Right, ctrl, 20, 20, "", 0},
+        {Qt::Key_Home, none, 0, 20, "", 0},
+        {Qt::Key_End, none, 60, 20, "", 0},
+        {Qt::Key_Up, none, 10, 19, "", 0},
+        {Qt::Key_Down, none, 10, 21, "", 0},
+        {Qt::Key_PageUp, none, 10, 9, "", 0},
+        {Qt::Key_PageDown, none, 10, 31, "", 0},
+        {Qt::Key_Home, ctrl, 10, 0, "", 0},
+        {Qt::Key_End, ctrl, 10, 39, "", 0},
+        // "No" in the Ctrl column is every state but Ctrl alone.
+        {Qt::Key_Down, shift, 10, 21, "", 0},
+        {Qt::Key_Left, alt, 9, 20, "", 0},
+        {Qt::Key_Home, ctrl | shift, 0, 20, "", 0},
+        {Qt::Key_Up, ctrl, 10, 20, "", 0},
+        {Qt::Key_PageDown, ctrl, 10, 20, "", 0},
+        // Punctuation whose key codes equal the scroll keys' virtual keys.
+        {Qt::Key_Exclam, shift, 10, 20, "!", 0},
+        {Qt::Key_QuoteDbl, shift, 10, 20, "\"", 0},
+        {Qt::Key_NumberSign, shift, 10, 20, "#", 0},
+        {Qt::Key_NumberSign, ctrl, 10, 20, "#", 0},
+        {Qt::Key_Dollar, shift, 10, 20, "$", 0},
+        {Qt::Key_Dollar, ctrl, 10, 20, "$", 0},
+        {Qt::Key_Percent, none, 10, 20, "%", 0},
+        {Qt::Key_Percent, ctrl, 10, 20, "%", 0},
+        {Qt::Key_Ampersand, shift, 10, 20, "&", 0},
+        {Qt::Key_Apostrophe, none, 10, 20, "'", 0},
+        {Qt::Key_Apostrophe, ctrl, 10, 20, "'", 0},
+        {Qt::Key_ParenLeft, shift, 10, 20, "(", 0},
+        // Modifier and lock keys on their own.
+        {Qt::Key_Alt, none, 10, 20, "", 0},
+        {Qt::Key_Alt, shift, 10, 20, "", 0},
+        {Qt::Key_Meta, none, 10, 20, "", 0},
+        {Qt::Key_Control, shift, 10, 20, "", 0},
+        {Qt::Key_Shift, ctrl, 10, 20, "", 0},
+        {Qt::Key_CapsLock, none, 10, 20, "", 0},
+        {Qt::Key_NumLock, none, 10, 20, "", 0},
+        {Qt::Key_ScrollLock, none, 10, 20, "", 0},
+        // Breaks: Ctrl+C types its character too, Ctrl+Break does not; Backspace is no break.
+        {Qt::Key_Backspace, none, 10, 20, "\b", 0},
+        {Qt::Key_Backspace, ctrl, 10, 20, "\b", 0},
+        {Qt::Key_C, ctrl, 10, 20, "\x03", 1},
+        {Qt::Key_Pause, ctrl, 10, 20, "", 1},
+        {Qt::Key_Cancel, none, 10, 20, "", 1},
+        {Qt::Key_A, none, 10, 20, "a", 0},
+    };
+    for (const KeyCase& c : cases) {
+        const std::string name = QKeySequence(c.key | c.modifiers).toString().toStdString();
+        console.ScrollTo(10, 20);
+        console.breaks = 0;
+        // The press carries the text the platform gives it, which for these keys is what the
+        // console should queue; the modifiers are pressed first, as on a keyboard.
+        QTest::sendKeyEvent(QTest::Click, &console, c.key, QString::fromLatin1(c.queued),
+                            c.modifiers);
+        EXPECT_EQ(console.ViewCol(), c.viewCol) << name;
+        EXPECT_EQ(console.ViewRow(), c.viewRow) << name;
+        EXPECT_EQ(console.breaks, c.breaks) << name;
+        std::string queued;
+        while (console.KeyCount() > 0)
+            queued += console.ReadKey();
+        EXPECT_EQ(queued, c.queued) << name;
+    }
+}
+
+TEST_F(ShownConsole, ShrinkingTheGridBringsTheViewInside) {
+    Show(20, 11, {coAutoTracking});
+    console.ScrollTo(60, 39);
+    console.SetRows(15);
+    console.SetCols(25);
+    EXPECT_EQ(console.MaxViewRow(), 4);
+    EXPECT_EQ(console.MaxViewCol(), 5);
+    EXPECT_EQ(console.ViewRow(), 4);
+    EXPECT_EQ(console.ViewCol(), 5);
+    EXPECT_EQ(console.verticalScrollBar()->maximum(), 4);
+    EXPECT_EQ(console.horizontalScrollBar()->value(), 5);
+    EXPECT_EQ(console.VisibleText(), QString(10, QLatin1Char('\n')));
+    console.SetRows(50);
+    EXPECT_EQ(console.MaxViewRow(), 39) << "growing widens the range again";
+}
+
 TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
     Show(60, 11, {coAutoTracking});
     console.Font().SetBkColor(MakeColor(255, 0, 0));
@@ -134,40 +245,87 @@ TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
     EXPECT_TRUE(whiteInSecond);
 }
 
-TEST_F(ShownConsole, ReadLineEchoesAndEditsTheLine) {
-    Show(60, 11, {coAutoTracking});
-    console.setFocus();
-    for (const auto key : {Qt::Key_A, Qt::Key_B, Qt::Key_Backspace, Qt::Key_C, Qt::Key_Return})
-        QTest::keyClick(&console, key);
-    EXPECT_EQ(console.KeyCount(), 5);
-    char buffer[128];
-    const int n = console.ReadLine(buffer, 128);
-    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), "ac\r\n");
-    EXPECT_EQ(console.RowText(0).substr(0, 3), "ac ");
-    EXPECT_EQ(console.CursorRow(), 1);
-    EXPECT_EQ(console.CursorCol(), 0);
+// Types one key as a keyboard would: Backspace, Enter, Ctrl+letter for the other control
+// characters, and the key of every printable character.
+void TypeKey(QWidget& widget, char c) {
+    if (c == '\b')
+        QTest::keyClick(&widget, Qt::Key_Backspace);
+    else if (c == '\r')
+        QTest::keyClick(&widget, Qt::Key_Return);
+    else if (c >= 1 && c <= 26)
+        QTest::keyClick(&widget, static_cast<Qt::Key>(Qt::Key_A + c - 1), Qt::ControlModifier);
+    else
+        QTest::keyClick(&widget, c);
 }
 
-TEST_F(ShownConsole, ReadLineKeepsRoomForTheLineBreak) {
+// Each case types some keys before the read (queued) and the rest one by one while the read
+// waits (typed), after a prompt "> "; the read takes a line into a 128-character buffer.
+TEST_F(ShownConsole, ReadLineCases) {
     Show(60, 11, {coAutoTracking});
-    QTimer feeder;
-    int sent = 0;
-    QObject::connect(&feeder, &QTimer::timeout, [&] {
-        if (sent < 200) {
-            QTest::keyClick(&console, Qt::Key_X);
-            ++sent;
-        } else {
-            QTest::keyClick(&console, Qt::Key_Return);
-            feeder.stop();
+    struct ReadCase {
+        const char* name;
+        bool checkEOF;
+        TConsoleLineBreak lineBreak;
+        std::string queued;
+        std::string typed;
+        std::string result;
+        std::vector<std::string> rows;
+        int cursorCol;
+        int cursorRow;
+        std::string left;
+    };
+    const auto CRLF = TConsoleLineBreak::CRLF, CR = TConsoleLineBreak::CR;
+    const std::string x200(200, 'x'), x126(126, 'x'), x78(78, 'x'), x48(48, 'x');
+    const ReadCase cases[] = {
+        {"edited line", false, CRLF, "ab\bc\r", "", "ac\r\n", {"> ac", ""}, 0, 1, ""},
+        {"edited while waiting", false, CRLF, "", "ab\bc\r", "ac\r\n", {"> ac", ""}, 0, 1, ""},
+        {"Ctrl+Z ends the line", true, CRLF, "x\x1a\r", "", "x\x1a", {"> x"}, 3, 0, "\r"},
+        {"Ctrl+Z first", true, CRLF, "", "\x1a", "\x1a", {">"}, 2, 0, ""},
+        {"Ctrl+Z without the check", false, CRLF, "x\x1a\r", "", "x\r\n", {"> x", ""}, 0, 1, ""},
+        {"Enter under CR", false, CR, "ab\r", "", "ab\r\n", {"> ab", "", ""}, 0, 2, ""},
+        {"Backspace first", false, CRLF, "\ba\r", "", "a\r\n", {"> a", ""}, 0, 1, ""},
+        {"other controls", false, CRLF, "a\x01\x04z\r", "", "az\r\n", {"> az", ""}, 0, 1, ""},
+        {"line full", false, CRLF, "", x200 + "\r", x126 + "\r\n", {"> " + x78, x48, ""}, 0, 2, ""},
+    };
+    for (const ReadCase& c : cases) {
+        console.SetOptions(c.checkEOF ? console.Options().With(coCheckEOF)
+                                      : console.Options().Without(coCheckEOF));
+        console.SetLineBreak(c.lineBreak);
+        console.Reset();
+        console.WriteString("> ");
+        console.clearFocus();
+        console.carets = 0;
+        for (const char key : c.queued)
+            TypeKey(console, key);
+        QTimer typist;
+        std::size_t next = 0;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            if (console.Reading() && next < c.typed.size())
+                TypeKey(console, c.typed[next++]);
+        });
+        typist.start(0);
+
+        char buffer[128];
+        const int n = console.ReadLine(buffer, 128);
+        typist.stop();
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), c.result) << c.name;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            std::string row = console.RowText(static_cast<int>(r));
+            row.erase(row.find_last_not_of(' ') + 1);
+            EXPECT_EQ(row, c.rows[r]) << c.name << " row " << r;
         }
-    });
-    feeder.start(0);
-    char buffer[128];
-    const int n = console.ReadLine(buffer, 128);
-    EXPECT_EQ(n, 128);
-    EXPECT_EQ(std::string(buffer, 126), std::string(126, 'x'));
-    EXPECT_EQ(buffer[126], '\r');
-    EXPECT_EQ(buffer[127], '\n');
+        EXPECT_EQ(console.CursorCol(), c.cursorCol) << c.name;
+        EXPECT_EQ(console.CursorRow(), c.cursorRow) << c.name;
+        // Keys already queued are read at once: no focus taken, no caret shown.
+        const bool waited = !c.typed.empty();
+        EXPECT_EQ(console.hasFocus(), waited) << c.name;
+        EXPECT_EQ(console.carets > 0, waited) << c.name;
+        EXPECT_FALSE(console.CaretShown()) << c.name << ": the caret goes with the wait";
+        std::string left;
+        while (console.KeyCount() > 0)
+            left += console.ReadKey();
+        EXPECT_EQ(left, c.left) << c.name;
+    }
 }
 
 // Runs the action once the console waits in ReadKey.
@@ -210,10 +368,7 @@ TEST_F(ShownConsole, SecondReadWhileWaitingAndQuitDuringTheWait) {
 }
 
 TEST(ConsoleKeys, QueueHoldsSixtyFourAndCtrlCBreaks) {
-    struct BreakCounting : TColorConsole {
-        int breaks = 0;
-        void BreakPressed() override { ++breaks; }
-    } console;
+    CountingConsole console;
     for (int i = 0; i < 65; ++i)
         QTest::keyClick(&console, static_cast<Qt::Key>(Qt::Key_A + i % 26));
     EXPECT_EQ(console.KeyCount(), 64);

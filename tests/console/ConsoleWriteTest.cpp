@@ -2,7 +2,9 @@
 #include "platform/TextFile.h"
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -159,5 +161,88 @@ TEST(ConsoleDevice, StandardInputReadsEditedLinesFromTheConsole) {
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "TConsole.SetOptions: Standard Input is already open");
+    }
+}
+
+// Each case shrinks (or grows) a console whose cursor stands at (3, 49) with the ring turned 11
+// times; the grid comes back blank, with the cursor and the ring inside it, and writing goes on
+// inside the grid.
+TEST(ConsoleSize, ResizingAfterTextKeepsTheCursorAndTheRingInside) {
+    struct SizeCase {
+        int cols;
+        int rows;
+        int cursorCol;
+        int cursorRow;
+    };
+    const SizeCase cases[] = {
+        {80, 10, 3, 9}, {2, 50, 1, 49}, {1, 2, 0, 1}, {5, 7, 3, 6}, {120, 60, 3, 49},
+    };
+    for (const SizeCase& c : cases) {
+        const std::string name = std::to_string(c.cols) + " x " + std::to_string(c.rows);
+        TColorConsole console;
+        console.SetRows(50);
+        console.Reset();
+        for (int i = 0; i < 60; ++i)
+            console.WriteString("line " + std::to_string(i) + "\r\n");
+        console.WriteString("abc");
+        ASSERT_EQ(console.RingTop(), 11);
+
+        console.SetCols(c.cols);
+        console.SetRows(c.rows);
+        EXPECT_EQ(console.CursorCol(), c.cursorCol) << name;
+        EXPECT_EQ(console.CursorRow(), c.cursorRow) << name;
+        EXPECT_LT(console.RingTop(), c.rows) << name;
+        for (int r = 0; r < c.rows; ++r)
+            ASSERT_EQ(Trimmed(console.RowText(r)), "") << name << " row " << r;
+
+        console.WriteString("x");
+        std::string grid;
+        for (int r = 0; r < c.rows; ++r)
+            grid += console.RowText(r);
+        EXPECT_EQ(std::count(grid.begin(), grid.end(), 'x'), 1) << name << ": written inside";
+        // Rows x Cols further line feeds turn the whole ring; every cell keeps a live attribute.
+        for (int i = 0; i < c.rows + 1; ++i)
+            console.WriteString(std::string(static_cast<std::size_t>(c.cols), 'z'));
+        EXPECT_LT(console.CursorRow(), c.rows) << name;
+        std::int64_t cells = 0;
+        for (int slot = 0; slot < console.Attrs().SlotCount(); ++slot)
+            if (const TAttr* a = console.Attrs().GetAttr(slot))
+                cells += a->RefCount;
+        EXPECT_EQ(cells, static_cast<std::int64_t>(c.cols) * c.rows) << name;
+    }
+}
+
+TEST(ConsoleSize, SizesWithoutCellsOrBeyondAnIndexAreRefused) {
+    struct RefusedCase {
+        bool cols;
+        int value;
+        const char* message;
+    };
+    const RefusedCase cases[] = {
+        {true, 0, "TConsole.SetCols: Cols must be at least 1, not 0"},
+        {true, -80, "TConsole.SetCols: Cols must be at least 1, not -80"},
+        {false, 0, "TConsole.SetRows: Rows must be at least 1, not 0"},
+        {false, std::numeric_limits<int>::min(),
+         "TConsole.SetRows: Rows must be at least 1, not -2147483648"},
+        {false, 2'000'000'000,
+         "TConsole.SetRows: 40000 x 2000000000 cells are more than a console can hold"},
+    };
+    TColorConsole console;
+    console.SetCols(40000);
+    console.SetRows(3);
+    console.WriteString("ab");
+    for (const RefusedCase& c : cases) {
+        try {
+            if (c.cols)
+                console.SetCols(c.value);
+            else
+                console.SetRows(c.value);
+            ADD_FAILURE() << c.message << ": no error";
+        } catch (const EInvalidGridSize& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(console.Cols(), 40000) << c.message;
+        EXPECT_EQ(console.Rows(), 3) << c.message;
+        EXPECT_EQ(Trimmed(console.RowText(0)), "ab") << "nothing changed: " << c.message;
     }
 }

@@ -51,17 +51,22 @@ TEST_F(EditingJourney, ShowPaintsThePopupInColour) {
     harness.SaveScreenshot(shot.copy(frame), QStringLiteral("preview.png"));
 }
 
-// Save as ".mcl" through the real dialog, open it again, and save once more: the same bytes.
+// Save as ".mcl" through the real dialog, open it again, and save once more: the same bytes,
+// also for lines whose text holds "/say".
 TEST_F(EditingJourney, SaveAndOpenThroughTheRealDialogs) {
     FocusEditor();
     harness.Type(QStringLiteral("Hi $1 there"));
     harness.Key(QStringLiteral("Return"));
-    harness.Type(QStringLiteral("second line"));
+    harness.Type(QStringLiteral("type /say hello to greet"));
+    harness.Key(QStringLiteral("Return"));
+    harness.Type(QStringLiteral("see http://x.org/sayings now"));
     ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("first.mcl"))));
     const std::string first = WaitForFile(InWorkDir(QStringLiteral("first.mcl")));
-    EXPECT_EQ(first, "/say Hi $1 there | /say second\xA0line");
+    EXPECT_EQ(first, "/say Hi $1 there | /say type\xA0/say\xA0hello\xA0to\xA0greet | "
+                     "/say see\xA0http://x.org/sayings\xA0now");
 
     ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("first.mcl"))));
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("opened-mcl.png"));
     ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("second.mcl"))));
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("second.mcl"))), first);
 }

@@ -43,6 +43,10 @@ bool Journey::AnswerFileDialog(const char* command, const QString& path) {
     harness.Key(QStringLiteral("ctrl+a"));
     harness.Type(path);
     harness.Key(QStringLiteral("Return"));
+    return WaitUntilGone(title);
+}
+
+bool Journey::WaitUntilGone(const QString& title) {
     return XvfbHarness::WaitFor(
         [&] {
             QString found;

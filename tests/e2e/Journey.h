@@ -35,6 +35,8 @@ protected:
     bool ClickUntil(QPoint screenPoint, const std::function<bool()>& condition);
     // Presses Open or Save until its file dialog shows, types a full path into it and accepts.
     bool AnswerFileDialog(const char* command, const QString& path);
+    // Waits until no window with exactly this title is on the screen.
+    bool WaitUntilGone(const QString& title);
 
     // Waits until the screenshot's pixel in the client area has this colour.
     bool WaitForPixel(int x, int y, const QColor& color);

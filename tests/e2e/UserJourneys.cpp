@@ -129,3 +129,89 @@ TEST_F(UserJourney, FailedSaveShowsItsMessageAndLosesNothing) {
     EXPECT_EQ(QDir(harness.WorkDir()).entryList(QDir::Files),
               QStringList({QStringLiteral("file"), QStringLiteral("safe.col")}));
 }
+
+TEST_F(UserJourney, LinesAfterAnEmptyLineAreNotLostWithoutAWord) {
+    FocusEditor();
+    harness.Type(QStringLiteral("one"));
+    harness.Key(QStringLiteral("Return"));
+    harness.Key(QStringLiteral("Return"));
+    harness.Type(QStringLiteral("three"));
+
+    // Show tells which lines it leaves out; Return closes the notice.
+    Press("Show");
+    const QString notice = harness.WaitForWindow(QStringLiteral("Tintrow"));
+    ASSERT_FALSE(notice.isEmpty()) << "a notice";
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("show-leaves-out.png"));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), notice});
+    harness.Key(QStringLiteral("Return"));
+
+    // A converted save asks first: Escape keeps the file unwritten, Return writes it.
+    const QString mcp = InWorkDir(QStringLiteral("popup.mcp"));
+    for (const char* answer : {"Escape", "Return"}) {
+        ASSERT_TRUE(AnswerFileDialog("Save", mcp));
+        const QString question = harness.WaitForWindow(QStringLiteral("Tintrow"));
+        ASSERT_FALSE(question.isEmpty()) << "a question";
+        harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("save-leaves-out.png"));
+        harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+        harness.Key(QString::fromLatin1(answer));
+        if (std::string(answer) == "Escape") {
+            ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("all.col"))));
+            EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("all.col"))), "one\r\n\r\nthree");
+            EXPECT_FALSE(QFile::exists(mcp)) << "declined, nothing was written";
+        }
+    }
+    EXPECT_EQ(WaitForFile(mcp), "/say one\r\n");
+}
+
+TEST_F(UserJourney, ARawFileWithLfLineBreaksSavesBackUnchanged) {
+    const QString name = InWorkDir(QStringLiteral("README"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("unix\nline breaks\n");
+    file.close();
+    ASSERT_TRUE(AnswerFileDialog("Open", name));
+    const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
+    ASSERT_FALSE(chooser.isEmpty()) << "a name without a dot opens, through the chooser";
+    const QString saved = InWorkDir(QStringLiteral("README.col"));
+    // OK, with the raw coloured popup checked, reads the file; saving it gives the same bytes.
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return harness.WindowGeometry(chooser).isValid(); },
+                                     std::chrono::seconds(10)));
+    harness.ClickAt(InWindow(chooser, 16 + 37, 144 + 12));
+    ASSERT_TRUE(AnswerFileDialog("Save", saved));
+    EXPECT_EQ(WaitForFile(saved), "unix\nline breaks\n");
+}
+
+TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
+    const auto leaveWithEscape = [&](const QString& title, const QString& screenshot) {
+        const QString dialog = harness.WaitForWindow(title);
+        if (dialog.isEmpty())
+            return false;
+        harness.SaveScreenshot(harness.Screenshot().copy(harness.WindowGeometry(dialog)),
+                               screenshot);
+        harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+        harness.Key(QStringLiteral("Escape"));
+        return WaitUntilGone(title);
+    };
+
+    FileMenuItem(4);
+    ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
+    // Escape stores as the close box does.
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),
+              "XXXXXX\r\nXXXXXX\r\n#tintrow\r\n");
+
+    ASSERT_TRUE(PressUntil("About", [&] {
+        return !harness.WaitForWindow(QStringLiteral("About"), std::chrono::milliseconds(500))
+                    .isEmpty();
+    }));
+    ASSERT_TRUE(leaveWithEscape(QStringLiteral("About"), QStringLiteral("about-box.png")));
+
+    FocusEditor();
+    harness.Type(QStringLiteral("kept"));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.txt"))));
+    ASSERT_TRUE(
+        leaveWithEscape(QStringLiteral("File_type selection"), QStringLiteral("chooser-box.png")));
+    // Leaving the chooser is Cancel, and the main window takes commands again.
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("check.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("check.col"))), "kept");
+    EXPECT_FALSE(QFile::exists(InWorkDir(QStringLiteral("notes.txt"))));
+}

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,7 +67,6 @@ TEST_F(FileCommandsTest, OpenReadsByTheNameAndLeavesTheEditorAloneOnCancel) {
     prompt.answers.clear();
     form.Button2->click();
     EXPECT_EQ(Text(), "keep me") << "cancelling the dialog loses nothing";
-    EXPECT_EQ(prompt.lastSuffix, "col");
     EXPECT_EQ(prompt.lastFilters, OpenFilters());
     Open(In("a.mcl"));
     EXPECT_EQ(Text(), "A\r\nB\r\n\r\n");
@@ -87,7 +87,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     EXPECT_EQ(Contents(In("notes.txt")), "note");
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(chooser.isEnabled());
-    EXPECT_TRUE(chooser.isVisible()) << "answered, the chooser stays behind, disabled";
+    EXPECT_FALSE(chooser.isVisible()) << "an answered chooser does not linger";
 
     // In open mode the pIRCh option is hidden, and a readable choice takes its place.
     form.Document().SetText("before");
@@ -99,11 +99,12 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     chooser.ficancel->click();
     EXPECT_EQ(Text(), "before");
     EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(chooser.isVisible());
 
     Open(In("notes.txt"));
     chooser.fimcl->setChecked(true);
     chooser.fiOK->click();
-    EXPECT_EQ(Text(), "ote\r\n\r\n") << "read as .mcl, the piece loses its first byte";
+    EXPECT_EQ(Text(), "note\r\n\r\n") << "read as .mcl, text without a command comes back whole";
 }
 
 TEST_F(FileCommandsTest, CompletedNameThatExistsIsAskedAbout) {
@@ -171,4 +172,168 @@ TEST_F(FileCommandsTest, FileWithTooManyPiecesSaysHowManyWereLeftOut) {
     ASSERT_EQ(messages.notices.size(), 1);
     EXPECT_TRUE(messages.notices[0].contains("2 more")) << messages.notices[0].toStdString();
     EXPECT_EQ(form.Document().GetLine(100), "100");
+}
+
+TEST_F(FileCommandsTest, TheFileNameNotItsFolderDecidesTheFormat) {
+    form.Document().SetText("a b");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d.mcp")));
+    Save(In("d.mcp/report.col"), 1);
+    EXPECT_EQ(Contents(In("d.mcp/report.col")), "a b");
+    Save(In("x.mcp.col"), 1);
+    EXPECT_EQ(Contents(In("x.mcp.col")), "a b");
+    Save(In("UPPER.MCL"), 1);
+    EXPECT_EQ(Contents(In("UPPER.MCL")), "/say a\xA0"
+                                         "b");
+    Open(In("UPPER.MCL"));
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(Text(), "a\xA0"
+                      "b\r\n\r\n");
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(FileCommandsTest, ConvertedSavesSayWhatTheyLeaveOutAndMayBeDeclined) {
+    form.Document().SetText("one\r\n\r\nthree");
+    const QString question = "2 lines will not be written: a popup ends at its first empty line, "
+                             "line 2.\n\nSave anyway?";
+    messages.confirmReply = false;
+    Save(In("party"), 2);
+    EXPECT_EQ(messages.questions, QStringList({question}));
+    EXPECT_FALSE(QFileInfo::exists(In("party.mcl")));
+    messages.confirmReply = true;
+    Save(In("party"), 4);
+    EXPECT_EQ(Contents(In("party.mcp")), "/say one\r\n");
+
+    // Declined in the chooser, the chooser stays for another format.
+    messages.questions.clear();
+    messages.confirmReply = false;
+    Save(In("party.txt"), 5);
+    chooser.fipcl->setChecked(true);
+    chooser.fiOK->click();
+    EXPECT_EQ(messages.questions, QStringList({question}));
+    EXPECT_FALSE(QFileInfo::exists(In("party.txt")));
+    EXPECT_TRUE(chooser.isEnabled());
+    EXPECT_FALSE(form.isEnabled());
+    chooser.fitxt->setChecked(true);
+    chooser.fiOK->click();
+    EXPECT_EQ(Contents(In("party.txt")), "one\r\n\r\nthree") << "a raw save keeps every line";
+    EXPECT_TRUE(form.isEnabled());
+
+    // Raw files have no such limit, and lines that carry nothing are not counted.
+    messages.questions.clear();
+    form.Document().SetText("one\r\ntwo\r\n\r\n\r\n");
+    Save(In("party"), 2);
+    EXPECT_TRUE(messages.questions.isEmpty());
+    EXPECT_EQ(Contents(In("party.mcl")), "/say one | /say two");
+}
+
+TEST_F(FileCommandsTest, RawOpenThenSaveGivesBackTheSameBytes) {
+    std::vector<std::string> files = {"lf\nonly\n",        "cr\ronly\r",        "crlf\r\nonly\r\n",
+                                      "mixed\nlf\r\ncr\r", "a\r\r\nb\n\rc\n\n", "no break at all",
+                                      std::string()};
+    // Every byte survives, CR and LF included, whatever they stand next to.
+    for (int c = 0; c < 256; ++c)
+        files.back() += static_cast<char>(c);
+    files.back() += "\n" + files.back();
+    for (const std::string& bytes : files) {
+        Put(In("file.col"), bytes);
+        Open(In("file.col"));
+        Save(In("file.col"), 1);
+        EXPECT_EQ(Contents(In("file.col")), bytes);
+    }
+    Put(In("lf.col"), "a\nb\n");
+    Open(In("lf.col"));
+    form.Document().SetText(Text() + "added");
+    Save(In("lf.col"), 1);
+    EXPECT_EQ(Contents(In("lf.col")), "a\nb\nadded") << "edited, the file keeps its style";
+
+    Open(In("lf.col"));
+    form.New1->trigger();
+    form.Document().SetText("new\r\ndocument");
+    Save(In("new.col"), 1);
+    EXPECT_EQ(Contents(In("new.col")), "new\r\ndocument");
+
+    Open(In("lf.col"));
+    Put(In("x.mcl"), "/say a | /say b");
+    Open(In("x.mcl"));
+    Save(In("from-mcl.col"), 1);
+    EXPECT_EQ(Contents(In("from-mcl.col")), "a\r\nb\r\n\r\n");
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(FileCommandsTest, AReadErrorIsReportedAndTheEditorKeepsItsText) {
+    form.Document().SetText("precious");
+    // A process's memory cannot be read from address 0, though it opens.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    for (QRadioButton* format : {chooser.ficol, chooser.fimcl}) {
+        messages.errors.clear();
+        Open(unreadable);
+        format->setChecked(true);
+        chooser.fiOK->click();
+        EXPECT_EQ(messages.errors, QStringList({"Cannot read file " + unreadable}));
+        EXPECT_EQ(Text(), "precious");
+        EXPECT_TRUE(chooser.isEnabled()) << "a failing OK keeps the chooser";
+        EXPECT_FALSE(form.isEnabled());
+        chooser.ficancel->click();
+    }
+}
+
+TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
+    form.Document().SetText("a b\r\nc  d");
+    const struct {
+        QRadioButton* choice;
+        std::string saved;
+        std::string opened;
+    } cases[] = {
+        {chooser.ficol, "a b\r\nc  d", "/say a b | /say c  d"},
+        {chooser.fitxt, "a b\r\nc  d", "/say a b | /say c  d"},
+        {chooser.fimcl,
+         "/say a\xA0"
+         "b | /say c\xA0\xA0"
+         "d",
+         "a b\r\nc  d\r\n\r\n"},
+        {chooser.fimcp,
+         "/say a\xA0"
+         "b\r\n/say c\xA0\xA0"
+         "d\r\n",
+         "a b\r\nc  d\r\n\r\n"},
+        {chooser.fipcl,
+         "a\xA0"
+         "b | c\xA0\xA0"
+         "d",
+         {}},
+    };
+    for (const auto& c : cases) {
+        const QString name = In(c.choice->objectName() + ".txt");
+        Save(name, 5);
+        ASSERT_TRUE(chooser.isEnabled());
+        c.choice->setChecked(true);
+        chooser.fiOK->click();
+        EXPECT_EQ(Contents(name), c.saved) << c.choice->objectName().toStdString();
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(chooser.isEnabled());
+    }
+    Put(In("popup.txt"), "/say a b | /say c  d");
+    for (const auto& c : cases) {
+        if (c.choice == chooser.fipcl)
+            continue;
+        form.Document().SetText("before");
+        Open(In("popup.txt"));
+        ASSERT_TRUE(chooser.isEnabled());
+        c.choice->setChecked(true);
+        chooser.fiOK->click();
+        EXPECT_EQ(Text(), c.opened) << c.choice->objectName().toStdString();
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(chooser.isEnabled());
+    }
+
+    // A failing OK keeps the chooser open and the main window disabled, to try again.
+    Put(In("file"), "a file");
+    Save(In("file/notes.txt"), 5);
+    chooser.ficol->setChecked(true);
+    chooser.fiOK->click();
+    EXPECT_EQ(messages.errors, QStringList({"Cannot create file " + In("file/notes.txt")}));
+    EXPECT_TRUE(chooser.isEnabled());
+    EXPECT_FALSE(form.isEnabled());
+    chooser.ficancel->click();
+    EXPECT_TRUE(form.isEnabled());
 }

@@ -19,29 +19,48 @@ TEST(CompleteSaveName, Table) {
         {"party.txt", 2, "party.txt"},
         {"a.b", 1, "a.b.col"},
         {"/dir.x/name", 2, "/dir.x/name.mcl"},
+        {"/d.mcp/ab", 1, "/d.mcp/ab.col"},
+        {"/a./bc", 1, "/a./bc.col"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompleteSaveName(c.typed, c.filter), c.completed) << c.typed << " " << c.filter;
 }
 
-TEST(FileTypes, DecidedByContainedExtensionsWithCase) {
-    EXPECT_EQ(OpenTypeOf("x.col.mcl"), PopupFileType::Mcl);
-    EXPECT_EQ(SaveTypeOf("x.col.mcl"), PopupFileType::Mcl);
-    EXPECT_EQ(OpenTypeOf("/a.mcl/party.txt"), PopupFileType::Mcl);
-    EXPECT_EQ(OpenTypeOf("PARTY.MCL"), std::nullopt);
-    EXPECT_EQ(OpenTypeOf("p.pcl"), std::nullopt);
-    EXPECT_EQ(OpenTypeOf("p.txt"), std::nullopt);
-    EXPECT_EQ(SaveTypeOf("p.pcl"), PopupFileType::Pcl);
-    EXPECT_EQ(SaveTypeOf("p.txt"), std::nullopt);
-    EXPECT_EQ(OpenTypeOf("p.col"), PopupFileType::Raw);
+TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
+    using T = PopupFileType;
+    const struct {
+        const char* name;
+        std::optional<T> open;
+        std::optional<T> save;
+    } cases[] = {
+        {"x.col.mcl", T::Mcl, T::Mcl},
+        {"x.mcp.col", T::Raw, T::Raw},
+        {"x.mcl.txt", std::nullopt, std::nullopt},
+        {"/d.mcp/report.col", T::Raw, T::Raw},
+        {"/a.mcl/party.txt", std::nullopt, std::nullopt},
+        {"/a.mcl/party", std::nullopt, std::nullopt},
+        {"PARTY.MCL", T::Mcl, T::Mcl},
+        {"p.Mcp", T::Mcp, T::Mcp},
+        {"p.COL", T::Raw, T::Raw},
+        {"p.pcl", std::nullopt, T::Pcl},
+        {"p.txt", std::nullopt, std::nullopt},
+        {"p.mcl.", std::nullopt, std::nullopt},
+        {"pmcl", std::nullopt, std::nullopt},
+        {".col", T::Raw, T::Raw},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpenTypeOf(c.name), c.open) << c.name;
+        EXPECT_EQ(SaveTypeOf(c.name), c.save) << c.name;
+    }
 }
 
 TEST(FileFilters, DescriptionsAndPatterns) {
     ASSERT_EQ(OpenFilters().size(), 5);
     EXPECT_EQ(OpenFilters()[2].description, "Tintrow mIRC /play -cp files (*.mcp)");
     EXPECT_EQ(OpenFilters()[4].description, "All files");
-    EXPECT_EQ(OpenFilters()[4].pattern, "*.*");
+    EXPECT_EQ(OpenFilters()[4].pattern, "*");
     ASSERT_EQ(SaveFilters().size(), 6);
     EXPECT_EQ(SaveFilters()[2].description, "Tintrow pIRCh Popup lines file (*.pcl)");
-    EXPECT_EQ(SaveFilters()[5].description, "All files (*.*)");
+    EXPECT_EQ(SaveFilters()[5].description, "All files (*)");
+    EXPECT_EQ(SaveFilters()[5].pattern, "*");
 }

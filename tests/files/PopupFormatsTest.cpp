@@ -1,10 +1,19 @@
 #include "files/PopupFormats.h"
+#include "files/PopupEncoder.h"
 #include "files/PopupReader.h"
+#include "tests/support/PopupReadingReference.h"
 #include "tests/support/StringDocument.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
+
+std::string EncodedLine(std::string line) {
+    std::replace(line.begin(), line.end(), ' ', '\xA0');
+    return EncodePopupLine(line);
+}
 
 PopupLineArray Lines(std::initializer_list<std::string> text) {
     PopupLineArray lines;
@@ -49,13 +58,25 @@ TEST(SplitPopupPieces, Cases) {
     } cases[] = {
         {"/say A | /say B", {"A | ", "B"}, "A\r\nB\r\n\r\n"},
         {"/say A\r\n/say B\r\n", {"A", "B"}, "A\r\nB\r\n\r\n"},
-        {"xy/say z", {"y", "z"}, "y\r\nz\r\n\r\n"},
-        {"hello", {"ello"}, "ello\r\n\r\n"},
         {"", {""}, "\r\n\r\n"},
-        {"/say a |/say b", {"a |", "b"}, "a\r\nb\r\n\r\n"},
-        {"/sa\r\ny x", {"x"}, "x\r\n\r\n"},
-        {"/SAY x", {"SAY x"}, "SAY x\r\n\r\n"},
         {"/say a\x1a/say b", {"a"}, "a\r\n\r\n"},
+        // Text that does not start with "/say" keeps its first byte.
+        {"hello", {"hello"}, "hello\r\n\r\n"},
+        {"xy/say z", {"xy/say z"}, "xy/say z\r\n\r\n"},
+        {"junk\r\n/say a", {"junk", "a"}, "junk\r\na\r\n\r\n"},
+        {"\r\n/say a", {"a"}, "a\r\n\r\n"},
+        // "/say" is a command only at a line's start or after a bar and spaces, as a word.
+        {"/say type /say hi", {"type /say hi"}, "type /say hi\r\n\r\n"},
+        {"/say see http://x.org/sayings now",
+         {"see http://x.org/sayings now"},
+         "see http://x.org/sayings now\r\n\r\n"},
+        {"/say a |/say b", {"a |/say b"}, "a |/say b\r\n\r\n"},
+        {"/say a |  /say b", {"a |  ", "b"}, "a |  \r\nb\r\n\r\n"},
+        {"/say a\r\n/say\r\n/say b |\r\n/say c", {"a", "", "b |", "c"}, "a\r\n\r\nb\r\nc\r\n\r\n"},
+        {"/sayings\r\n/say\tx", {"/sayings/say\tx"}, "/sayings/say\tx\r\n\r\n"},
+        {"/sa\r\ny x", {"/say x"}, "/say x\r\n\r\n"},
+        {"/SAY x", {"/SAY x"}, "/SAY x\r\n\r\n"},
+        {"/say  x", {" x"}, " x\r\n\r\n"},
     };
     for (const auto& c : cases) {
         PopupArrays arrays;
@@ -69,6 +90,28 @@ TEST(SplitPopupPieces, Cases) {
     }
 }
 
+TEST(LoadPiecesIntoEditor, TrimsASeparatorThenASpaceAndBar) {
+    const struct {
+        std::string piece;
+        std::string line;
+    } cases[] = {
+        {"a | | ", "a"},    {"a | ", "a"}, {"a |", "a"}, {"a | | | ", "a |"},
+        {"a |  ", "a |  "}, {"a|", "a|"},  {" | ", ""},  {"a\xA0|", "a\xA0|"},
+    };
+    PopupArrays arrays;
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        arrays.PopupLines[i] = cases[i].piece;
+        expected += cases[i].line + "\r\n";
+    }
+    arrays.ExportLineCount = static_cast<int>(std::size(cases)) - 1;
+    StringDocument editor;
+    LoadPiecesIntoEditor(editor, arrays);
+    EXPECT_EQ(editor.GetText(), expected + "\r\n");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(arrays.PopupLines[i], cases[i].line) << "trimmed in place";
+}
+
 TEST(SplitPopupPieces, CountsPiecesThatDoNotFit) {
     std::string bytes;
     for (int i = 0; i < 105; ++i)
@@ -79,42 +122,101 @@ TEST(SplitPopupPieces, CountsPiecesThatDoNotFit) {
     EXPECT_EQ(arrays.PopupLines[100], "100");
 }
 
-TEST(ConvertedBytes, WriteReadWriteGivesTheSameBytes) {
-    const PopupLineArray popup = Lines({"\x03"
-                                        "4,1Hi $1, it is $time now",
-                                        "a  b %c1 x", "end |"});
+namespace {
+
+// Reading a written file gives the editor the written lines, then an empty line.
+void ExpectReadsBack(const PopupLineArray& popup) {
+    std::string written;
+    for (int i = 0; i <= LastPopupLine(popup); ++i)
+        written += EncodedLine(popup[static_cast<std::size_t>(i)]) + "\r\n";
+    written += "\r\n";
     for (const ConvertedFormat format : {ConvertedFormat::Mcl, ConvertedFormat::Mcp}) {
-        const std::string first = ConvertedBytes(format, popup);
+        const std::string bytes = ConvertedBytes(format, popup);
         PopupArrays arrays;
-        SplitPopupPieces(first, arrays);
+        SplitPopupPieces(bytes, arrays);
         StringDocument editor;
         LoadPiecesIntoEditor(editor, arrays);
+        ASSERT_EQ(editor.GetText(), written) << bytes;
         SnapshotEditorLines(editor, arrays);
-        EXPECT_EQ(ConvertedBytes(format, arrays.ExportLines), first);
+        ASSERT_EQ(ConvertedBytes(format, arrays.ExportLines), bytes);
     }
 }
 
-TEST(SplitPopupPieces, ChunksOfAnySizeGiveTheSamePieces) {
-    std::string bytes = "xy/say a | /sa\r\ny b\r\n/s/say c//say\x0d\x0a/say d";
-    for (int i = 0; i < 110; ++i)
-        bytes += "/say " + std::to_string(i) + "\r\n/";
-    bytes += "\r\nsay tail\x1a/say after the end";
-    PopupArrays whole;
-    const int leftOut = SplitPopupPieces(bytes, whole);
-    EXPECT_GT(leftOut, 0);
-    for (const std::size_t chunk :
-         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+} // namespace
+
+TEST(ConvertedBytes, WrittenLinesReadBack) {
+    ExpectReadsBack(Lines({"\x03"
+                           "4,1Hi $1, it is $time now",
+                           "a  b %c1 x", "end |"}));
+    ExpectReadsBack(Lines({"type /say hello to greet", "see http://x.org/sayings now"}));
+    ExpectReadsBack(Lines({"/say", "x|/say y", "a | /say b $1 | /say", "$me /say", "|", "/s"}));
+    ExpectReadsBack(Lines({"", "after an empty first line"}));
+    ExpectReadsBack(Lines({" lead", "trail $1 ", "$1 "}));
+}
+
+// Any popup written reads back, except for what the format cannot carry: a line that, encoded,
+// ends in a space and a bar (taken for a separator) or holds the end-of-file byte.
+TEST(ConvertedBytes, AnyPopupReadsBack) {
+    static const std::vector<std::string> fragments = {"/say",
+                                                       "/",
+                                                       "say",
+                                                       " ",
+                                                       "|",
+                                                       "$1",
+                                                       "$me",
+                                                       "%c1",
+                                                       "x",
+                                                       "\xA0",
+                                                       "\x03"
+                                                       "4",
+                                                       "\t",
+                                                       ""};
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        PopupLineArray popup;
+        const int lines = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < lines; ++i) {
+            std::string& line = popup[static_cast<std::size_t>(i)];
+            for (int n = static_cast<int>(random() % 10); n > 0; --n) {
+                if (random() % 8 == 0)
+                    line += static_cast<char>(random() % 256);
+                else
+                    line += fragments[random() % fragments.size()];
+            }
+            const std::string encoded = EncodedLine(line);
+            if (line.find_first_of("\r\n\x1a") != std::string::npos || encoded.ends_with(" |"))
+                line = "x";
+        }
+        ExpectReadsBack(popup);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(SplitPopupPieces, AnyChunksFollowTheByteByByteRule) {
+    static const std::vector<std::string> fragments = {
+        "/say", "/say ", "/", "say", " ", "|", "| ", "\r", "\n", "\r\n", "x", "\x1a", "y"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        for (int n = round % 5 == 0 ? 110 : 0; n > 0; --n)
+            bytes += "/say x\n";
+        for (int n = static_cast<int>(random() % 300); n > 0; --n)
+            bytes += fragments[random() % fragments.size()];
+        if (round % 4 != 0)
+            bytes.erase(std::remove(bytes.begin(), bytes.end(), '\x1a'), bytes.end());
+        const std::vector<std::string> expected = reference::ReadPieces(bytes);
+        const std::size_t chunk = 1 + random() % 9;
         PopupArrays pieces;
         PieceSplitter splitter(pieces);
         for (std::size_t at = 0; at < bytes.size(); at += chunk)
             splitter.Feed(std::string_view(bytes).substr(at, chunk));
-        EXPECT_EQ(splitter.Finish(), leftOut) << chunk;
-        EXPECT_EQ(pieces.ExportLineCount, whole.ExportLineCount) << chunk;
-        EXPECT_EQ(pieces.PopupLines, whole.PopupLines) << chunk;
+        const int kept = static_cast<int>(std::min<std::size_t>(expected.size(), 101));
+        ASSERT_EQ(splitter.Finish(), static_cast<int>(expected.size()) - kept) << bytes;
+        ASSERT_EQ(pieces.ExportLineCount, kept - 1) << bytes;
+        for (int i = 0; i < kept; ++i)
+            ASSERT_EQ(pieces.PopupLines[static_cast<std::size_t>(i)],
+                      expected[static_cast<std::size_t>(i)])
+                << bytes << " in chunks of " << chunk;
     }
-    EXPECT_EQ(whole.PopupLines[0], "y");
-    EXPECT_EQ(whole.PopupLines[1], "a | ");
-    EXPECT_EQ(whole.PopupLines[2], "b/s");
-    EXPECT_EQ(whole.PopupLines[3], "c/");
-    EXPECT_EQ(whole.PopupLines[4], "d") << "a \"/say\" right after another is dropped";
 }

@@ -67,10 +67,88 @@ TEST(PreparePopupLines, TellsWhenLinesAreLeftOut) {
     for (int i = 0; i < 101; ++i)
         text += "x\r\n";
     PopupLineArray lines;
-    EXPECT_FALSE(PreparePopupLines(StringDocument(text), SampleIdentity(), FixedClock(), lines));
-    EXPECT_TRUE(
-        PreparePopupLines(StringDocument(text + "extra"), SampleIdentity(), FixedClock(), lines));
+    EXPECT_EQ(PreparePopupLines(StringDocument(text), SampleIdentity(), FixedClock(), lines).count,
+              0);
+    const LinesLeftOut more =
+        PreparePopupLines(StringDocument(text + "extra"), SampleIdentity(), FixedClock(), lines);
+    EXPECT_EQ(more.reason, LinesLeftOut::Reason::Capacity);
+    EXPECT_EQ(more.count, 1);
     EXPECT_EQ(lines[100], "x");
+    const LinesLeftOut afterEmpty = PreparePopupLines(StringDocument("one\r\n\r\nthree\r\n\r\n"),
+                                                      SampleIdentity(), FixedClock(), lines);
+    EXPECT_EQ(afterEmpty.reason, LinesLeftOut::Reason::EmptyLine);
+    EXPECT_EQ(afterEmpty.count, 2) << "the empty line and three; the empty end carries nothing";
+}
+
+TEST(PreparePopupLines, TrailingSpaceTokens) {
+    const Identity& id = SampleIdentity();
+    const struct {
+        const char* line;
+        bool losesItsSpace;
+    } cases[] = {
+        {"a %c1 ", true},
+        {"a %c2 ", true},
+        {"a %c3 ", true},
+        {"a %c4 ", true},
+        {"a %c5 ", true},
+        {"a %c6 ", true},
+        {"a %c7 ", true},
+        {"a %c8 ", true},
+        {"a %c9 ", true},
+        {"a $1 ", true},
+        {"a %nn ", true},
+        {"a %az ", true},
+        {"a %mz ", true},
+        {"a %me ", true},
+        {"a $me ", true},
+        {"a %cz ", true},
+        {"a $time ", true},
+        {"a $date ", true},
+        {"a $chan ", true},
+        {"a $fulldate ", true},
+        {"$1 ", true},
+        // Not a token, or not at the very end of the line.
+        {"a %chan ", false},
+        {"a x$+ ", false},
+        {"a %c0 ", false},
+        {"a %C1 ", false},
+        {"a $ME ", false},
+        {"a $10 ", false},
+        {"a $1  ", false},
+        {"a $1 x", false},
+        {"a $1\t", false},
+        {"a $ ", false},
+        {"a 1 ", false},
+    };
+    for (const auto& c : cases) {
+        std::string typed = c.line;
+        if (c.losesItsSpace)
+            typed.pop_back();
+        EXPECT_EQ(Prepare(c.line, id).front(), FillPlaceholders(typed, id, FixedClock())) << c.line;
+    }
+}
+
+TEST(TimeText, LocaleFormatsInTheCodePage) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QTime time(14, 3, 9);
+    const struct {
+        QString format;
+        std::string expected;
+    } cases[] = {
+        {QStringLiteral("h:mm:ss AP t"), "2:03:09 PM"},
+        // Newer locale data spaces AM and PM with a narrow no-break space.
+        {QStringLiteral("h:mm:ss\u202FAP t"), "2:03:09 PM"},
+        {QStringLiteral("HH\u2009mm\u2009ss"), "14 03 09"},
+        // A space the code page has stays as it is.
+        {QStringLiteral("HH\u00A0mm"), "14\xA0"
+                                       "03"},
+        {QStringLiteral("HH:mm:ss 'Ortszeit' t"), "14:03:09 Ortszeit"},
+        {QStringLiteral("'Klock' H.mm:ss (t)"), "Klock 14.03:09"},
+        {QStringLiteral("H 'o''clock', mm t"), "14 o'clock, 03"},
+        {QStringLiteral("HH:mm:ss tttt"), "14:03:09"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatLongTime(english, c.format, time), c.expected) << c.format.toStdString();
 }
 
 TEST(PreparePopupLines, ReadsTheFirst4096CharactersOfALongerLine) {

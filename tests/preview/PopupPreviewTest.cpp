@@ -5,6 +5,8 @@
 #include "tests/support/StringDocument.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,47 @@ TEST_F(PreviewTest, ColourCodes) {
     EXPECT_EQ(Row(0), "<Alpha> a,");
     EXPECT_EQ(Row(1), "<Alpha> b");
     ExpectCell(8, 1, 'b', Black, White);
+}
+
+// A code right after a colour code: the colour code ends at it, takes its colours, and the code
+// still acts. ^B, ^C and ^_ stand for the bytes 2, 3 and 31; the cells follow the nick prefix.
+TEST_F(PreviewTest, CodesRightAfterAColourCode) {
+    const ColorValue Brown = MircIndexToColor(5), Green = MircIndexToColor(3),
+                     LightBlue = MircIndexToColor(12);
+    struct CodeCase {
+        const char* text;
+        std::vector<Cell> cells;
+    };
+    const CodeCase cases[] = {
+        {"^C4^Bx", {{'x', Red, White, true, false}}},
+        {"^C4,1^_x", {{'x', Red, Black, false, true}}},
+        {"^C4^C5x", {{'x', Brown, White, false, false}}},
+        {"^C4,^Bx", {{',', Red, White, false, false}, {'x', Red, White, true, false}}},
+        {"^C4,12^Bx", {{'x', Red, LightBlue, true, false}}},
+        {"^C12,3^Bx", {{'x', LightBlue, Green, true, false}}},
+        {"^C04^B^Bx", {{'x', Red, White, false, false}}},
+        {"^C^Bx", {{'x', Yellow, White, true, false}}},
+        {"^C4,1^C^_x", {{'x', Yellow, White, false, true}}},
+    };
+    for (const CodeCase& c : cases) {
+        std::string text = c.text;
+        for (const auto& [name, byte] : {std::pair{"^B", '\x02'}, {"^C", '\x03'}, {"^_", '\x1f'}})
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+                text.replace(at, 2, 1, byte);
+        Show(text);
+        std::string shown;
+        for (const Cell& cell : c.cells)
+            shown += cell.c;
+        EXPECT_EQ(Row(0), "<Alpha> " + shown) << c.text;
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            const Cell cell = At(8 + static_cast<int>(i), 0);
+            const Cell& want = c.cells[i];
+            EXPECT_EQ(cell.fore, want.fore) << c.text << " cell " << i;
+            EXPECT_EQ(cell.back, want.back) << c.text << " cell " << i;
+            EXPECT_EQ(cell.bold, want.bold) << c.text << " cell " << i;
+            EXPECT_EQ(cell.underline, want.underline) << c.text << " cell " << i;
+        }
+    }
 }
 
 TEST_F(PreviewTest, BoldAndUnderlineNestAndEndWithTheLine) {

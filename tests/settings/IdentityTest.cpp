@@ -61,7 +61,10 @@ TEST_F(SettingsFileTest, ReadsThreeLinesByItsByteRules) {
     } cases[] = {
         {"CR LF", "Alpha\r\nBeta\r\n#chan\r\n", "Alpha", "Beta", "#chan"},
         {"bare CR", "Alpha\rBeta\r#chan", "Alpha", "Beta", "#chan"},
-        {"bare LF stays in the value", "Alpha\nBeta\r\n", "Alpha\nBeta", "", "#tintrow"},
+        {"bare LF", "Alpha\nBeta\n#chan\n", "Alpha", "Beta", "#chan"},
+        {"mixed", "Alpha\nBeta\r\n#chan\r", "Alpha", "Beta", "#chan"},
+        {"LF CR is two ends", "Alpha\n\rBeta\n", "Alpha", "", "Beta"},
+        {"empty values", "\n\r\n#chan", "", "", "#chan"},
         {"one line", "Alpha\r\n", "Alpha", "", "#tintrow"},
         {"byte 26 ends the file", "Al\x1apha\r\nBeta", "Al", "", "#tintrow"},
         {"spaces stay", " A \r\n B \r\n", " A ", " B ", "#tintrow"},
@@ -95,4 +98,8 @@ TEST_F(SettingsFileTest, WriteReplacesTheFileWithThreeLines) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, " n \r\n\r\n#c\r\n");
+    ReadSettings(identity, path);
+    EXPECT_EQ(identity.Nick, " n ");
+    EXPECT_EQ(identity.TargetNick, "");
+    EXPECT_EQ(identity.Channel, "#c");
 }

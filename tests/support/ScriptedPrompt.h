@@ -7,10 +7,8 @@
 // Answers the file dialogs from a list of choices set by the test; an empty list cancels.
 class ScriptedPrompt final : public FilePrompt {
 public:
-    std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters,
-                                      const QString& defaultSuffix) override {
+    std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters) override {
         lastFilters = filters;
-        lastSuffix = defaultSuffix;
         return Next();
     }
     std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) override {
@@ -20,7 +18,6 @@ public:
 
     QList<FileChoice> answers;
     QList<FileFilter> lastFilters;
-    QString lastSuffix;
 
 private:
     std::optional<FileChoice> Next() {

@@ -3,6 +3,7 @@
 #include "app/PopupEditor.h"
 #include "platform/Cp1252.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -48,4 +49,29 @@ TEST_F(CharacterMapTest, DelChrLeavesTheDisplayAndWorksWhileTheMainWindowIsDisab
     EXPECT_EQ(map.CodeDisplay(), " Alt-120");
     widget.undo();
     EXPECT_EQ(document.GetText(), "ab");
+}
+
+TEST_F(CharacterMapTest, ScreenReadersHearTheCharacterAndItsCode) {
+    const auto spoken = [this](int code) {
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(map.ButtonForCode(code));
+        return button == nullptr ? QString() : button->text(QAccessible::Name);
+    };
+    const struct {
+        int code;
+        QString name;
+    } cases[] = {
+        {233, QStringLiteral("\u00E9, 233")},
+        {65, QStringLiteral("A, 65")},
+        {38, QStringLiteral("&, 38")},
+        {168, QStringLiteral("\", 34")},
+        {128, QStringLiteral("\u20AC, 128")},
+        {32, QStringLiteral("space, 32")},
+        {160, QStringLiteral("no-break space, 160")},
+        {173, QStringLiteral("soft hyphen, 173")},
+        {127, QStringLiteral("delete, 127")},
+        {0x81, QStringLiteral("unassigned, 129")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spoken(c.code), c.name) << c.code;
 }

@@ -12,16 +12,16 @@ constexpr ColorValue Red = MakeColor(255, 0, 0);
 } // namespace
 
 TEST(Codes, PaintAndFpaint) {
-    EXPECT_EQ(PaintCode(Black, White), "\x03"
-                                       "1,0");
-    EXPECT_EQ(PaintCode(Teal, White), "\x03"
-                                      "10,0");
-    EXPECT_EQ(PaintCode(Olive, Black), "\x03"
-                                       "7,1");
-    EXPECT_EQ(FpaintCode(Aqua), "\x03"
-                                "11");
-    EXPECT_EQ(FpaintCode(Olive), "\x03"
-                                 "7");
+    EXPECT_EQ(PaintCode(Black, White, ""), "\x03"
+                                           "1,0");
+    EXPECT_EQ(PaintCode(Teal, White, ""), "\x03"
+                                          "10,0");
+    EXPECT_EQ(PaintCode(Olive, Black, ""), "\x03"
+                                           "7,1");
+    EXPECT_EQ(FpaintCode(Aqua, ""), "\x03"
+                                    "11");
+    EXPECT_EQ(FpaintCode(Olive, ""), "\x03"
+                                     "7");
 }
 
 TEST(InsertAtCaret, Cases) {
@@ -45,7 +45,7 @@ TEST(InsertAtCaret, Cases) {
          "cd",
          5},
         {"empty last line", "ab\r\n", 4, "\x02", "ab\r\n\x02", 5},
-        {"no leading zero", "5 apples", 0,
+        {"before text", "5 apples", 0,
          "\x03"
          "4",
          "\x03"

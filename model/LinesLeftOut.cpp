@@ -1,0 +1,29 @@
+#include "model/LinesLeftOut.h"
+
+#include "model/PopupArrays.h"
+
+LinesLeftOut LinesAfterPopup(const PopupDocument& document) {
+    LinesLeftOut leftOut;
+    while (leftOut.lastLine + 1 < PopupLineCapacity &&
+           !document.GetLine(leftOut.lastLine + 1).empty())
+        ++leftOut.lastLine;
+    int lastText = document.LineCount() - 1;
+    while (lastText > leftOut.lastLine && document.GetLine(lastText).empty())
+        --lastText;
+    leftOut.count = lastText - leftOut.lastLine;
+    if (leftOut.count > 0)
+        leftOut.reason = leftOut.lastLine + 1 == PopupLineCapacity
+                             ? LinesLeftOut::Reason::Capacity
+                             : LinesLeftOut::Reason::EmptyLine;
+    return leftOut;
+}
+
+std::string LinesText(int count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+std::string WhyLeftOut(const LinesLeftOut& leftOut) {
+    if (leftOut.reason == LinesLeftOut::Reason::Capacity)
+        return "a popup holds at most " + LinesText(PopupLineCapacity);
+    return "a popup ends at its first empty line, line " + std::to_string(leftOut.lastLine + 2);
+}

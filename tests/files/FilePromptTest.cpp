@@ -1,0 +1,78 @@
+#include "files/FilePrompt.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the next file dialog: picks the filter and the file, then accepts. A message box the
+// dialog raises instead is closed and recorded, and a dialog still open at the deadline is
+// rejected, so that a fault cannot hang the test.
+struct DialogAnswer {
+    QString filter;
+    QString file;
+    QStringList messageBoxes;
+
+    void Arm() {
+        auto* poll = new QTimer;
+        auto* clock = new QElapsedTimer;
+        clock->start();
+        QObject::connect(poll, &QTimer::timeout, [this, poll, clock] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible())
+                    continue;
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    messageBoxes << box->text();
+                    box->done(QMessageBox::Ok);
+                    return;
+                }
+                if (auto* found = qobject_cast<QFileDialog*>(window))
+                    dialog = found;
+            }
+            if (dialog != nullptr && !answered) {
+                answered = true;
+                dialog->selectNameFilter(filter);
+                dialog->selectFile(file);
+                // Queued: a message box it raises must not block this timer.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else if (dialog != nullptr && clock->elapsed() > 10000) {
+                dialog->reject();
+            } else if (dialog == nullptr && answered) {
+                poll->deleteLater();
+                delete clock;
+            }
+        });
+        poll->start(20);
+    }
+
+    bool answered = false;
+};
+
+} // namespace
+
+TEST(FileDialogs, OpenTakesANameWithoutADotAsItIsAndAllFilesListsIt) {
+    QTemporaryDir dir;
+    const QString readme = dir.filePath(QStringLiteral("README"));
+    std::ofstream(readme.toStdString()) << "text";
+
+    DialogAnswer answer{QStringLiteral("All files (*)"), readme, {}};
+    answer.Arm();
+    FileDialogs dialogs(nullptr);
+    const auto choice = dialogs.AskOpen(OpenFilters());
+    EXPECT_TRUE(answer.messageBoxes.isEmpty()) << answer.messageBoxes.join(' ').toStdString();
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->name, readme) << "nothing is appended to the name";
+    EXPECT_EQ(choice->filterIndex, 5);
+
+    EXPECT_EQ(QDir(dir.path()).entryList({OpenFilters().back().pattern}, QDir::Files),
+              QStringList({"README"}));
+    EXPECT_EQ(QDir(dir.path()).entryList({SaveFilters().back().pattern}, QDir::Files),
+              QStringList({"README"}));
+}

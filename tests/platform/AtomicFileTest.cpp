@@ -1,0 +1,167 @@
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "tests/support/AsNobody.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct AtomicFileTest : ::testing::Test {
+    std::string In(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::string Contents(const std::string& name) const {
+        std::ifstream in(In(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+        std::ofstream(In(name), std::ios::binary) << bytes;
+        ::chmod(In(name).c_str(), mode);
+    }
+    void Folder(const std::string& name, mode_t mode) const {
+        ::mkdir(In(name).c_str(), 0);
+        ::chmod(In(name).c_str(), mode);
+    }
+    bool IsLink(const std::string& name) const {
+        struct stat info {};
+        return ::lstat(In(name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    }
+    ino_t Inode(const std::string& name) const {
+        struct stat info {};
+        ::lstat(In(name).c_str(), &info);
+        return info.st_ino;
+    }
+    QStringList Entries(const std::string& folder) const {
+        return QDir(QString::fromStdString(In(folder)))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // The write as nobody: 0, or the error's code.
+    int WriteAsNobody(const std::string& name, const std::string& bytes) const {
+        return AsNobody([&] {
+            try {
+                WriteFileAtomically(In(name), bytes);
+                return 0;
+            } catch (const ECreateError& error) {
+                return 200 + error.code();
+            } catch (const io::EInOutError& error) {
+                return error.code();
+            }
+        });
+    }
+
+    // Nobody must reach the folders inside.
+    AtomicFileTest() { ::chmod(dir.path().toLocal8Bit().constData(), 0755); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AtomicFileTest, ALinkIsFollowedAndStaysALink) {
+    Put("target.col", "old");
+    Folder("links", 0755);
+    ASSERT_EQ(::symlink("../target.col", In("links/relative.col").c_str()), 0);
+    ASSERT_EQ(::symlink(In("links/relative.col").c_str(), In("chain.col").c_str()), 0);
+    WriteFileAtomically(In("chain.col"), "new");
+    EXPECT_TRUE(IsLink("chain.col"));
+    EXPECT_TRUE(IsLink("links/relative.col"));
+    EXPECT_EQ(Contents("target.col"), "new");
+
+    ASSERT_EQ(::symlink("made-by-save.col", In("dangling.col").c_str()), 0);
+    WriteFileAtomically(In("dangling.col"), "created");
+    EXPECT_TRUE(IsLink("dangling.col"));
+    EXPECT_EQ(Contents("made-by-save.col"), "created");
+
+    ASSERT_EQ(::symlink("loop.col", In("loop.col").c_str()), 0);
+    EXPECT_THROW(WriteFileAtomically(In("loop.col"), "x"), ECreateError);
+}
+
+TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsLeftAlone) {
+    Folder("open", 0777);
+    Put("open/read-only.col", "keep", 0444);
+    const ino_t before = Inode("open/read-only.col");
+    EXPECT_EQ(WriteAsNobody("open/read-only.col", "new"), 200 + 5) << "access denied, not created";
+    EXPECT_EQ(Contents("open/read-only.col"), "keep");
+    EXPECT_EQ(Inode("open/read-only.col"), before);
+    EXPECT_EQ(Entries("open"), QStringList({"read-only.col"}));
+
+    Folder("closed", 0755);
+    EXPECT_EQ(WriteAsNobody("closed/new.col", "new"), 200 + 5);
+    EXPECT_TRUE(Entries("closed").isEmpty());
+}
+
+TEST_F(AtomicFileTest, AWritableFileInAFolderThatRefusesIsWrittenInPlace) {
+    Folder("closed", 0755);
+    Put("closed/shared.col", "old contents", 0666);
+    EXPECT_EQ(WriteAsNobody("closed/shared.col", "new"), 0);
+    EXPECT_EQ(Contents("closed/shared.col"), "new");
+
+    // In a sticky folder the temporary file is allowed, but not the rename over root's file.
+    Folder("sticky", 01777);
+    Put("sticky/shared.col", "old contents", 0666);
+    const ino_t before = Inode("sticky/shared.col");
+    EXPECT_EQ(WriteAsNobody("sticky/shared.col", "new"), 0);
+    EXPECT_EQ(Contents("sticky/shared.col"), "new");
+    EXPECT_EQ(Inode("sticky/shared.col"), before);
+    EXPECT_EQ(Entries("sticky"), QStringList({"shared.col"})) << "no temporary file remains";
+
+    // Written in place, a failure cannot keep the old bytes, but it is reported.
+    Put("closed/big.col", "old", 0666);
+    const int result = AsNobody([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            WriteFileAtomically(In("closed/big.col"), std::string(10000, 'x'));
+            return 0;
+        } catch (const io::EInOutError& error) {
+            return error.code();
+        }
+    });
+    EXPECT_EQ(result, 101) << "Disk full";
+}
+
+TEST_F(AtomicFileTest, NamesOfTheLongestLengthSave) {
+    const std::string name = std::string(251, 'n') + ".col";
+    ASSERT_EQ(name.size(), 255u);
+    WriteFileAtomically(In(name), "first");
+    WriteFileAtomically(In(name), "second");
+    EXPECT_EQ(Contents(name), "second");
+    EXPECT_EQ(Entries(""), QStringList({QString::fromStdString(name)}));
+}
+
+TEST_F(AtomicFileTest, APipeIsWrittenNotReplaced) {
+    ASSERT_EQ(::mkfifo(In("pipe").c_str(), 0666), 0);
+    EXPECT_THROW(WriteFileAtomically(In("pipe"), "nobody reads"), ECreateError)
+        << "fails at once instead of waiting for a reader";
+    const int reader = ::open(In("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    WriteFileAtomically(In("pipe"), "through");
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 7);
+    EXPECT_EQ(std::string(got), "through");
+    ::close(reader);
+    struct stat info {};
+    ::lstat(In("pipe").c_str(), &info);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
+    // Reading a process's memory from address 0 fails after the open succeeded.
+    EXPECT_THROW(ReadWholeFile("/proc/self/mem"), io::EInOutError);
+    try {
+        ReadFileInChunks("/proc/self/mem", 16, [](std::string_view) { return true; });
+        ADD_FAILURE() << "no error";
+    } catch (const EOpenError&) {
+        ADD_FAILURE() << "the open succeeded";
+    } catch (const io::EInOutError& error) {
+        EXPECT_EQ(error.code(), 1117);
+    }
+    EXPECT_THROW(ReadWholeFile("/"), EOpenError) << "a folder is not a file";
+    EXPECT_THROW(ReadWholeFile("/no/such/file"), EOpenError);
+}
