@@ -116,6 +116,23 @@ void TForm1::BuildControls() {
                                          Button7, Button8, Button9, Button10, Button11};
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+    const QList<QPair<QPushButton*, const char*>> tips = {
+        {Button1, "Exit: close Tintrow"},
+        {Button2, "Open: read a popup from a file"},
+        {Button3, "Save: write the popup to a file"},
+        {Button4, "Show: preview the popup as a channel shows it (F5)"},
+        {Button5, "Paint: insert the picker's colours, text and background (Ctrl+K)"},
+        {Button6, "About: who made Tintrow"},
+        {Button7, "Fpaint: insert the picker's text colour only"},
+        {Button8, "Bold: insert a bold code (Ctrl+B)"},
+        {Button9, "Underln: insert an underline code (Ctrl+U)"},
+        {Button10, "Chr: pick a special character to insert"},
+        {Button11, "Drag show: preview in black on white, without colours"},
+    };
+    for (const auto& [button, tip] : tips)
+        button->setToolTip(QString::fromLatin1(tip));
+    ColorGrid1->setToolTip(QStringLiteral(
+        "Colour picker: left button picks the text colour, right button the background"));
 }
 
 void TForm1::BuildMenu() {
@@ -123,29 +140,78 @@ void TForm1::BuildMenu() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setNativeMenuBar(false);
 
-    File1 = bar->addMenu(QStringLiteral("File"));
-    New1 = File1->addAction(QStringLiteral("New"), this, &TForm1::New1Click);
-    Open1 = File1->addAction(QStringLiteral("Open"), this, &TForm1::Open1Click);
-    Save1 = File1->addAction(QStringLiteral("Save"), this, &TForm1::Save1Click);
-    Setup1 = File1->addAction(QStringLiteral("Setup"), this, &TForm1::Setup1Click);
-    Exit1 = File1->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
+    File1 = bar->addMenu(QStringLiteral("&File"));
+    New1 = File1->addAction(QStringLiteral("&New"), this, &TForm1::New1Click);
+    Open1 = File1->addAction(QStringLiteral("&Open"), this, &TForm1::Open1Click);
+    Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
+    SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
+    Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
+    Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
-    View1 = bar->addMenu(QStringLiteral("Tools"));
-    Show1 = View1->addAction(QStringLiteral("Show"), this, &TForm1::Show1Click);
+    Edit1 = bar->addMenu(QStringLiteral("&Edit"));
+    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), Memo1, &PopupEditor::undo);
+    Redo1 = Edit1->addAction(QStringLiteral("&Redo"), Memo1, &PopupEditor::redo);
+    Edit1->addSeparator();
+    Cut1 = Edit1->addAction(QStringLiteral("Cu&t"), Memo1, &PopupEditor::cut);
+    Copy1 = Edit1->addAction(QStringLiteral("&Copy"), Memo1, &PopupEditor::copy);
+    Paste1 = Edit1->addAction(QStringLiteral("&Paste"), Memo1, &PopupEditor::paste);
+    Edit1->addSeparator();
+    SelectAll1 = Edit1->addAction(QStringLiteral("Select &All"), Memo1, &PopupEditor::selectAll);
 
-    Paint1 = bar->addAction(QStringLiteral("Paint"), this, &TForm1::Paint1Click);
+    View1 = bar->addMenu(QStringLiteral("&Tools"));
+    Show1 = View1->addAction(QStringLiteral("&Show"), this, &TForm1::Show1Click);
+    View1->addSeparator();
+    Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
+    Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
+    Underline1 = View1->addAction(QStringLiteral("&Underline"), this, &TForm1::Button9Click);
 
-    Help1 = bar->addMenu(QStringLiteral("Help"));
-    About1 = Help1->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
+    Paint1 = bar->addAction(QStringLiteral("&Paint"), this, &TForm1::Paint1Click);
+
+    Help1 = bar->addMenu(QStringLiteral("&Help"));
+    About1 = Help1->addAction(QStringLiteral("&About"), this, &TForm1::About1Click);
 
     File1->setObjectName(QStringLiteral("File1"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
     View1->setObjectName(QStringLiteral("View1"));
     Help1->setObjectName(QStringLiteral("Help1"));
+    for (const MenuKey& key : MenuKeys())
+        (this->*key.action)->setShortcuts(key.Keys());
     const QList<QPair<QAction*, const char*>> actions = {
-        {New1, "New1"},   {Open1, "Open1"}, {Save1, "Save1"},   {Setup1, "Setup1"},
-        {Exit1, "Exit1"}, {Show1, "Show1"}, {Paint1, "Paint1"}, {About1, "About1"}};
+        {New1, "New1"},     {Open1, "Open1"},     {Save1, "Save1"},   {SaveAs1, "SaveAs1"},
+        {Setup1, "Setup1"}, {Exit1, "Exit1"},     {Undo1, "Undo1"},   {Redo1, "Redo1"},
+        {Cut1, "Cut1"},     {Copy1, "Copy1"},     {Paste1, "Paste1"}, {SelectAll1, "SelectAll1"},
+        {Show1, "Show1"},   {Colour1, "Colour1"}, {Bold1, "Bold1"},   {Underline1, "Underline1"},
+        {Paint1, "Paint1"}, {About1, "About1"}};
     for (const auto& [action, name] : actions)
         action->setObjectName(QString::fromLatin1(name));
+}
+
+QList<QKeySequence> TForm1::MenuKey::Keys() const {
+    const QList<QKeySequence> desktop = QKeySequence::keyBindings(standard);
+    return desktop.isEmpty() ? QList<QKeySequence>{fallback} : desktop;
+}
+
+// Without a desktop that names them, Save As and Exit take the keys most desktops give them.
+const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
+    using K = QKeySequence;
+    static const QList<MenuKey> keys = {
+        {&TForm1::New1, K::New, {}},
+        {&TForm1::Open1, K::Open, {}},
+        {&TForm1::Save1, K::Save, {}},
+        {&TForm1::SaveAs1, K::SaveAs, K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {&TForm1::Exit1, K::Quit, K(Qt::CTRL | Qt::Key_Q)},
+        {&TForm1::Undo1, K::Undo, {}},
+        {&TForm1::Redo1, K::Redo, {}},
+        {&TForm1::Cut1, K::Cut, {}},
+        {&TForm1::Copy1, K::Copy, {}},
+        {&TForm1::Paste1, K::Paste, {}},
+        {&TForm1::SelectAll1, K::SelectAll, {}},
+        {&TForm1::Show1, K::UnknownKey, K(Qt::Key_F5)},
+        {&TForm1::Colour1, K::UnknownKey, K(Qt::CTRL | Qt::Key_K)},
+        {&TForm1::Bold1, K::UnknownKey, K(Qt::CTRL | Qt::Key_B)},
+        {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
+    };
+    return keys;
 }
 
 void TForm1::FormCreate() {
@@ -180,6 +246,7 @@ void TForm1::Exit() {
 }
 
 void TForm1::New() {
+    fileCommands_->ForgetFile();
     document_.Clear();
     state_.arrays.ClearPopupLines();
     state_.lineBreaks = {};
@@ -213,6 +280,9 @@ void TForm1::Button3Click() {
 }
 void TForm1::Save1Click() {
     Button3Click();
+}
+void TForm1::SaveAs1Click() {
+    RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
 }
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
@@ -56,16 +58,37 @@ public:
     QPushButton* Button10;
     QPushButton* Button11;
     QMenu* File1;
+    QMenu* Edit1;
     QMenu* View1;
     QMenu* Help1;
     QAction* New1;
     QAction* Open1;
     QAction* Save1;
+    QAction* SaveAs1;
     QAction* Setup1;
     QAction* Exit1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* SelectAll1;
     QAction* Show1;
+    QAction* Colour1;
+    QAction* Bold1;
+    QAction* Underline1;
     QAction* Paint1;
     QAction* About1;
+
+    // The keys of the menu items: the desktop's standard ones, F5 for Show, and the formatting
+    // keys of IRC clients.
+    struct MenuKey {
+        QAction* TForm1::*action;
+        QKeySequence::StandardKey standard;
+        QKeySequence fallback;
+        QList<QKeySequence> Keys() const;
+    };
+    static const QList<MenuKey>& MenuKeys();
 
 public slots:
     void Button1Click();
@@ -82,6 +105,7 @@ public slots:
     void New1Click();
     void Open1Click();
     void Save1Click();
+    void SaveAs1Click();
     void Setup1Click();
     void Exit1Click();
     void Show1Click();

@@ -69,11 +69,25 @@ void FileCommands::OpenChooser(const QString& name, const char* mode) {
     window::Disable(mainWindow_);
 }
 
+void FileCommands::FileDone(const QString& name, PopupFileType type) {
+    fileName_ = name;
+    fileType_ = type;
+    if (OnFileDone)
+        OnFileDone(name);
+}
+
+void FileCommands::ForgetFile() {
+    fileName_.clear();
+    fileType_.reset();
+}
+
 void FileCommands::Open() {
     const auto choice = prompt_.AskOpen(OpenFilters());
-    if (!choice)
-        return;
-    const QString& name = choice->name;
+    if (choice)
+        OpenNamed(choice->name);
+}
+
+void FileCommands::OpenNamed(const QString& name) {
     const auto type = OpenTypeOf(name);
     if (!type) {
         chooser_.fipcl->hide();
@@ -87,6 +101,7 @@ void FileCommands::Open() {
         ReadRaw(name);
     else
         ReadConverted(name);
+    FileDone(name, *type);
     FocusEditor();
 }
 
@@ -104,6 +119,16 @@ bool FileCommands::WriteConverted(const QString& name,
 }
 
 void FileCommands::Save() {
+    if (!fileType_) {
+        SaveAs();
+        return;
+    }
+    if (Write(*fileType_, fileName_))
+        FileDone(fileName_, *fileType_);
+    FocusEditor();
+}
+
+void FileCommands::SaveAs() {
     chooser_.fipcl->show();
     const auto choice = prompt_.AskSave(SaveFilters());
     if (!choice)
@@ -119,7 +144,8 @@ void FileCommands::Save() {
         OpenChooser(name, "save");
         return;
     }
-    Write(*type, name);
+    if (Write(*type, name))
+        FileDone(name, *type);
     FocusEditor();
 }
 
@@ -141,10 +167,13 @@ bool FileCommands::Write(PopupFileType type, const QString& name) {
 void FileCommands::ChooserOk() {
     const QString name = chooser_.finame->text();
     if (fileDialogMode_ == "open") {
-        if (chooser_.fimcl->isChecked() || chooser_.fimcp->isChecked())
+        if (chooser_.fimcl->isChecked() || chooser_.fimcp->isChecked()) {
             ReadConverted(name);
-        else if (chooser_.ficol->isChecked() || chooser_.fitxt->isChecked())
+            FileDone(name, chooser_.fimcl->isChecked() ? PopupFileType::Mcl : PopupFileType::Mcp);
+        } else if (chooser_.ficol->isChecked() || chooser_.fitxt->isChecked()) {
             ReadRaw(name);
+            FileDone(name, PopupFileType::Raw);
+        }
     } else if (fileDialogMode_ == "save") {
         const PopupFileType type = chooser_.fimcl->isChecked()   ? PopupFileType::Mcl
                                    : chooser_.fimcp->isChecked() ? PopupFileType::Mcp
@@ -153,6 +182,7 @@ void FileCommands::ChooserOk() {
         // Declined, the chooser stays open for another format or Cancel.
         if (!Write(type, name))
             return;
+        FileDone(name, type);
     }
     CloseChooser();
     FocusEditor();

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -88,22 +89,74 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
     EXPECT_TRUE(form.Memo2->isReadOnly());
 }
 
-TEST_F(MainWindowTest, MenuBarHasEveryItemWithoutShortcuts) {
+TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     const QList<QAction*> top = form.menuBar()->actions();
-    ASSERT_EQ(top.size(), 4);
-    EXPECT_EQ(top[0]->text(), "File");
-    EXPECT_EQ(top[1]->text(), "Tools");
-    EXPECT_EQ(top[2]->text(), "Paint");
-    EXPECT_EQ(top[2]->menu(), nullptr);
-    EXPECT_EQ(top[3]->text(), "Help");
+    QStringList titles;
+    for (QAction* action : top)
+        titles << action->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "&Paint", "&Help"}));
+    EXPECT_EQ(top[3]->menu(), nullptr);
     QStringList fileItems;
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
-    EXPECT_EQ(fileItems, QStringList({"New", "Open", "Save", "Setup", "Exit"}));
-    EXPECT_EQ(form.View1->actions().value(0)->text(), "Show");
-    EXPECT_EQ(form.Help1->actions().value(0)->text(), "About");
-    for (QAction* action : form.findChildren<QAction*>())
-        EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+    EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "&Save", "Save &As", "Se&tup", "E&xit"}));
+
+    using K = QKeySequence;
+    const struct {
+        QAction* action;
+        QKeySequence key;
+    } keys[] = {
+        {form.New1, K("Ctrl+N")},       {form.Open1, K("Ctrl+O")},
+        {form.Save1, K("Ctrl+S")},      {form.SaveAs1, K("Ctrl+Shift+S")},
+        {form.Exit1, K("Ctrl+Q")},      {form.Undo1, K("Ctrl+Z")},
+        {form.Redo1, K("Ctrl+Y")},      {form.Cut1, K("Ctrl+X")},
+        {form.Copy1, K("Ctrl+C")},      {form.Paste1, K("Ctrl+V")},
+        {form.SelectAll1, K("Ctrl+A")}, {form.Show1, K("F5")},
+        {form.Colour1, K("Ctrl+K")},    {form.Bold1, K("Ctrl+B")},
+        {form.Underline1, K("Ctrl+U")},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(k.action->shortcut(), k.key) << k.action->text().toStdString();
+        // A shortcut shows in its menu item only when the item is in a menu.
+        EXPECT_TRUE(qobject_cast<QMenu*>(k.action->associatedObjects().value(0)) != nullptr)
+            << k.action->text().toStdString();
+    }
+    EXPECT_TRUE(form.Setup1->shortcut().isEmpty());
+    EXPECT_TRUE(form.Paint1->shortcut().isEmpty());
+}
+
+TEST_F(MainWindowTest, FormattingKeysReachTheWindowThroughTheEditor) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.Memo1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        QKeyCombination key;
+        const char* inserted;
+    } cases[] = {
+        {Qt::CTRL | Qt::Key_B, "\x02"},
+        {Qt::CTRL | Qt::Key_U, "\x1f"},
+        {Qt::CTRL | Qt::Key_K, "\x03"
+                               "1,0"},
+    };
+    for (const auto& c : cases) {
+        form.Document().SetText("");
+        QTest::keyClick(form.Memo1, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(form.Document().GetText(), c.inserted);
+    }
+    // The editor's own keys stay with it: Ctrl+A selects, Alt+F types nothing.
+    form.Document().SetText("ab");
+    QTest::keyClick(form.Memo1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(form.Memo1->HasSelection());
+    QTest::keyClick(form.Memo1, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(form.Document().GetText(), "ab");
+}
+
+TEST_F(MainWindowTest, EveryButtonHasAToolTip) {
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->text().toStdString();
+    EXPECT_EQ(form.Button11->toolTip(), "Drag show: preview in black on white, without colours");
 }
 
 TEST_F(MainWindowTest, StartUpState) {
@@ -328,12 +381,8 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         f.endExpected = true;
         EXPECT_EQ(f.exitCode, 0);
     };
-    const auto asksOpen = [](Fresh& f) {
-        EXPECT_EQ(f.prompt.lastFilters.size(), 5);
-    };
-    const auto asksSave = [](Fresh& f) {
-        EXPECT_EQ(f.prompt.lastFilters.size(), 6);
-    };
+    const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 5); };
+    const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
     const struct {
         const char* name;
         std::function<void(TForm1&)> use;
