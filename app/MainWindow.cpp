@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
+#include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,11 +35,47 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     BuildControls();
     BuildMenu();
     FormCreate();
+    AskUnsaved = [this](const QString& question) { return messages_.AskToSave(question); };
+    connect(Memo1, &PopupEditor::textChanged, this, [this] {
+        modified_ = true;
+        UpdateTitle();
+    });
+}
+
+void TForm1::UpdateTitle() {
+    setWindowTitle(WindowTitle(fileCommands_ ? fileCommands_->FileName() : QString(), modified_));
+}
+
+// Opening or saving a file leaves the document unchanged from it.
+void TForm1::FileDone() {
+    modified_ = false;
+    UpdateTitle();
+}
+
+bool TForm1::MayDropChanges() {
+    if (!modified_)
+        return true;
+    const QString name = fileCommands_->FileName();
+    const QString question =
+        name.isEmpty() ? QStringLiteral("Save the changes to the popup?")
+                       : QStringLiteral("Save the changes to %1?").arg(QFileInfo(name).fileName());
+    switch (AskUnsaved(question)) {
+    case UserMessages::SaveAnswer::Save:
+        Button3Click();
+        // A save that asks the file type first, fails or is cancelled leaves the changes unsaved.
+        return !modified_;
+    case UserMessages::SaveAnswer::Discard:
+        return true;
+    case UserMessages::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
     windows_ = windows;
     fileCommands_ = &fileCommands;
+    fileCommands_->OnFileDone = [this](const QString&) { FileDone(); };
 }
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
@@ -237,19 +275,27 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (!MayDropChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    Exit();
-}
-
-void TForm1::Exit() {
     QCoreApplication::exit(0);
 }
 
+void TForm1::Exit() {
+    if (MayDropChanges())
+        QCoreApplication::exit(0);
+}
+
 void TForm1::New() {
+    if (!MayDropChanges())
+        return;
     fileCommands_->ForgetFile();
     document_.Clear();
     state_.arrays.ClearPopupLines();
     state_.lineBreaks = {};
+    FileDone();
 }
 
 void TForm1::ColorGrid1Change() {
@@ -270,6 +316,8 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Button2Click() {
+    if (!MayDropChanges())
+        return;
     RunCommand(messages_, [this] { fileCommands_->Open(); });
 }
 void TForm1::Open1Click() {

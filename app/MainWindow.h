@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/EditorDocument.h"
+#include "platform/UserMessages.h"
 #include "preview/PopupPreview.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -21,7 +23,6 @@ class TSetup;
 class TForm4;
 class TAboutBox;
 class Tfiltype;
-class UserMessages;
 class FileCommands;
 
 // The windows created after the main window, which its commands open.
@@ -39,6 +40,10 @@ public:
 
     void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
     PopupDocument& Document() { return document_; }
+    // What the user answers when unsaved changes would be dropped; the messages' question unless
+    // a test answers.
+    std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;
+    bool Modified() const { return modified_; }
     // The clock and locale the time placeholders of the preview use.
     PreviewClock clock;
 
@@ -126,6 +131,10 @@ private:
                             void (TForm1::*handler)());
     void Exit();
     void New();
+    // True once the changes are saved or may be dropped; false when the user cancelled.
+    bool MayDropChanges();
+    void FileDone();
+    void UpdateTitle();
     void InsertCode(const std::string& code);
 
     AppState& state_;
@@ -134,4 +143,5 @@ private:
     std::unique_ptr<PopupPreview> preview_;
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
+    bool modified_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
 #include "app/Program.h"
+#include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "files/FileTypeChooser.h"
 #include "platform/TextFile.h"
@@ -12,6 +13,7 @@
 #include "tools/CharacterMap.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,15 @@ std::string PreviewRow(const TForm1& form, int row) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
+
+// A program of its own, for tests that need one per row.
+struct FreshProgram {
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    ScriptedPrompt prompt;
+    Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+    TForm1& form = program.Form1();
+};
 
 struct MainWindowTest : ::testing::Test {
     QTemporaryDir dir;
@@ -513,4 +525,100 @@ TEST_F(MainWindowTest, SetupKeepsWhatWasTypedWhenRestoredFromMinimised) {
     form.Setup1->trigger();
     EXPECT_EQ(setup.Edit1->text(), "Typed");
     EXPECT_EQ(setup.chanedit->text(), "#other");
+}
+
+TEST(WindowTitleTest, NameAndUnsavedMark) {
+    const struct {
+        const char* file;
+        bool modified;
+        const char* title;
+    } cases[] = {
+        {"", false, "Tintrow v.1.02"},
+        {"", true, "*Untitled - Tintrow v.1.02"},
+        {"/home/a/art.mcl", false, "art.mcl - Tintrow v.1.02"},
+        {"/home/a/art.mcl", true, "*art.mcl - Tintrow v.1.02"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowTitle(QString::fromLatin1(c.file), c.modified), c.title) << c.file;
+}
+
+TEST_F(MainWindowTest, TitleFollowsTheDocument) {
+    const QString name = dir.filePath(QStringLiteral("art.col"));
+    form.Document().SetText("x");
+    EXPECT_EQ(form.windowTitle(), "*Untitled - Tintrow v.1.02");
+    prompt.answers = {{name, 1}};
+    form.Save1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    QTest::keyClicks(form.Memo1, "y");
+    EXPECT_EQ(form.windowTitle(), "*art.col - Tintrow v.1.02");
+    form.Save1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    form.New1->trigger();
+    EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
+    prompt.answers = {{name, 1}};
+    form.Open1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    EXPECT_EQ(form.Document().GetText(), "yx");
+}
+
+TEST(MainWindowUnsaved, ChangesAreAskedAboutBeforeTheyAreDropped) {
+    const QTemporaryDir dir;
+    using A = UserMessages::SaveAnswer;
+    const QString saved = dir.filePath(QStringLiteral("kept.col"));
+    const struct {
+        const char* command;
+        std::function<void(TForm1&)> use;
+        A answer;
+        bool ends;      // the program ends
+        bool textStays; // the typed text is still in the editor
+    } cases[] = {
+        {"New", [](TForm1& w) { w.New1->trigger(); }, A::Cancel, false, true},
+        {"New", [](TForm1& w) { w.New1->trigger(); }, A::Discard, false, false},
+        {"New", [](TForm1& w) { w.New1->trigger(); }, A::Save, false, false},
+        {"Open", [](TForm1& w) { w.Open1->trigger(); }, A::Cancel, false, true},
+        {"Exit", [](TForm1& w) { w.Exit1->trigger(); }, A::Cancel, false, true},
+        {"Exit", [](TForm1& w) { w.Button1->click(); }, A::Discard, true, true},
+        {"Exit", [](TForm1& w) { w.Exit1->trigger(); }, A::Save, true, true},
+        {"close box", [](TForm1& w) { w.close(); }, A::Cancel, false, true},
+        {"close box", [](TForm1& w) { w.close(); }, A::Save, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+        FreshProgram f;
+        QStringList asked;
+        f.form.AskUnsaved = [&](const QString& question) {
+            asked << question;
+            return c.answer;
+        };
+        f.form.show();
+        QTest::keyClicks(f.form.Memo1, "work");
+        f.prompt.answers = {{saved, 1}};
+        EXPECT_EQ(ExitCodeOf([&] { c.use(f.form); }) == 0, c.ends);
+        EXPECT_EQ(asked, QStringList({"Save the changes to the popup?"}));
+        EXPECT_EQ(f.form.Document().GetText() == "work", c.textStays);
+        EXPECT_EQ(f.form.isVisible(), !c.ends || c.command != std::string("close box"));
+        if (c.answer == A::Save) {
+            std::ifstream in(saved.toStdString(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "work");
+        }
+        QFile::remove(saved);
+    }
+    // Nothing typed, nothing asked.
+    FreshProgram f;
+    f.form.AskUnsaved = [](const QString&) -> A { throw std::logic_error("asked"); };
+    EXPECT_EQ(ExitCodeOf([&] { f.form.Exit1->trigger(); }), 0);
+}
+
+TEST_F(MainWindowTest, ASaveThatDoesNotHappenKeepsTheQuestionOpen) {
+    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    QTest::keyClicks(form.Memo1, "work");
+    prompt.answers = {}; // the Save dialog is cancelled
+    EXPECT_EQ(ExitCodeOf([&] { form.Exit1->trigger(); }), -1);
+    form.New1->trigger();
+    EXPECT_EQ(form.Document().GetText(), "work");
+    // A name without a known extension goes to the chooser first: nothing is saved yet.
+    prompt.answers = {{dir.filePath(QStringLiteral("art.txt")), 1}};
+    form.New1->trigger();
+    EXPECT_EQ(form.Document().GetText(), "work");
+    EXPECT_TRUE(program.filtype().isVisible());
 }
