@@ -20,10 +20,25 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+// The user's preferences beyond the settings file: the platform's configuration place.
+QSettings Preferences() {
+    return QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
+}
+
+} // namespace
 
 TForm1::TForm1(AppState& state, UserMessages& messages)
     : Memo1(new PopupEditor)
@@ -36,6 +51,13 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     BuildMenu();
     FormCreate();
     AskUnsaved = [this](const QString& question) { return messages_.AskToSave(question); };
+    setAcceptDrops(true);
+    Memo1->viewport()->installEventFilter(this);
+    {
+        const QSettings settings = Preferences();
+        recent_.Load(settings);
+    }
+    BuildRecentMenu();
     connect(Memo1, &PopupEditor::textChanged, this, [this] {
         modified_ = true;
         UpdateTitle();
@@ -50,6 +72,92 @@ void TForm1::UpdateTitle() {
 void TForm1::FileDone() {
     modified_ = false;
     UpdateTitle();
+}
+
+void TForm1::FileNamed(const QString& name) {
+    recent_.Add(name);
+    QSettings settings = Preferences();
+    recent_.Store(settings);
+    BuildRecentMenu();
+    FileDone();
+}
+
+void TForm1::BuildRecentMenu() {
+    Recent1->clear();
+    for (const QString& name : recent_.Names())
+        Recent1->addAction(QFileInfo(name).fileName() + QStringLiteral("  (") +
+                               QFileInfo(name).path() + QLatin1Char(')'),
+                           this, [this, name] { OpenRecent(name); });
+    if (recent_.Names().isEmpty())
+        Recent1->addAction(QStringLiteral("No files yet"))->setEnabled(false);
+}
+
+void TForm1::OpenRecent(const QString& name) {
+    const QStringList gone = recent_.PruneMissing();
+    if (!gone.isEmpty()) {
+        QSettings settings = Preferences();
+        recent_.Store(settings);
+        BuildRecentMenu();
+        messages_.ShowNotice(QStringLiteral("%1 no longer exists and has left the recent files.")
+                                 .arg(QStringList(gone)
+                                          .replaceInStrings(QRegularExpression(".*/"), QString())
+                                          .join(QStringLiteral(", "))));
+    }
+    if (!gone.contains(name))
+        OpenFromOutside(name);
+}
+
+void TForm1::OpenFromOutside(const QString& name) {
+    if (!MayDropChanges())
+        return;
+    RunCommand(messages_, [&] { fileCommands_->OpenNamed(name); });
+}
+
+namespace {
+
+// The first local file a drag carries, if any.
+QString DraggedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString name = DraggedFile(event->mimeData());
+    if (name.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Answered after the drop, so that the source is not held while a question is open.
+    QTimer::singleShot(0, this, [this, name] { OpenFromOutside(name); });
+}
+
+// A file dropped on the editor opens too, instead of its name being typed in.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!DraggedFile(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!DraggedFile(drop->mimeData()).isEmpty()) {
+                dropEvent(drop);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TForm1::MayDropChanges() {
@@ -75,7 +183,7 @@ bool TForm1::MayDropChanges() {
 void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
     windows_ = windows;
     fileCommands_ = &fileCommands;
-    fileCommands_->OnFileDone = [this](const QString&) { FileDone(); };
+    fileCommands_->OnFileDone = [this](const QString& name) { FileNamed(name); };
 }
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
@@ -181,6 +289,8 @@ void TForm1::BuildMenu() {
     File1 = bar->addMenu(QStringLiteral("&File"));
     New1 = File1->addAction(QStringLiteral("&New"), this, &TForm1::New1Click);
     Open1 = File1->addAction(QStringLiteral("&Open"), this, &TForm1::Open1Click);
+    Recent1 = File1->addMenu(QStringLiteral("Open &Recent"));
+    Recent1->setObjectName(QStringLiteral("Recent1"));
     Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
     SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);

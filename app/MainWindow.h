@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/EditorDocument.h"
+#include "app/RecentFiles.h"
 #include "platform/UserMessages.h"
 #include "preview/PopupPreview.h"
 
@@ -40,6 +41,9 @@ public:
 
     void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
     PopupDocument& Document() { return document_; }
+    // Opens a file named on the command line or dropped on the window, by the rules of Open.
+    void OpenFromOutside(const QString& name);
+    const RecentFiles& Recent() const { return recent_; }
     // What the user answers when unsaved changes would be dropped; the messages' question unless
     // a test answers.
     std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;
@@ -68,6 +72,7 @@ public:
     QMenu* Help1;
     QAction* New1;
     QAction* Open1;
+    QMenu* Recent1;
     QAction* Save1;
     QAction* SaveAs1;
     QAction* Setup1;
@@ -120,6 +125,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -134,6 +142,9 @@ private:
     // True once the changes are saved or may be dropped; false when the user cancelled.
     bool MayDropChanges();
     void FileDone();
+    void FileNamed(const QString& name);
+    void BuildRecentMenu();
+    void OpenRecent(const QString& name);
     void UpdateTitle();
     void InsertCode(const std::string& code);
 
@@ -144,4 +155,5 @@ private:
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
     bool modified_ = false;
+    RecentFiles recent_;
 };

@@ -3,6 +3,7 @@
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
 #include "app/Program.h"
+#include "app/RecentFiles.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "files/FileTypeChooser.h"
@@ -13,6 +14,7 @@
 #include "tools/CharacterMap.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,8 +49,14 @@ std::string PreviewRow(const TForm1& form, int row) {
     return text;
 }
 
+// Each program starts from the preferences of a first start.
+struct FirstStart {
+    FirstStart() { QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear(); }
+};
+
 // A program of its own, for tests that need one per row.
 struct FreshProgram {
+    FirstStart firstStart;
     QTemporaryDir dir;
     RecordingMessages messages;
     ScriptedPrompt prompt;
@@ -56,6 +65,7 @@ struct FreshProgram {
 };
 
 struct MainWindowTest : ::testing::Test {
+    FirstStart firstStart;
     QTemporaryDir dir;
     RecordingMessages messages;
     ScriptedPrompt prompt;
@@ -111,7 +121,8 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     QStringList fileItems;
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
-    EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "&Save", "Save &As", "Se&tup", "E&xit"}));
+    EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
+                                      "Se&tup", "E&xit"}));
 
     using K = QKeySequence;
     const struct {
@@ -621,4 +632,80 @@ TEST_F(MainWindowTest, ASaveThatDoesNotHappenKeepsTheQuestionOpen) {
     form.New1->trigger();
     EXPECT_EQ(form.Document().GetText(), "work");
     EXPECT_TRUE(program.filtype().isVisible());
+}
+
+TEST_F(MainWindowTest, AFileFromOutsideOpensAsOpenWouldOrLeavesAnEmptyDocument) {
+    const QString art = dir.filePath(QStringLiteral("art.col"));
+    std::ofstream(art.toStdString(), std::ios::binary) << "colour art";
+    form.OpenFromOutside(art);
+    EXPECT_EQ(form.Document().GetText(), "colour art");
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+
+    // Open's own message for the same name, then the same through the command line.
+    for (const QString& bad :
+         {dir.filePath(QStringLiteral("missing.col")), dir.path() + "/x.col"}) {
+        if (bad.endsWith(QLatin1String("x.col")))
+            QDir(dir.path()).mkdir(QStringLiteral("x.col"));
+        prompt.answers = {{bad, 1}};
+        form.New1->trigger();
+        form.Open1->trigger();
+        const QStringList viaOpen = messages.errors;
+        messages.errors.clear();
+        form.OpenFromOutside(bad);
+        ASSERT_EQ(viaOpen.size(), 1) << bad.toStdString();
+        EXPECT_EQ(messages.errors, viaOpen);
+        messages.errors.clear();
+        EXPECT_EQ(form.Document().GetText(), "");
+        EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
+    }
+    // A name Open cannot place goes to the chooser, as after Open.
+    form.OpenFromOutside(dir.filePath(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(program.filtype().isVisible());
+}
+
+TEST(RecentFilesTest, NewestFirstTenAtMostMissingPrunedBadValuesIgnored) {
+    QTemporaryDir dir;
+    RecentFiles recent;
+    for (int i = 0; i < 12; ++i)
+        recent.Add(dir.filePath(QStringLiteral("f%1").arg(i)));
+    recent.Add(dir.filePath(QStringLiteral("f5")));
+    ASSERT_EQ(recent.Names().size(), RecentFiles::Kept);
+    EXPECT_EQ(recent.Names().front(), dir.filePath(QStringLiteral("f5")));
+    EXPECT_EQ(recent.Names().count(dir.filePath(QStringLiteral("f5"))), 1);
+    EXPECT_FALSE(recent.Names().contains(dir.filePath(QStringLiteral("f0"))));
+
+    std::ofstream(dir.filePath(QStringLiteral("f11")).toStdString()) << "x";
+    EXPECT_EQ(recent.PruneMissing().size(), RecentFiles::Kept - 1);
+    EXPECT_EQ(recent.Names(), QStringList({dir.filePath(QStringLiteral("f11"))}));
+
+    QSettings settings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+    recent.Store(settings);
+    RecentFiles back;
+    back.Load(settings);
+    EXPECT_EQ(back.Names(), recent.Names());
+    for (const QVariant& bad :
+         {QVariant(42), QVariant(QByteArray("\xff")), QVariant(QRect(1, 2, 3, 4))}) {
+        settings.setValue(QStringLiteral("recentFiles"), bad);
+        back.Load(settings);
+        EXPECT_TRUE(back.Names().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
+    const QString kept = dir.filePath(QStringLiteral("kept.col"));
+    const QString gone = dir.filePath(QStringLiteral("gone.col"));
+    for (const QString& name : {gone, kept}) {
+        std::ofstream(name.toStdString(), std::ios::binary) << "text";
+        form.OpenFromOutside(name);
+    }
+    ASSERT_EQ(form.Recent1->actions().size(), 2);
+    QFile::remove(gone);
+    form.Recent1->actions().at(1)->trigger();
+    EXPECT_EQ(messages.notices,
+              QStringList({"gone.col no longer exists and has left the recent files."}));
+    EXPECT_EQ(form.Recent().Names(), QStringList({kept}));
+    ASSERT_EQ(form.Recent1->actions().size(), 1);
+    form.New1->trigger();
+    form.Recent1->actions().at(0)->trigger();
+    EXPECT_EQ(form.windowTitle(), "kept.col - Tintrow v.1.02");
 }

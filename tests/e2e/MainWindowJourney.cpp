@@ -20,12 +20,42 @@ TEST_F(MainWindowJourney, WindowShowsEditorConsoleAndPickerWhereTheyBelong) {
     EXPECT_EQ(shot.pixelColor(At(8 + 33 * 15 + 3, 368 + 3)), QColor(255, 255, 255));
 }
 
-TEST_F(MainWindowJourney, ExitEndsTheProgramWithCodeZero) {
+// Unsaved work is asked about: Cancel keeps it; once saved with Ctrl+S, Exit ends the program at
+// once, and the file given on the command line opens at the next start.
+TEST_F(MainWindowJourney, UnsavedWorkSurvivesCancelThenSavesAndReopensFromTheCommandLine) {
     harness.Type(QStringLiteral("unsaved text"));
+    ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("*Untitled - Tintrow v.1.02")).isEmpty());
     harness.ClickAt(At(552 + 36, 192 + 12));
+    const QString question = harness.WaitForWindow(QStringLiteral("Tintrow"));
+    ASSERT_FALSE(question.isEmpty()) << "Exit asks first";
+    harness.SaveScreenshot(harness.Screenshot().copy(harness.WindowGeometry(question)),
+                           QStringLiteral("unsaved-question.png"));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    harness.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitUntilGone(QStringLiteral("Tintrow")));
     int exitCode = -1;
+    EXPECT_FALSE(harness.ProgramExited(std::chrono::seconds(1), &exitCode)) << "Cancel stays";
+
+    const QString saved = InWorkDir(QStringLiteral("kept.col"));
+    QString dialog;
+    ASSERT_TRUE(ClickUntil(At(600, 132), [&] {
+        harness.Key(QStringLiteral("ctrl+s"));
+        dialog = harness.WaitForWindow(QStringLiteral("Save"), std::chrono::milliseconds(1500));
+        return !dialog.isEmpty();
+    }));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    harness.Key(QStringLiteral("ctrl+a"));
+    harness.Type(saved);
+    harness.Key(QStringLiteral("Return"));
+    EXPECT_EQ(WaitForFile(saved), "unsaved text") << "the text was intact";
+    ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("kept.col - Tintrow v.1.02")).isEmpty());
+
+    harness.ClickAt(At(552 + 36, 192 + 12));
     ASSERT_TRUE(harness.ProgramExited(std::chrono::seconds(10), &exitCode));
     EXPECT_EQ(exitCode, 0);
+
+    ASSERT_TRUE(harness.StartProgram(QStringLiteral(TINTROW_EXECUTABLE), {saved},
+                                     QStringLiteral("kept.col - Tintrow v.1.02")));
 }
 
 TEST(ProgramWithoutDisplay, SaysSoAndFails) {
