@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
 #include "app/WindowTitle.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSplitter>
 #include <QTimer>
 
 namespace {
@@ -58,6 +60,7 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
         recent_.Load(settings);
     }
     BuildRecentMenu();
+    RestoreWindowState();
     connect(Memo1, &PopupEditor::textChanged, this, [this] {
         modified_ = true;
         UpdateTitle();
@@ -142,6 +145,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 // A file dropped on the editor opens too, instead of its name being typed in.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        PlaceControls();
     if (watched == Memo1->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -197,24 +202,28 @@ QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QF
 
 void TForm1::BuildControls() {
     auto* client = new QWidget(this);
-    client->setFixedSize(644, 397);
+    client->setMinimumSize(ClientLayout::Minimum);
     setCentralWidget(client);
+    client->installEventFilter(this);
+    Splitter1 = new QSplitter(Qt::Vertical, client);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setHandleWidth(1);
 
     const QFont fixedsys = fonts::Fixedsys();
     const QFont system = fonts::System();
 
-    Memo1->setParent(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 0, 537, 185);
+    Splitter1->addWidget(Memo1);
     Memo1->setFont(fixedsys);
     Memo1->setAccessibleName(QStringLiteral("Popup editor"));
 
-    ColorConsole1 = new TColorConsole(client);
+    ColorConsole1 = new TColorConsole;
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
-    ColorConsole1->setGeometry(8, 184, 537, 185);
+    Splitter1->addWidget(ColorConsole1);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
     ColorConsole1->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
-    ColorConsole1->SetRows(50);
+    ColorConsole1->SetRows(RowsForPopup(80, 0));
     ColorConsole1->SetCols(80);
     ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);
     ColorConsole1->Font().SetName(QStringLiteral("Courier"));
@@ -224,12 +233,10 @@ void TForm1::BuildControls() {
 
     ColorGrid1 = new TColorGrid(client);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
-    ColorGrid1->setGeometry(8, 368, 528, 25);
     connect(ColorGrid1, &TColorGrid::Change, this, &TForm1::ColorGrid1Change);
 
     Memo2 = new QPlainTextEdit(QStringLiteral("TeSt*"), client);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setGeometry(560, 368, 49, 25);
     Memo2->setReadOnly(true);
     Memo2->setFocusPolicy(Qt::NoFocus);
     Memo2->setFont(fixedsys);
@@ -260,8 +267,10 @@ void TForm1::BuildControls() {
         MakeButton(QStringLiteral("Paint"), {552, 336, 65, 17}, fixedsys, &TForm1::Button5Click);
     const QList<QPushButton*> buttons = {Button1, Button2, Button3, Button4,  Button5, Button6,
                                          Button7, Button8, Button9, Button10, Button11};
-    for (int i = 0; i < buttons.size(); ++i)
+    for (int i = 0; i < buttons.size(); ++i) {
         buttons[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+        buttonPlaces_ << qMakePair(buttons[i], buttons[i]->geometry());
+    }
     const QList<QPair<QPushButton*, const char*>> tips = {
         {Button1, "Exit: close Tintrow"},
         {Button2, "Open: read a popup from a file"},
@@ -279,6 +288,48 @@ void TForm1::BuildControls() {
         button->setToolTip(QString::fromLatin1(tip));
     ColorGrid1->setToolTip(QStringLiteral(
         "Colour picker: left button picks the text colour, right button the background"));
+    PlaceControls();
+    Splitter1->setSizes({183, 185});
+}
+
+void TForm1::PlaceControls() {
+    const ClientLayout layout = ClientLayout::For(centralWidget()->size());
+    Splitter1->setGeometry(layout.panes);
+    ColorGrid1->setGeometry(layout.picker);
+    Memo2->setGeometry(layout.swatch);
+    for (const auto& [button, place] : buttonPlaces_)
+        button->setGeometry(place.translated(layout.buttonShift, 0));
+}
+
+// The preview is as wide as its pane, never narrower than the original 80 columns, and holds a
+// whole popup.
+void TForm1::FitConsoleToPane() {
+    const int cellWidth = std::max(ColorConsole1->CellWidth(), 1);
+    const int cols = std::max(80, ColorConsole1->viewport()->width() / cellWidth);
+    ColorConsole1->SetCols(cols);
+    ColorConsole1->SetRows(RowsForPopup(cols, static_cast<int>(state_.identity.Nick.size())));
+}
+
+namespace {
+const QString GeometryKey = QStringLiteral("window/geometry");
+const QString SplitterKey = QStringLiteral("window/splitter");
+} // namespace
+
+// A stored value that is missing, of another type or damaged leaves the first-start layout.
+void TForm1::RestoreWindowState() {
+    const QSettings settings = Preferences();
+    const QVariant geometry = settings.value(GeometryKey);
+    if (geometry.typeId() != QMetaType::QByteArray || !restoreGeometry(geometry.toByteArray()))
+        resize(sizeHint());
+    const QVariant panes = settings.value(SplitterKey);
+    if (panes.typeId() != QMetaType::QByteArray || !Splitter1->restoreState(panes.toByteArray()))
+        Splitter1->setSizes({183, 185});
+}
+
+void TForm1::StoreWindowState() {
+    QSettings settings = Preferences();
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(SplitterKey, Splitter1->saveState());
 }
 
 void TForm1::BuildMenu() {
@@ -390,12 +441,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    StoreWindowState();
     QCoreApplication::exit(0);
 }
 
 void TForm1::Exit() {
-    if (MayDropChanges())
-        QCoreApplication::exit(0);
+    if (!MayDropChanges())
+        return;
+    StoreWindowState();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::New() {
@@ -444,6 +498,7 @@ void TForm1::SaveAs1Click() {
 }
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
+        FitConsoleToPane();
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
         if (leftOut.count > 0)

@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
@@ -53,6 +54,7 @@ public:
 
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
+    QSplitter* Splitter1;
     TColorGrid* ColorGrid1;
     QPlainTextEdit* Memo2;
     QPushButton* Button1;
@@ -146,6 +148,10 @@ private:
     void BuildRecentMenu();
     void OpenRecent(const QString& name);
     void UpdateTitle();
+    void PlaceControls();
+    void FitConsoleToPane();
+    void RestoreWindowState();
+    void StoreWindowState();
     void InsertCode(const std::string& code);
 
     AppState& state_;
@@ -156,4 +162,5 @@ private:
     FileCommands* fileCommands_ = nullptr;
     bool modified_ = false;
     RecentFiles recent_;
+    QList<QPair<QPushButton*, QRect>> buttonPlaces_;
 };

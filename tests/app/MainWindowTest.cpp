@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/AboutBox.h"
+#include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
 #include "app/Program.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,8 +101,15 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
         EXPECT_EQ(b.button->text(), b.caption);
         EXPECT_EQ(b.button->geometry(), b.geometry) << b.caption;
     }
-    EXPECT_EQ(form.Memo1->geometry(), QRect(8, 0, 537, 185));
-    EXPECT_EQ(form.ColorConsole1->geometry(), QRect(8, 184, 537, 185));
+    // The preview where it always stood; the splitter's one-pixel handle takes the editor's last
+    // rows.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto inClient = [&](QWidget* w) {
+        return QRect(w->mapTo(form.centralWidget(), QPoint()), w->size());
+    };
+    EXPECT_EQ(inClient(form.Memo1), QRect(8, 0, 537, 183));
+    EXPECT_EQ(inClient(form.ColorConsole1), QRect(8, 184, 537, 185));
     EXPECT_EQ(form.ColorGrid1->geometry(), QRect(8, 368, 528, 25));
     EXPECT_EQ(form.Memo2->geometry(), QRect(560, 368, 49, 25));
     // The editor never wraps: a line wider than it scrolls sideways.
@@ -247,7 +256,7 @@ TEST_F(MainWindowTest, SetupDisablesTheMainWindowAndChrKeepsItEnabled) {
 TEST_F(MainWindowTest, StandardOutputShowsInTheConsole) {
     EXPECT_EQ(form.ColorConsole1->Options(),
               TConsoleOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput}));
-    EXPECT_EQ(form.ColorConsole1->Rows(), 50);
+    EXPECT_EQ(form.ColorConsole1->Rows(), RowsForPopup(80, 0));
     EXPECT_EQ(form.ColorConsole1->Cols(), 80);
     textfile::Write(textfile::Output(), "hello");
     textfile::Flush(textfile::Output());
@@ -708,4 +717,79 @@ TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
     form.New1->trigger();
     form.Recent1->actions().at(0)->trigger();
     EXPECT_EQ(form.windowTitle(), "kept.col - Tintrow v.1.02");
+}
+
+TEST(ClientLayoutTest, GrowingGoesToThePanesAndControlsKeepToTheirEdges) {
+    const struct {
+        QSize client;
+        ClientLayout expected;
+    } cases[] = {
+        {{644, 397}, {{8, 0, 537, 369}, {8, 368, 528, 25}, {560, 368, 49, 25}, 0}},
+        {{300, 200}, {{8, 0, 537, 369}, {8, 368, 528, 25}, {560, 368, 49, 25}, 0}},
+        {{1200, 877}, {{8, 0, 1093, 849}, {8, 848, 528, 25}, {1116, 848, 49, 25}, 556}},
+    };
+    for (const auto& c : cases) {
+        const ClientLayout got = ClientLayout::For(c.client);
+        EXPECT_EQ(got.panes, c.expected.panes) << c.client.width();
+        EXPECT_EQ(got.picker, c.expected.picker) << c.client.width();
+        EXPECT_EQ(got.swatch, c.expected.swatch) << c.client.width();
+        EXPECT_EQ(got.buttonShift, c.expected.buttonShift) << c.client.width();
+    }
+    // 101 lines of 4,096 characters after a nine-character prefix, wrapped at 80 columns.
+    EXPECT_EQ(RowsForPopup(80, 9), 101 * 52 + 1);
+    EXPECT_EQ(RowsForPopup(4105, 9), 101 + 1);
+}
+
+TEST(WindowStateTest, SizePlaceAndSplitterComeBackAndBadValuesAreIgnored) {
+    QSize grown;
+    QList<int> panes;
+    {
+        FreshProgram first;
+        first.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.form));
+        EXPECT_EQ(first.form.centralWidget()->size(), ClientLayout::Minimum);
+        first.form.resize(1000, 700);
+        QCoreApplication::processEvents();
+        first.form.Splitter1->setSizes({100, 500});
+        panes = first.form.Splitter1->sizes();
+        grown = first.form.size();
+        const QWidget* client = first.form.centralWidget();
+        EXPECT_GT(client->width(), 644);
+        EXPECT_EQ(first.form.Button2->x(), client->width() - (644 - 552)) << "keeps to the right";
+        EXPECT_EQ(first.form.ColorGrid1->y(), client->height() - (397 - 368)) << "and the bottom";
+        EXPECT_EQ(ExitCodeOf([&] { first.form.Exit1->trigger(); }), 0);
+    }
+    const struct {
+        const char* stored;
+        QVariant geometry;
+        QVariant splitter;
+        bool restored;
+    } cases[] = {
+        {"as left", {}, {}, true},
+        {"damaged", QByteArray("\x01\xd9\xd0\xcb garbage"), QByteArray("junk"), false},
+        {"another type", QVariant(42), QVariant(QStringLiteral("text")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.geometry.isValid()) {
+            QSettings prefs(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
+            prefs.setValue(QStringLiteral("window/geometry"), c.geometry);
+            prefs.setValue(QStringLiteral("window/splitter"), c.splitter);
+        }
+        QTemporaryDir dir;
+        RecordingMessages messages;
+        ScriptedPrompt prompt;
+        Program program{messages, prompt,
+                        dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+        TForm1& form = program.Form1();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        if (c.restored) {
+            EXPECT_EQ(form.size(), grown);
+            EXPECT_EQ(form.Splitter1->sizes(), panes);
+        } else {
+            EXPECT_EQ(form.centralWidget()->size(), ClientLayout::Minimum);
+            EXPECT_EQ(form.Splitter1->sizes(), QList<int>({183, 185}));
+        }
+    }
 }

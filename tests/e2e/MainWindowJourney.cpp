@@ -23,6 +23,7 @@ TEST_F(MainWindowJourney, WindowShowsEditorConsoleAndPickerWhereTheyBelong) {
 // Unsaved work is asked about: Cancel keeps it; once saved with Ctrl+S, Exit ends the program at
 // once, and the file given on the command line opens at the next start.
 TEST_F(MainWindowJourney, UnsavedWorkSurvivesCancelThenSavesAndReopensFromTheCommandLine) {
+    FocusEditor();
     harness.Type(QStringLiteral("unsaved text"));
     ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("*Untitled - Tintrow v.1.02")).isEmpty());
     harness.ClickAt(At(552 + 36, 192 + 12));
@@ -68,4 +69,38 @@ TEST(ProgramWithoutDisplay, SaysSoAndFails) {
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("needs a graphical display"));
+}
+
+// Growing the window goes to the editor and the preview; the buttons keep to the right edge.
+TEST_F(MainWindowJourney, ResizedWindowGivesTheRoomToEditorAndPreview) {
+    const int menuBar = frame.height() - 397;
+    harness.Xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
+                     QStringLiteral("1200"), QStringLiteral("900")});
+    ASSERT_TRUE(XvfbHarness::WaitFor(
+        [&] { return harness.WindowGeometry(window).size() == QSize(1200, 900); },
+        std::chrono::seconds(10)));
+    frame = harness.WindowGeometry(window);
+    client = QRect(frame.left(), frame.top() + menuBar, 1200, 900 - menuBar);
+    const int wider = 1200 - 644;
+    FocusEditor();
+    harness.Type(QStringLiteral("room to work"));
+    harness.Key(QStringLiteral("F5"));
+    // Show's text reaches the preview, below the grown editor.
+    ASSERT_TRUE(XvfbHarness::WaitFor(
+        [&] {
+            const QImage shot = harness.Screenshot();
+            for (int x = 10; x < 200; ++x) {
+                if (shot.pixelColor(At(x, client.height() - 29 - 10)) != QColor(Qt::white))
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(10)));
+    const QImage shot = harness.Screenshot();
+    harness.SaveScreenshot(shot.copy(frame), QStringLiteral("window-1200x900.png"));
+    EXPECT_EQ(shot.pixelColor(At(1000, 150)), QColor(Qt::white)) << "the editor reaches across";
+    EXPECT_EQ(shot.pixelColor(At(1000, client.height() - 100)), QColor(Qt::white))
+        << "the preview reaches across and down";
+    EXPECT_NE(shot.pixelColor(At(552 + wider + 36, 192 + 12)), QColor(Qt::white))
+        << "Exit keeps its distance from the right edge";
 }

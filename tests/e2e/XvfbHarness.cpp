@@ -39,7 +39,7 @@ XvfbHarness::XvfbHarness() {
         xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         xvfb_->start(QStringLiteral("Xvfb"),
                      {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                       QStringLiteral("tcp"),
                       // Without it the server resets whenever its last client leaves, and a
                       // client that connects during the reset is refused.
