@@ -18,6 +18,7 @@
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
 #include "tools/CodeInsertion.h"
+#include "tools/SelectionFormatting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -276,11 +277,11 @@ void TForm1::BuildControls() {
         {Button2, "Open: read a popup from a file"},
         {Button3, "Save: write the popup to a file"},
         {Button4, "Show: preview the popup as a channel shows it (F5)"},
-        {Button5, "Paint: insert the picker's colours, text and background (Ctrl+K)"},
+        {Button5, "Paint: insert the picker's colours, or colour the selection (Ctrl+K)"},
         {Button6, "About: who made Tintrow"},
-        {Button7, "Fpaint: insert the picker's text colour only"},
-        {Button8, "Bold: insert a bold code (Ctrl+B)"},
-        {Button9, "Underln: insert an underline code (Ctrl+U)"},
+        {Button7, "Fpaint: insert the picker's text colour, or colour the selection's text"},
+        {Button8, "Bold: insert a bold code, or make the selection bold (Ctrl+B)"},
+        {Button9, "Underln: insert an underline code, or underline the selection (Ctrl+U)"},
         {Button10, "Chr: pick a special character to insert"},
         {Button11, "Drag show: preview in black on white, without colours"},
     };
@@ -523,7 +524,36 @@ void TForm1::InsertCode(const std::string& code) {
     window::Focus(*Memo1);
 }
 
+// With text selected, each selected part of a line is wrapped in place, as one undo step, and
+// stays selected.
+bool TForm1::WrapSelection(SelectionFormat format) {
+    if (!Memo1->HasSelection())
+        return false;
+    const TextPosition from = Memo1->SelectionStart();
+    const TextPosition to = Memo1->SelectionEnd();
+    const EditorText& text = Memo1->Text();
+    std::string wrapped;
+    for (int line = from.line; line <= to.line; ++line) {
+        const std::string& bytes = text.Line(line);
+        const std::size_t start = line == from.line ? static_cast<std::size_t>(from.column) : 0;
+        const std::size_t end =
+            line == to.line ? static_cast<std::size_t>(to.column) : bytes.size();
+        const std::string_view part = std::string_view(bytes).substr(start, end - start);
+        if (line > from.line)
+            wrapped += "\r\n";
+        if (!part.empty())
+            wrapped += WrapLinePart(format, std::string_view(bytes).substr(0, start), part,
+                                    ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor());
+    }
+    Memo1->Replace(from, to, wrapped);
+    Memo1->Select(from, Memo1->Caret());
+    window::Focus(*Memo1);
+    return true;
+}
+
 void TForm1::Button5Click() {
+    if (WrapSelection(SelectionFormat::Paint))
+        return;
     InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor(),
                          TextAfterCaret(document_)));
 }
@@ -531,12 +561,18 @@ void TForm1::Paint1Click() {
     Button5Click();
 }
 void TForm1::Button7Click() {
+    if (WrapSelection(SelectionFormat::Fpaint))
+        return;
     InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
 }
 void TForm1::Button8Click() {
+    if (WrapSelection(SelectionFormat::Bold))
+        return;
     InsertCode(std::string(1, codes::Bold));
 }
 void TForm1::Button9Click() {
+    if (WrapSelection(SelectionFormat::Underline))
+        return;
     InsertCode(std::string(1, codes::Underline));
 }
 

@@ -5,6 +5,7 @@
 #include "app/RecentFiles.h"
 #include "platform/UserMessages.h"
 #include "preview/PopupPreview.h"
+#include "tools/SelectionFormatting.h"
 
 #include <memory>
 
@@ -153,6 +154,7 @@ private:
     void RestoreWindowState();
     void StoreWindowState();
     void InsertCode(const std::string& code);
+    bool WrapSelection(SelectionFormat format);
 
     AppState& state_;
     UserMessages& messages_;

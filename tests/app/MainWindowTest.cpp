@@ -793,3 +793,75 @@ TEST(WindowStateTest, SizePlaceAndSplitterComeBackAndBadValuesAreIgnored) {
         }
     }
 }
+
+TEST_F(MainWindowTest, FormattingASelectionWrapsItAsOneUndoStep) {
+    form.ColorGrid1->SetForegroundIndex(9); // red
+    form.ColorGrid1->SetBackgroundIndex(4); // navy
+    const struct {
+        const char* name;
+        QPushButton* button;
+        std::string text;
+        TextPosition from, to;
+        std::string wrapped;
+    } cases[] = {
+        {"bold",
+         form.Button8,
+         "a bc d",
+         {0, 2},
+         {0, 4},
+         "a \x02"
+         "bc\x02 d"},
+        {"underline over two lines",
+         form.Button9,
+         "ab\r\ncd",
+         {0, 1},
+         {1, 1},
+         "a\x1f"
+         "b\x1f\r\n\x1f"
+         "c\x1f"
+         "d"},
+        {"paint restores the line-start colours",
+         form.Button5,
+         "x 5y",
+         {0, 2},
+         {0, 3},
+         "x \x03"
+         "4,025\x03"
+         "01,00y"},
+        {"paint restores the colours in force",
+         form.Button5,
+         "\x03"
+         "9,3ab1",
+         {0, 5},
+         {0, 6},
+         "\x03"
+         "9,3a\x03"
+         "4,2b\x03"
+         "09,031"},
+        {"fpaint after a lone code",
+         form.Button7,
+         "\x03q!",
+         {0, 2},
+         {0, 3},
+         "\x03q\x03"
+         "4!\x03"
+         "08,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.Document().SetText(c.text);
+        form.Memo1->Select(c.from, c.to);
+        const long long selected =
+            form.Memo1->Text().OffsetOf(c.to) - form.Memo1->Text().OffsetOf(c.from);
+        c.button->click();
+        EXPECT_EQ(form.Document().GetText(), c.wrapped);
+        EXPECT_TRUE(form.Memo1->HasSelection());
+        EXPECT_EQ(form.Memo1->SelectionStart(), c.from);
+        // The wrapped text, codes included, is what stays selected.
+        const EditorText& text = form.Memo1->Text();
+        EXPECT_EQ(text.OffsetOf(form.Memo1->SelectionEnd()) - text.OffsetOf(c.from),
+                  selected + static_cast<long long>(c.wrapped.size() - c.text.size()));
+        form.Memo1->undo();
+        EXPECT_EQ(form.Document().GetText(), c.text) << "one undo step";
+    }
+}
