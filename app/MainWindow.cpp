@@ -18,6 +18,7 @@
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
 #include "tools/CodeInsertion.h"
+#include "tools/IrcLineRoom.h"
 #include "tools/SelectionFormatting.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -32,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -62,10 +65,41 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     }
     BuildRecentMenu();
     RestoreWindowState();
+    // In the menu bar's free corner, so that the form below keeps its original size.
+    LineStatus = new QLabel(menuBar());
+    LineStatus->setObjectName(QStringLiteral("LineStatus"));
+    LineStatus->setContentsMargins(0, 0, 8, 0);
+    // The menu bar sizes its corner once: room for long figures from the start.
+    LineStatus->setMinimumWidth(LineStatus->fontMetrics().horizontalAdvance(
+                                    QStringLiteral("Ln 9999, Col 999999   999999/512 bytes")) +
+                                8);
+    menuBar()->setCornerWidget(LineStatus, Qt::TopRightCorner);
+    connect(Memo1, &PopupEditor::cursorPositionChanged, this, &TForm1::UpdateLineStatus);
+    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateLineStatus);
+    UpdateLineStatus();
     connect(Memo1, &PopupEditor::textChanged, this, [this] {
         modified_ = true;
         UpdateTitle();
     });
+}
+
+// The caret's place and how many bytes its line sends; a line longer than a channel receives
+// shows in the warning colour, with the excess in its tooltip.
+void TForm1::UpdateLineStatus() {
+    const TextPosition caret = Memo1->Caret();
+    const int length = static_cast<int>(Memo1->Text().Line(caret.line).size());
+    const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
+    LineStatus->setText(QStringLiteral("Ln %1, Col %2   %3/%4 bytes")
+                            .arg(caret.line + 1)
+                            .arg(caret.column + 1)
+                            .arg(length)
+                            .arg(room));
+    const bool cut = length > room;
+    LineStatus->setStyleSheet(cut ? QStringLiteral("color: #b00000") : QString());
+    LineStatus->setToolTip(
+        cut ? QStringLiteral("IRC cuts this line: it is %1 bytes too long.").arg(length - room)
+            : QStringLiteral("Each line is one IRC message; up to %1 bytes reach the channel.")
+                  .arg(room));
 }
 
 void TForm1::UpdateTitle() {

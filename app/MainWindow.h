@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QLabel;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
@@ -56,6 +57,7 @@ public:
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
     QSplitter* Splitter1;
+    QLabel* LineStatus;
     TColorGrid* ColorGrid1;
     QPlainTextEdit* Memo2;
     QPushButton* Button1;
@@ -149,6 +151,7 @@ private:
     void BuildRecentMenu();
     void OpenRecent(const QString& name);
     void UpdateTitle();
+    void UpdateLineStatus();
     void PlaceControls();
     void FitConsoleToPane();
     void RestoreWindowState();

@@ -13,6 +13,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tools/CharacterMap.h"
+#include "tools/IrcLineRoom.h"
 
 #include <QAction>
 #include <QDir>
@@ -863,5 +864,28 @@ TEST_F(MainWindowTest, FormattingASelectionWrapsItAsOneUndoStep) {
                   selected + static_cast<long long>(c.wrapped.size() - c.text.size()));
         form.Memo1->undo();
         EXPECT_EQ(form.Document().GetText(), c.text) << "one undo step";
+    }
+}
+
+TEST_F(MainWindowTest, LineStatusGivesThePlaceAndWarnsOfLinesIrcCuts) {
+    // ":XXXXXX!" + 10 + "@" + 63 + " PRIVMSG " + "#tintrow" + " :" + CR LF.
+    EXPECT_EQ(IrcOverhead("XXXXXX", "#tintrow"), 1 + 6 + 1 + 10 + 1 + 63 + 9 + 8 + 2 + 2);
+    const int room = IrcLineRoom("XXXXXX", "#tintrow");
+    const struct {
+        int length;
+        bool cut;
+    } cases[] = {{0, false}, {room, false}, {room + 1, true}, {600, true}};
+    for (const auto& c : cases) {
+        form.Document().SetText("first\r\n" + std::string(static_cast<std::size_t>(c.length), 'x'));
+        form.Memo1->Select({1, 3}, {1, 3});
+        EXPECT_EQ(form.LineStatus->text(), QStringLiteral("Ln 2, Col %1   %2/%3 bytes")
+                                               .arg(std::min(c.length, 3) + 1)
+                                               .arg(c.length)
+                                               .arg(room));
+        EXPECT_EQ(form.LineStatus->toolTip().contains(
+                      QStringLiteral("%1 bytes too long").arg(c.length - room)),
+                  c.cut)
+            << c.length;
+        EXPECT_EQ(!form.LineStatus->styleSheet().isEmpty(), c.cut) << c.length;
     }
 }

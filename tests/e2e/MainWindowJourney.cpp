@@ -104,3 +104,22 @@ TEST_F(MainWindowJourney, ResizedWindowGivesTheRoomToEditorAndPreview) {
     EXPECT_NE(shot.pixelColor(At(552 + wider + 36, 192 + 12)), QColor(Qt::white))
         << "Exit keeps its distance from the right edge";
 }
+
+// A line longer than a channel receives turns the line figure in the menu bar's corner red.
+TEST_F(MainWindowJourney, ALineIrcWouldCutIsMarked) {
+    FocusEditor();
+    harness.Type(QString(600, QLatin1Char('x')));
+    const auto redInCorner = [&] {
+        const QImage shot = harness.Screenshot();
+        for (int x = frame.right() - 250; x < frame.right(); ++x) {
+            for (int y = frame.top(); y < client.top(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 120 && c.green() < 60 && c.blue() < 60)
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(XvfbHarness::WaitFor(redInCorner, std::chrono::seconds(10)));
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("long-line.png"));
+}
