@@ -74,6 +74,10 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
                                     QStringLiteral("Ln 9999, Col 999999   999999/512 bytes")) +
                                 8);
     menuBar()->setCornerWidget(LineStatus, Qt::TopRightCorner);
+    Memo1->LineMarked = [this](int line) {
+        return static_cast<int>(Memo1->Text().Line(line).size()) >
+               IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
+    };
     connect(Memo1, &PopupEditor::cursorPositionChanged, this, &TForm1::UpdateLineStatus);
     connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateLineStatus);
     UpdateLineStatus();

@@ -887,5 +887,7 @@ TEST_F(MainWindowTest, LineStatusGivesThePlaceAndWarnsOfLinesIrcCuts) {
                   c.cut)
             << c.length;
         EXPECT_EQ(!form.LineStatus->styleSheet().isEmpty(), c.cut) << c.length;
+        EXPECT_EQ(form.Memo1->LineMarked(1), c.cut) << "the margin mark";
+        EXPECT_FALSE(form.Memo1->LineMarked(0));
     }
 }
