@@ -1,8 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
+#include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
@@ -17,12 +19,33 @@
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
 #include "tools/CodeInsertion.h"
+#include "tools/IrcLineRoom.h"
+#include "tools/SelectionFormatting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// The user's preferences beyond the settings file: the platform's configuration place.
+QSettings Preferences() {
+    return QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
+}
+
+} // namespace
 
 TForm1::TForm1(AppState& state, UserMessages& messages)
     : Memo1(new PopupEditor)
@@ -34,11 +57,178 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     BuildControls();
     BuildMenu();
     FormCreate();
+    AskUnsaved = [this](const QString& question) { return messages_.AskToSave(question); };
+    setAcceptDrops(true);
+    Memo1->viewport()->installEventFilter(this);
+    {
+        const QSettings settings = Preferences();
+        recent_.Load(settings);
+    }
+    BuildRecentMenu();
+    RestoreWindowState();
+    // In the menu bar's free corner, so that the form below keeps its original size.
+    LineStatus = new QLabel(menuBar());
+    LineStatus->setObjectName(QStringLiteral("LineStatus"));
+    LineStatus->setContentsMargins(0, 0, 8, 0);
+    // The menu bar sizes its corner once: room for long figures from the start.
+    LineStatus->setMinimumWidth(LineStatus->fontMetrics().horizontalAdvance(
+                                    QStringLiteral("Ln 9999, Col 999999   999999/512 bytes")) +
+                                8);
+    menuBar()->setCornerWidget(LineStatus, Qt::TopRightCorner);
+    Memo1->LineMarked = [this](int line) {
+        return static_cast<int>(Memo1->Text().Line(line).size()) >
+               IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
+    };
+    connect(Memo1, &PopupEditor::cursorPositionChanged, this, &TForm1::UpdateLineStatus);
+    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateLineStatus);
+    UpdateLineStatus();
+    connect(Memo1, &PopupEditor::textChanged, this, [this] {
+        modified_ = true;
+        UpdateTitle();
+    });
+}
+
+// The caret's place and how many bytes its line sends; a line longer than a channel receives
+// shows in the warning colour, with the excess in its tooltip.
+void TForm1::UpdateLineStatus() {
+    const TextPosition caret = Memo1->Caret();
+    const int length = static_cast<int>(Memo1->Text().Line(caret.line).size());
+    const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
+    LineStatus->setText(QStringLiteral("Ln %1, Col %2   %3/%4 bytes")
+                            .arg(caret.line + 1)
+                            .arg(caret.column + 1)
+                            .arg(length)
+                            .arg(room));
+    const bool cut = length > room;
+    LineStatus->setStyleSheet(cut ? QStringLiteral("color: #b00000") : QString());
+    LineStatus->setToolTip(
+        cut ? QStringLiteral("IRC cuts this line: it is %1 bytes too long.").arg(length - room)
+            : QStringLiteral("Each line is one IRC message; up to %1 bytes reach the channel.")
+                  .arg(room));
+}
+
+void TForm1::UpdateTitle() {
+    setWindowTitle(WindowTitle(fileCommands_ ? fileCommands_->FileName() : QString(), modified_));
+}
+
+// Opening or saving a file leaves the document unchanged from it.
+void TForm1::FileDone() {
+    modified_ = false;
+    UpdateTitle();
+}
+
+void TForm1::FileNamed(const QString& name) {
+    recent_.Add(name);
+    QSettings settings = Preferences();
+    recent_.Store(settings);
+    BuildRecentMenu();
+    FileDone();
+}
+
+void TForm1::BuildRecentMenu() {
+    Recent1->clear();
+    for (const QString& name : recent_.Names())
+        Recent1->addAction(QFileInfo(name).fileName() + QStringLiteral("  (") +
+                               QFileInfo(name).path() + QLatin1Char(')'),
+                           this, [this, name] { OpenRecent(name); });
+    if (recent_.Names().isEmpty())
+        Recent1->addAction(QStringLiteral("No files yet"))->setEnabled(false);
+}
+
+void TForm1::OpenRecent(const QString& name) {
+    const QStringList gone = recent_.PruneMissing();
+    if (!gone.isEmpty()) {
+        QSettings settings = Preferences();
+        recent_.Store(settings);
+        BuildRecentMenu();
+        messages_.ShowNotice(QStringLiteral("%1 no longer exists and has left the recent files.")
+                                 .arg(QStringList(gone)
+                                          .replaceInStrings(QRegularExpression(".*/"), QString())
+                                          .join(QStringLiteral(", "))));
+    }
+    if (!gone.contains(name))
+        OpenFromOutside(name);
+}
+
+void TForm1::OpenFromOutside(const QString& name) {
+    if (!MayDropChanges())
+        return;
+    RunCommand(messages_, [&] { fileCommands_->OpenNamed(name); });
+}
+
+namespace {
+
+// The first local file a drag carries, if any.
+QString DraggedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString name = DraggedFile(event->mimeData());
+    if (name.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Answered after the drop, so that the source is not held while a question is open.
+    QTimer::singleShot(0, this, [this, name] { OpenFromOutside(name); });
+}
+
+// A file dropped on the editor opens too, instead of its name being typed in.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        PlaceControls();
+    if (watched == Memo1->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!DraggedFile(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!DraggedFile(drop->mimeData()).isEmpty()) {
+                dropEvent(drop);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::MayDropChanges() {
+    if (!modified_)
+        return true;
+    const QString name = fileCommands_->FileName();
+    const QString question =
+        name.isEmpty() ? QStringLiteral("Save the changes to the popup?")
+                       : QStringLiteral("Save the changes to %1?").arg(QFileInfo(name).fileName());
+    switch (AskUnsaved(question)) {
+    case UserMessages::SaveAnswer::Save:
+        Button3Click();
+        // A save that asks the file type first, fails or is cancelled leaves the changes unsaved.
+        return !modified_;
+    case UserMessages::SaveAnswer::Discard:
+        return true;
+    case UserMessages::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
     windows_ = windows;
     fileCommands_ = &fileCommands;
+    fileCommands_->OnFileDone = [this](const QString& name) { FileNamed(name); };
 }
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
@@ -52,24 +242,28 @@ QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QF
 
 void TForm1::BuildControls() {
     auto* client = new QWidget(this);
-    client->setFixedSize(644, 397);
+    client->setMinimumSize(ClientLayout::Minimum);
     setCentralWidget(client);
+    client->installEventFilter(this);
+    Splitter1 = new QSplitter(Qt::Vertical, client);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setHandleWidth(1);
 
     const QFont fixedsys = fonts::Fixedsys();
     const QFont system = fonts::System();
 
-    Memo1->setParent(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 0, 537, 185);
+    Splitter1->addWidget(Memo1);
     Memo1->setFont(fixedsys);
     Memo1->setAccessibleName(QStringLiteral("Popup editor"));
 
-    ColorConsole1 = new TColorConsole(client);
+    ColorConsole1 = new TColorConsole;
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
-    ColorConsole1->setGeometry(8, 184, 537, 185);
+    Splitter1->addWidget(ColorConsole1);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
     ColorConsole1->SetOptions(PreviewConsoleOptions);
-    ColorConsole1->SetRows(50);
+    ColorConsole1->SetRows(RowsForPopup(80, 0));
     ColorConsole1->SetCols(80);
     ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);
     ColorConsole1->Font().SetName(QStringLiteral("Courier"));
@@ -79,12 +273,10 @@ void TForm1::BuildControls() {
 
     ColorGrid1 = new TColorGrid(client);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
-    ColorGrid1->setGeometry(8, 368, 528, 25);
     connect(ColorGrid1, &TColorGrid::Change, this, &TForm1::ColorGrid1Change);
 
     Memo2 = new QPlainTextEdit(QStringLiteral("TeSt*"), client);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setGeometry(560, 368, 49, 25);
     Memo2->setReadOnly(true);
     Memo2->setFocusPolicy(Qt::NoFocus);
     Memo2->setFont(fixedsys);
@@ -115,8 +307,69 @@ void TForm1::BuildControls() {
         MakeButton(QStringLiteral("Paint"), {552, 336, 65, 17}, fixedsys, &TForm1::Button5Click);
     const QList<QPushButton*> buttons = {Button1, Button2, Button3, Button4,  Button5, Button6,
                                          Button7, Button8, Button9, Button10, Button11};
-    for (int i = 0; i < buttons.size(); ++i)
+    for (int i = 0; i < buttons.size(); ++i) {
         buttons[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+        buttonPlaces_ << qMakePair(buttons[i], buttons[i]->geometry());
+    }
+    const QList<QPair<QPushButton*, const char*>> tips = {
+        {Button1, "Exit: close Tintrow"},
+        {Button2, "Open: read a popup from a file"},
+        {Button3, "Save: write the popup to a file"},
+        {Button4, "Show: preview the popup as a channel shows it (F5)"},
+        {Button5, "Paint: insert the picker's colours, or colour the selection (Ctrl+K)"},
+        {Button6, "About: who made Tintrow"},
+        {Button7, "Fpaint: insert the picker's text colour, or colour the selection's text"},
+        {Button8, "Bold: insert a bold code, or make the selection bold (Ctrl+B)"},
+        {Button9, "Underln: insert an underline code, or underline the selection (Ctrl+U)"},
+        {Button10, "Chr: pick a special character to insert"},
+        {Button11, "Drag show: preview in black on white, without colours"},
+    };
+    for (const auto& [button, tip] : tips)
+        button->setToolTip(QString::fromLatin1(tip));
+    ColorGrid1->setToolTip(QStringLiteral(
+        "Colour picker: left button picks the text colour, right button the background"));
+    PlaceControls();
+    Splitter1->setSizes({183, 185});
+}
+
+void TForm1::PlaceControls() {
+    const ClientLayout layout = ClientLayout::For(centralWidget()->size());
+    Splitter1->setGeometry(layout.panes);
+    ColorGrid1->setGeometry(layout.picker);
+    Memo2->setGeometry(layout.swatch);
+    for (const auto& [button, place] : buttonPlaces_)
+        button->setGeometry(place.translated(layout.buttonShift, 0));
+}
+
+// The preview is as wide as its pane, never narrower than the original 80 columns, and holds a
+// whole popup.
+void TForm1::FitConsoleToPane() {
+    const int cellWidth = std::max(ColorConsole1->CellWidth(), 1);
+    const int cols = std::max(80, ColorConsole1->viewport()->width() / cellWidth);
+    ColorConsole1->SetCols(cols);
+    ColorConsole1->SetRows(RowsForPopup(cols, static_cast<int>(state_.identity.Nick.size())));
+}
+
+namespace {
+const QString GeometryKey = QStringLiteral("window/geometry");
+const QString SplitterKey = QStringLiteral("window/splitter");
+} // namespace
+
+// A stored value that is missing, of another type or damaged leaves the first-start layout.
+void TForm1::RestoreWindowState() {
+    const QSettings settings = Preferences();
+    const QVariant geometry = settings.value(GeometryKey);
+    if (geometry.typeId() != QMetaType::QByteArray || !restoreGeometry(geometry.toByteArray()))
+        resize(sizeHint());
+    const QVariant panes = settings.value(SplitterKey);
+    if (panes.typeId() != QMetaType::QByteArray || !Splitter1->restoreState(panes.toByteArray()))
+        Splitter1->setSizes({183, 185});
+}
+
+void TForm1::StoreWindowState() {
+    QSettings settings = Preferences();
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(SplitterKey, Splitter1->saveState());
 }
 
 void TForm1::BuildMenu() {
@@ -124,29 +377,80 @@ void TForm1::BuildMenu() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setNativeMenuBar(false);
 
-    File1 = bar->addMenu(QStringLiteral("File"));
-    New1 = File1->addAction(QStringLiteral("New"), this, &TForm1::New1Click);
-    Open1 = File1->addAction(QStringLiteral("Open"), this, &TForm1::Open1Click);
-    Save1 = File1->addAction(QStringLiteral("Save"), this, &TForm1::Save1Click);
-    Setup1 = File1->addAction(QStringLiteral("Setup"), this, &TForm1::Setup1Click);
-    Exit1 = File1->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
+    File1 = bar->addMenu(QStringLiteral("&File"));
+    New1 = File1->addAction(QStringLiteral("&New"), this, &TForm1::New1Click);
+    Open1 = File1->addAction(QStringLiteral("&Open"), this, &TForm1::Open1Click);
+    Recent1 = File1->addMenu(QStringLiteral("Open &Recent"));
+    Recent1->setObjectName(QStringLiteral("Recent1"));
+    Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
+    SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
+    Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
+    Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
-    View1 = bar->addMenu(QStringLiteral("Tools"));
-    Show1 = View1->addAction(QStringLiteral("Show"), this, &TForm1::Show1Click);
+    Edit1 = bar->addMenu(QStringLiteral("&Edit"));
+    Undo1 = Edit1->addAction(QStringLiteral("&Undo"), Memo1, &PopupEditor::undo);
+    Redo1 = Edit1->addAction(QStringLiteral("&Redo"), Memo1, &PopupEditor::redo);
+    Edit1->addSeparator();
+    Cut1 = Edit1->addAction(QStringLiteral("Cu&t"), Memo1, &PopupEditor::cut);
+    Copy1 = Edit1->addAction(QStringLiteral("&Copy"), Memo1, &PopupEditor::copy);
+    Paste1 = Edit1->addAction(QStringLiteral("&Paste"), Memo1, &PopupEditor::paste);
+    Edit1->addSeparator();
+    SelectAll1 = Edit1->addAction(QStringLiteral("Select &All"), Memo1, &PopupEditor::selectAll);
 
-    Paint1 = bar->addAction(QStringLiteral("Paint"), this, &TForm1::Paint1Click);
+    View1 = bar->addMenu(QStringLiteral("&Tools"));
+    Show1 = View1->addAction(QStringLiteral("&Show"), this, &TForm1::Show1Click);
+    View1->addSeparator();
+    Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
+    Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
+    Underline1 = View1->addAction(QStringLiteral("&Underline"), this, &TForm1::Button9Click);
 
-    Help1 = bar->addMenu(QStringLiteral("Help"));
-    About1 = Help1->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
+    Paint1 = bar->addAction(QStringLiteral("&Paint"), this, &TForm1::Paint1Click);
+
+    Help1 = bar->addMenu(QStringLiteral("&Help"));
+    About1 = Help1->addAction(QStringLiteral("&About"), this, &TForm1::About1Click);
 
     File1->setObjectName(QStringLiteral("File1"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
     View1->setObjectName(QStringLiteral("View1"));
     Help1->setObjectName(QStringLiteral("Help1"));
+    for (const MenuKey& key : MenuKeys())
+        (this->*key.action)->setShortcuts(key.Keys());
     const QList<QPair<QAction*, const char*>> actions = {
-        {New1, "New1"},   {Open1, "Open1"}, {Save1, "Save1"},   {Setup1, "Setup1"},
-        {Exit1, "Exit1"}, {Show1, "Show1"}, {Paint1, "Paint1"}, {About1, "About1"}};
+        {New1, "New1"},     {Open1, "Open1"},     {Save1, "Save1"},   {SaveAs1, "SaveAs1"},
+        {Setup1, "Setup1"}, {Exit1, "Exit1"},     {Undo1, "Undo1"},   {Redo1, "Redo1"},
+        {Cut1, "Cut1"},     {Copy1, "Copy1"},     {Paste1, "Paste1"}, {SelectAll1, "SelectAll1"},
+        {Show1, "Show1"},   {Colour1, "Colour1"}, {Bold1, "Bold1"},   {Underline1, "Underline1"},
+        {Paint1, "Paint1"}, {About1, "About1"}};
     for (const auto& [action, name] : actions)
         action->setObjectName(QString::fromLatin1(name));
+}
+
+QList<QKeySequence> TForm1::MenuKey::Keys() const {
+    const QList<QKeySequence> desktop = QKeySequence::keyBindings(standard);
+    return desktop.isEmpty() ? QList<QKeySequence>{fallback} : desktop;
+}
+
+// Without a desktop that names them, Save As and Exit take the keys most desktops give them.
+const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
+    using K = QKeySequence;
+    static const QList<MenuKey> keys = {
+        {&TForm1::New1, K::New, {}},
+        {&TForm1::Open1, K::Open, {}},
+        {&TForm1::Save1, K::Save, {}},
+        {&TForm1::SaveAs1, K::SaveAs, K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {&TForm1::Exit1, K::Quit, K(Qt::CTRL | Qt::Key_Q)},
+        {&TForm1::Undo1, K::Undo, {}},
+        {&TForm1::Redo1, K::Redo, {}},
+        {&TForm1::Cut1, K::Cut, {}},
+        {&TForm1::Copy1, K::Copy, {}},
+        {&TForm1::Paste1, K::Paste, {}},
+        {&TForm1::SelectAll1, K::SelectAll, {}},
+        {&TForm1::Show1, K::UnknownKey, K(Qt::Key_F5)},
+        {&TForm1::Colour1, K::UnknownKey, K(Qt::CTRL | Qt::Key_K)},
+        {&TForm1::Bold1, K::UnknownKey, K(Qt::CTRL | Qt::Key_B)},
+        {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
+    };
+    return keys;
 }
 
 void TForm1::FormCreate() {
@@ -172,18 +476,30 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (!MayDropChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    Exit();
+    StoreWindowState();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::Exit() {
+    if (!MayDropChanges())
+        return;
+    StoreWindowState();
     QCoreApplication::exit(0);
 }
 
 void TForm1::New() {
+    if (!MayDropChanges())
+        return;
+    fileCommands_->ForgetFile();
     document_.Clear();
     state_.arrays.ClearPopupLines();
     state_.lineBreaks = {};
+    FileDone();
 }
 
 void TForm1::ColorGrid1Change() {
@@ -204,6 +520,8 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Button2Click() {
+    if (!MayDropChanges())
+        return;
     RunCommand(messages_, [this] { fileCommands_->Open(); });
 }
 void TForm1::Open1Click() {
@@ -215,8 +533,12 @@ void TForm1::Button3Click() {
 void TForm1::Save1Click() {
     Button3Click();
 }
+void TForm1::SaveAs1Click() {
+    RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
+}
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
+        FitConsoleToPane();
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
         if (leftOut.count > 0)
@@ -241,7 +563,36 @@ void TForm1::InsertCode(const std::string& code) {
     window::Focus(*Memo1);
 }
 
+// With text selected, each selected part of a line is wrapped in place, as one undo step, and
+// stays selected.
+bool TForm1::WrapSelection(SelectionFormat format) {
+    if (!Memo1->HasSelection())
+        return false;
+    const TextPosition from = Memo1->SelectionStart();
+    const TextPosition to = Memo1->SelectionEnd();
+    const EditorText& text = Memo1->Text();
+    std::string wrapped;
+    for (int line = from.line; line <= to.line; ++line) {
+        const std::string& bytes = text.Line(line);
+        const std::size_t start = line == from.line ? static_cast<std::size_t>(from.column) : 0;
+        const std::size_t end =
+            line == to.line ? static_cast<std::size_t>(to.column) : bytes.size();
+        const std::string_view part = std::string_view(bytes).substr(start, end - start);
+        if (line > from.line)
+            wrapped += "\r\n";
+        if (!part.empty())
+            wrapped += WrapLinePart(format, std::string_view(bytes).substr(0, start), part,
+                                    ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor());
+    }
+    Memo1->Replace(from, to, wrapped);
+    Memo1->Select(from, Memo1->Caret());
+    window::Focus(*Memo1);
+    return true;
+}
+
 void TForm1::Button5Click() {
+    if (WrapSelection(SelectionFormat::Paint))
+        return;
     InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor(),
                          TextAfterCaret(document_)));
 }
@@ -249,12 +600,18 @@ void TForm1::Paint1Click() {
     Button5Click();
 }
 void TForm1::Button7Click() {
+    if (WrapSelection(SelectionFormat::Fpaint))
+        return;
     InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
 }
 void TForm1::Button8Click() {
+    if (WrapSelection(SelectionFormat::Bold))
+        return;
     InsertCode(std::string(1, codes::Bold));
 }
 void TForm1::Button9Click() {
+    if (WrapSelection(SelectionFormat::Underline))
+        return;
     InsertCode(std::string(1, codes::Underline));
 }
 

@@ -2,16 +2,24 @@
 
 #include "app/AppState.h"
 #include "app/EditorDocument.h"
+#include "app/RecentFiles.h"
+#include "platform/UserMessages.h"
 #include "preview/PopupPreview.h"
+#include "tools/SelectionFormatting.h"
 
 #include <memory>
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
+class QLabel;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
@@ -19,7 +27,6 @@ class TSetup;
 class TForm4;
 class TAboutBox;
 class Tfiltype;
-class UserMessages;
 class FileCommands;
 
 // The windows created after the main window, which its commands open.
@@ -37,11 +44,20 @@ public:
 
     void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
     PopupDocument& Document() { return document_; }
+    // Opens a file named on the command line or dropped on the window, by the rules of Open.
+    void OpenFromOutside(const QString& name);
+    const RecentFiles& Recent() const { return recent_; }
+    // What the user answers when unsaved changes would be dropped; the messages' question unless
+    // a test answers.
+    std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;
+    bool Modified() const { return modified_; }
     // The clock and locale the time placeholders of the preview use.
     PreviewClock clock;
 
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
+    QSplitter* Splitter1;
+    QLabel* LineStatus;
     TColorGrid* ColorGrid1;
     QPlainTextEdit* Memo2;
     QPushButton* Button1;
@@ -56,16 +72,38 @@ public:
     QPushButton* Button10;
     QPushButton* Button11;
     QMenu* File1;
+    QMenu* Edit1;
     QMenu* View1;
     QMenu* Help1;
     QAction* New1;
     QAction* Open1;
+    QMenu* Recent1;
     QAction* Save1;
+    QAction* SaveAs1;
     QAction* Setup1;
     QAction* Exit1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* SelectAll1;
     QAction* Show1;
+    QAction* Colour1;
+    QAction* Bold1;
+    QAction* Underline1;
     QAction* Paint1;
     QAction* About1;
+
+    // The keys of the menu items: the desktop's standard ones, F5 for Show, and the formatting
+    // keys of IRC clients.
+    struct MenuKey {
+        QAction* TForm1::*action;
+        QKeySequence::StandardKey standard;
+        QKeySequence fallback;
+        QList<QKeySequence> Keys() const;
+    };
+    static const QList<MenuKey>& MenuKeys();
 
 public slots:
     void Button1Click();
@@ -82,6 +120,7 @@ public slots:
     void New1Click();
     void Open1Click();
     void Save1Click();
+    void SaveAs1Click();
     void Setup1Click();
     void Exit1Click();
     void Show1Click();
@@ -91,6 +130,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -102,7 +144,20 @@ private:
                             void (TForm1::*handler)());
     void Exit();
     void New();
+    // True once the changes are saved or may be dropped; false when the user cancelled.
+    bool MayDropChanges();
+    void FileDone();
+    void FileNamed(const QString& name);
+    void BuildRecentMenu();
+    void OpenRecent(const QString& name);
+    void UpdateTitle();
+    void UpdateLineStatus();
+    void PlaceControls();
+    void FitConsoleToPane();
+    void RestoreWindowState();
+    void StoreWindowState();
     void InsertCode(const std::string& code);
+    bool WrapSelection(SelectionFormat format);
 
     AppState& state_;
     UserMessages& messages_;
@@ -110,4 +165,7 @@ private:
     std::unique_ptr<PopupPreview> preview_;
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
+    bool modified_ = false;
+    RecentFiles recent_;
+    QList<QPair<QPushButton*, QRect>> buttonPlaces_;
 };

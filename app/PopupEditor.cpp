@@ -597,6 +597,8 @@ void PopupEditor::paintEvent(QPaintEvent*) {
         if (top >= viewport()->height())
             break;
         const std::string& bytes = text_.Line(line);
+        if (LineMarked && LineMarked(line))
+            painter.fillRect(QRect(0, top, Margin - 1, lineHeight_), QColor(176, 0, 0));
         const int length = static_cast<int>(bytes.size());
         const int first = std::min(firstColumn, length);
         const int last = std::min(firstColumn + columnsInView, length);

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QTimer>
+#include <functional>
 
 class QMimeData;
 
@@ -31,6 +32,9 @@ public:
     void Replace(TextPosition from, TextPosition to, std::string_view bytes);
     // A new text with no undo history and the caret at its start.
     void SetAllText(std::string_view bytes);
+
+    // Lines to mark in the left margin, such as those too long for IRC.
+    std::function<bool(int line)> LineMarked;
 
     // The cell of a position, in viewport pixels.
     QRect CellRect(TextPosition at) const;

@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintrow"));
+    QApplication::setOrganizationName(QStringLiteral("Tintrow"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(TintrowIcon());
 
@@ -24,5 +25,8 @@ int main(int argc, char* argv[]) {
     FileDialogs dialogs(nullptr);
     Program program(messages, dialogs);
     program.Form1().show();
+    // tintrow FILE opens FILE as Open would.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        program.Form1().OpenFromOutside(arguments.at(1));
     return QApplication::exec();
 }

@@ -78,11 +78,25 @@ void FileCommands::OpenChooser(const QString& name, const char* mode) {
     window::Disable(mainWindow_);
 }
 
+void FileCommands::FileDone(const QString& name, PopupFileType type) {
+    fileName_ = name;
+    fileType_ = type;
+    if (OnFileDone)
+        OnFileDone(name);
+}
+
+void FileCommands::ForgetFile() {
+    fileName_.clear();
+    fileType_.reset();
+}
+
 void FileCommands::Open() {
     const auto choice = prompt_.AskOpen(OpenFilters());
-    if (!choice)
-        return;
-    const QString& name = choice->name;
+    if (choice)
+        OpenNamed(choice->name);
+}
+
+void FileCommands::OpenNamed(const QString& name) {
     const auto type = OpenTypeOf(name);
     if (!type) {
         chooser_.OfferPirch(false);
@@ -90,6 +104,7 @@ void FileCommands::Open() {
         return;
     }
     Read(*type, name);
+    FileDone(name, *type);
     FocusEditor();
 }
 
@@ -106,6 +121,16 @@ bool FileCommands::WriteConverted(const QString& name, ConvertedFormat format) {
 }
 
 void FileCommands::Save() {
+    if (!fileType_) {
+        SaveAs();
+        return;
+    }
+    if (Write(*fileType_, fileName_))
+        FileDone(fileName_, *fileType_);
+    FocusEditor();
+}
+
+void FileCommands::SaveAs() {
     chooser_.OfferPirch(true);
     const auto choice = prompt_.AskSave(SaveFilters());
     if (!choice)
@@ -121,7 +146,8 @@ void FileCommands::Save() {
         OpenChooser(name, "save");
         return;
     }
-    Write(*type, name);
+    if (Write(*type, name))
+        FileDone(name, *type);
     FocusEditor();
 }
 
@@ -144,10 +170,12 @@ void FileCommands::ChooserOk(PopupFileType type) {
     const QString name = chooser_.finame->text();
     if (fileDialogMode_ == "open") {
         Read(type, name);
+        FileDone(name, type);
     } else if (fileDialogMode_ == "save") {
         // Declined, the chooser stays open for another format or Cancel.
         if (!Write(type, name))
             return;
+        FileDone(name, type);
     }
     CloseChooser();
     FocusEditor();

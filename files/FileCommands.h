@@ -7,6 +7,8 @@
 #include "model/PopupDocument.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 
 class FilePrompt;
@@ -24,9 +26,20 @@ public:
                  Tfiltype& chooser, QWidget& mainWindow, QWidget& editorWidget);
 
     void Open();
+    // Opens a file named from outside the dialog (command line, drop) by the rules of Open.
+    void OpenNamed(const QString& name);
+    // Writes to the document's own file once it has a name and a format; asks otherwise.
     void Save();
+    // Always asks for a name.
+    void SaveAs();
+    // A new document has no file yet.
+    void ForgetFile();
+    const QString& FileName() const { return fileName_; }
     void ChooserOk(PopupFileType type);
     void ChooserCancel();
+
+    // Called once the document has been read from or written to a file, with its name.
+    std::function<void(const QString&)> OnFileDone;
 
 private:
     void Read(PopupFileType type, const QString& name);
@@ -40,6 +53,7 @@ private:
     void OpenChooser(const QString& name, const char* mode);
     void CloseChooser();
     void FocusEditor();
+    void FileDone(const QString& name, PopupFileType type);
 
     PopupDocument& editor_;
     PopupArrays& arrays_;
@@ -50,4 +64,6 @@ private:
     Tfiltype& chooser_;
     QWidget& mainWindow_;
     QWidget& editorWidget_;
+    QString fileName_;
+    std::optional<PopupFileType> fileType_;
 };

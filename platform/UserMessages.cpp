@@ -25,6 +25,20 @@ bool MessageBoxes::Confirm(const QString& question) {
            QMessageBox::Yes;
 }
 
+// Save is the default button and Escape cancels, so that the keyboard answers as the mouse does.
+UserMessages::SaveAnswer MessageBoxes::AskToSave(const QString& question) {
+    switch (QMessageBox::question(ActiveWindow(), QApplication::applicationName(), question,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 void RunCommand(UserMessages& messages, const std::function<void()>& command) {
     try {
         command();

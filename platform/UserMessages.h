@@ -12,6 +12,11 @@ public:
     virtual void ShowError(const QString& text) = 0;
     virtual void ShowNotice(const QString& text) = 0;
     virtual bool Confirm(const QString& question) = 0;
+    // Before unsaved changes would be dropped. Where only yes or no can be answered, yes drops.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer AskToSave(const QString& question) {
+        return Confirm(question) ? SaveAnswer::Discard : SaveAnswer::Cancel;
+    }
 };
 
 class MessageBoxes final : public UserMessages {
@@ -19,6 +24,7 @@ public:
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text) override;
     bool Confirm(const QString& question) override;
+    SaveAnswer AskToSave(const QString& question) override;
 };
 
 // Runs a command; an exception it raises ends the command and is shown as one error message,

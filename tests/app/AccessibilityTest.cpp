@@ -62,7 +62,7 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
         EXPECT_FALSE(action->text().isEmpty());
         if (action->menu() != nullptr) {
             for (QAction* item : action->menu()->actions())
-                EXPECT_FALSE(item->text().isEmpty());
+                EXPECT_TRUE(item->isSeparator() || !item->text().isEmpty());
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 #include "app/AboutBox.h"
+#include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
 #include "app/Program.h"
+#include "app/RecentFiles.h"
+#include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "files/FileTypeChooser.h"
 #include "platform/TextFile.h"
@@ -11,18 +14,25 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestText.h"
 #include "tools/CharacterMap.h"
+#include "tools/IrcLineRoom.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +51,23 @@ std::string PreviewRow(const TForm1& form, int row) {
     return Trimmed(form.ColorConsole1->RowText(row));
 }
 
+// Each program starts from the preferences of a first start.
+struct FirstStart {
+    FirstStart() { QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear(); }
+};
+
+// A program of its own, for tests that need one per row.
+struct FreshProgram {
+    FirstStart firstStart;
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    ScriptedPrompt prompt;
+    Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+    TForm1& form = program.Form1();
+};
+
 struct MainWindowTest : ::testing::Test {
+    FirstStart firstStart;
     QTemporaryDir dir;
     RecordingMessages messages;
     ScriptedPrompt prompt;
@@ -75,8 +101,15 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
         EXPECT_EQ(b.button->text(), b.caption);
         EXPECT_EQ(b.button->geometry(), b.geometry) << b.caption;
     }
-    EXPECT_EQ(form.Memo1->geometry(), QRect(8, 0, 537, 185));
-    EXPECT_EQ(form.ColorConsole1->geometry(), QRect(8, 184, 537, 185));
+    // The preview where it always stood; the splitter's one-pixel handle takes the editor's last
+    // rows.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto inClient = [&](QWidget* w) {
+        return QRect(w->mapTo(form.centralWidget(), QPoint()), w->size());
+    };
+    EXPECT_EQ(inClient(form.Memo1), QRect(8, 0, 537, 183));
+    EXPECT_EQ(inClient(form.ColorConsole1), QRect(8, 184, 537, 185));
     EXPECT_EQ(form.ColorGrid1->geometry(), QRect(8, 368, 528, 25));
     EXPECT_EQ(form.Memo2->geometry(), QRect(560, 368, 49, 25));
     // The editor never wraps: a line wider than it scrolls sideways.
@@ -87,22 +120,75 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndPlaces) {
     EXPECT_TRUE(form.Memo2->isReadOnly());
 }
 
-TEST_F(MainWindowTest, MenuBarHasEveryItemWithoutShortcuts) {
+TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     const QList<QAction*> top = form.menuBar()->actions();
-    ASSERT_EQ(top.size(), 4);
-    EXPECT_EQ(top[0]->text(), "File");
-    EXPECT_EQ(top[1]->text(), "Tools");
-    EXPECT_EQ(top[2]->text(), "Paint");
-    EXPECT_EQ(top[2]->menu(), nullptr);
-    EXPECT_EQ(top[3]->text(), "Help");
+    QStringList titles;
+    for (QAction* action : top)
+        titles << action->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "&Paint", "&Help"}));
+    EXPECT_EQ(top[3]->menu(), nullptr);
     QStringList fileItems;
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
-    EXPECT_EQ(fileItems, QStringList({"New", "Open", "Save", "Setup", "Exit"}));
-    EXPECT_EQ(form.View1->actions().value(0)->text(), "Show");
-    EXPECT_EQ(form.Help1->actions().value(0)->text(), "About");
-    for (QAction* action : form.findChildren<QAction*>())
-        EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+    EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
+                                      "Se&tup", "E&xit"}));
+
+    using K = QKeySequence;
+    const struct {
+        QAction* action;
+        QKeySequence key;
+    } keys[] = {
+        {form.New1, K("Ctrl+N")},       {form.Open1, K("Ctrl+O")},
+        {form.Save1, K("Ctrl+S")},      {form.SaveAs1, K("Ctrl+Shift+S")},
+        {form.Exit1, K("Ctrl+Q")},      {form.Undo1, K("Ctrl+Z")},
+        {form.Redo1, K("Ctrl+Y")},      {form.Cut1, K("Ctrl+X")},
+        {form.Copy1, K("Ctrl+C")},      {form.Paste1, K("Ctrl+V")},
+        {form.SelectAll1, K("Ctrl+A")}, {form.Show1, K("F5")},
+        {form.Colour1, K("Ctrl+K")},    {form.Bold1, K("Ctrl+B")},
+        {form.Underline1, K("Ctrl+U")},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(k.action->shortcut(), k.key) << k.action->text().toStdString();
+        // A shortcut shows in its menu item only when the item is in a menu.
+        EXPECT_TRUE(qobject_cast<QMenu*>(k.action->associatedObjects().value(0)) != nullptr)
+            << k.action->text().toStdString();
+    }
+    EXPECT_TRUE(form.Setup1->shortcut().isEmpty());
+    EXPECT_TRUE(form.Paint1->shortcut().isEmpty());
+}
+
+TEST_F(MainWindowTest, FormattingKeysReachTheWindowThroughTheEditor) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.Memo1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        QKeyCombination key;
+        const char* inserted;
+    } cases[] = {
+        {Qt::CTRL | Qt::Key_B, "\x02"},
+        {Qt::CTRL | Qt::Key_U, "\x1f"},
+        {Qt::CTRL | Qt::Key_K, "\x03"
+                               "1,0"},
+    };
+    for (const auto& c : cases) {
+        form.Document().SetText("");
+        QTest::keyClick(form.Memo1, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(form.Document().GetText(), c.inserted);
+    }
+    // The editor's own keys stay with it: Ctrl+A selects, Alt+F types nothing.
+    form.Document().SetText("ab");
+    QTest::keyClick(form.Memo1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(form.Memo1->HasSelection());
+    QTest::keyClick(form.Memo1, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(form.Document().GetText(), "ab");
+}
+
+TEST_F(MainWindowTest, EveryButtonHasAToolTip) {
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->text().toStdString();
+    EXPECT_EQ(form.Button11->toolTip(), "Drag show: preview in black on white, without colours");
 }
 
 TEST_F(MainWindowTest, StartUpState) {
@@ -170,7 +256,7 @@ TEST_F(MainWindowTest, SetupDisablesTheMainWindowAndChrKeepsItEnabled) {
 TEST_F(MainWindowTest, StandardOutputShowsInTheConsole) {
     EXPECT_EQ(form.ColorConsole1->Options(),
               TConsoleOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput}));
-    EXPECT_EQ(form.ColorConsole1->Rows(), 50);
+    EXPECT_EQ(form.ColorConsole1->Rows(), RowsForPopup(80, 0));
     EXPECT_EQ(form.ColorConsole1->Cols(), 80);
     textfile::Write(textfile::Output(), "hello");
     textfile::Flush(textfile::Output());
@@ -459,4 +545,348 @@ TEST_F(MainWindowTest, SetupKeepsWhatWasTypedWhenRestoredFromMinimised) {
     form.Setup1->trigger();
     EXPECT_EQ(setup.Edit1->text(), "Typed");
     EXPECT_EQ(setup.chanedit->text(), "#other");
+}
+
+TEST(WindowTitleTest, NameAndUnsavedMark) {
+    const struct {
+        const char* file;
+        bool modified;
+        const char* title;
+    } cases[] = {
+        {"", false, "Tintrow v.1.02"},
+        {"", true, "*Untitled - Tintrow v.1.02"},
+        {"/home/a/art.mcl", false, "art.mcl - Tintrow v.1.02"},
+        {"/home/a/art.mcl", true, "*art.mcl - Tintrow v.1.02"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowTitle(QString::fromLatin1(c.file), c.modified), c.title) << c.file;
+}
+
+TEST_F(MainWindowTest, TitleFollowsTheDocument) {
+    const QString name = dir.filePath(QStringLiteral("art.col"));
+    form.Document().SetText("x");
+    EXPECT_EQ(form.windowTitle(), "*Untitled - Tintrow v.1.02");
+    prompt.answers = {{name, 1}};
+    form.Save1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    QTest::keyClicks(form.Memo1, "y");
+    EXPECT_EQ(form.windowTitle(), "*art.col - Tintrow v.1.02");
+    form.Save1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    form.New1->trigger();
+    EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
+    prompt.answers = {{name, 1}};
+    form.Open1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    EXPECT_EQ(form.Document().GetText(), "yx");
+}
+
+TEST(MainWindowUnsaved, ChangesAreAskedAboutBeforeTheyAreDropped) {
+    const QTemporaryDir dir;
+    using A = UserMessages::SaveAnswer;
+    const QString saved = dir.filePath(QStringLiteral("kept.col"));
+    const struct {
+        const char* command;
+        std::function<void(TForm1&)> use;
+        A answer;
+        bool ends;      // the program ends
+        bool textStays; // the typed text is still in the editor
+    } cases[] = {
+        {"New", [](TForm1& w) { w.New1->trigger(); }, A::Cancel, false, true},
+        {"New", [](TForm1& w) { w.New1->trigger(); }, A::Discard, false, false},
+        {"New", [](TForm1& w) { w.New1->trigger(); }, A::Save, false, false},
+        {"Open", [](TForm1& w) { w.Open1->trigger(); }, A::Cancel, false, true},
+        {"Exit", [](TForm1& w) { w.Exit1->trigger(); }, A::Cancel, false, true},
+        {"Exit", [](TForm1& w) { w.Button1->click(); }, A::Discard, true, true},
+        {"Exit", [](TForm1& w) { w.Exit1->trigger(); }, A::Save, true, true},
+        {"close box", [](TForm1& w) { w.close(); }, A::Cancel, false, true},
+        {"close box", [](TForm1& w) { w.close(); }, A::Save, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+        FreshProgram f;
+        QStringList asked;
+        f.form.AskUnsaved = [&](const QString& question) {
+            asked << question;
+            return c.answer;
+        };
+        f.form.show();
+        QTest::keyClicks(f.form.Memo1, "work");
+        f.prompt.answers = {{saved, 1}};
+        EXPECT_EQ(ExitCodeOf([&] { c.use(f.form); }) == 0, c.ends);
+        EXPECT_EQ(asked, QStringList({"Save the changes to the popup?"}));
+        EXPECT_EQ(f.form.Document().GetText() == "work", c.textStays);
+        EXPECT_EQ(f.form.isVisible(), !c.ends || c.command != std::string("close box"));
+        if (c.answer == A::Save) {
+            std::ifstream in(saved.toStdString(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "work");
+        }
+        QFile::remove(saved);
+    }
+    // Nothing typed, nothing asked.
+    FreshProgram f;
+    f.form.AskUnsaved = [](const QString&) -> A { throw std::logic_error("asked"); };
+    EXPECT_EQ(ExitCodeOf([&] { f.form.Exit1->trigger(); }), 0);
+}
+
+TEST_F(MainWindowTest, ASaveThatDoesNotHappenKeepsTheQuestionOpen) {
+    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    QTest::keyClicks(form.Memo1, "work");
+    prompt.answers = {}; // the Save dialog is cancelled
+    EXPECT_EQ(ExitCodeOf([&] { form.Exit1->trigger(); }), -1);
+    form.New1->trigger();
+    EXPECT_EQ(form.Document().GetText(), "work");
+    // A name without a known extension goes to the chooser first: nothing is saved yet.
+    prompt.answers = {{dir.filePath(QStringLiteral("art.txt")), 1}};
+    form.New1->trigger();
+    EXPECT_EQ(form.Document().GetText(), "work");
+    EXPECT_TRUE(program.filtype().isVisible());
+}
+
+TEST_F(MainWindowTest, AFileFromOutsideOpensAsOpenWouldOrLeavesAnEmptyDocument) {
+    const QString art = dir.filePath(QStringLiteral("art.col"));
+    std::ofstream(art.toStdString(), std::ios::binary) << "colour art";
+    form.OpenFromOutside(art);
+    EXPECT_EQ(form.Document().GetText(), "colour art");
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+
+    // Open's own message for the same name, then the same through the command line.
+    for (const QString& bad :
+         {dir.filePath(QStringLiteral("missing.col")), dir.path() + "/x.col"}) {
+        if (bad.endsWith(QLatin1String("x.col")))
+            QDir(dir.path()).mkdir(QStringLiteral("x.col"));
+        prompt.answers = {{bad, 1}};
+        form.New1->trigger();
+        form.Open1->trigger();
+        const QStringList viaOpen = messages.errors;
+        messages.errors.clear();
+        form.OpenFromOutside(bad);
+        ASSERT_EQ(viaOpen.size(), 1) << bad.toStdString();
+        EXPECT_EQ(messages.errors, viaOpen);
+        messages.errors.clear();
+        EXPECT_EQ(form.Document().GetText(), "");
+        EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
+    }
+    // A name Open cannot place goes to the chooser, as after Open.
+    form.OpenFromOutside(dir.filePath(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(program.filtype().isVisible());
+}
+
+TEST(RecentFilesTest, NewestFirstTenAtMostMissingPrunedBadValuesIgnored) {
+    QTemporaryDir dir;
+    RecentFiles recent;
+    for (int i = 0; i < 12; ++i)
+        recent.Add(dir.filePath(QStringLiteral("f%1").arg(i)));
+    recent.Add(dir.filePath(QStringLiteral("f5")));
+    ASSERT_EQ(recent.Names().size(), RecentFiles::Kept);
+    EXPECT_EQ(recent.Names().front(), dir.filePath(QStringLiteral("f5")));
+    EXPECT_EQ(recent.Names().count(dir.filePath(QStringLiteral("f5"))), 1);
+    EXPECT_FALSE(recent.Names().contains(dir.filePath(QStringLiteral("f0"))));
+
+    std::ofstream(dir.filePath(QStringLiteral("f11")).toStdString()) << "x";
+    EXPECT_EQ(recent.PruneMissing().size(), RecentFiles::Kept - 1);
+    EXPECT_EQ(recent.Names(), QStringList({dir.filePath(QStringLiteral("f11"))}));
+
+    QSettings settings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+    recent.Store(settings);
+    RecentFiles back;
+    back.Load(settings);
+    EXPECT_EQ(back.Names(), recent.Names());
+    for (const QVariant& bad :
+         {QVariant(42), QVariant(QByteArray("\xff")), QVariant(QRect(1, 2, 3, 4))}) {
+        settings.setValue(QStringLiteral("recentFiles"), bad);
+        back.Load(settings);
+        EXPECT_TRUE(back.Names().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
+    const QString kept = dir.filePath(QStringLiteral("kept.col"));
+    const QString gone = dir.filePath(QStringLiteral("gone.col"));
+    for (const QString& name : {gone, kept}) {
+        std::ofstream(name.toStdString(), std::ios::binary) << "text";
+        form.OpenFromOutside(name);
+    }
+    ASSERT_EQ(form.Recent1->actions().size(), 2);
+    QFile::remove(gone);
+    form.Recent1->actions().at(1)->trigger();
+    EXPECT_EQ(messages.notices,
+              QStringList({"gone.col no longer exists and has left the recent files."}));
+    EXPECT_EQ(form.Recent().Names(), QStringList({kept}));
+    ASSERT_EQ(form.Recent1->actions().size(), 1);
+    form.New1->trigger();
+    form.Recent1->actions().at(0)->trigger();
+    EXPECT_EQ(form.windowTitle(), "kept.col - Tintrow v.1.02");
+}
+
+TEST(ClientLayoutTest, GrowingGoesToThePanesAndControlsKeepToTheirEdges) {
+    const struct {
+        QSize client;
+        ClientLayout expected;
+    } cases[] = {
+        {{644, 397}, {{8, 0, 537, 369}, {8, 368, 528, 25}, {560, 368, 49, 25}, 0}},
+        {{300, 200}, {{8, 0, 537, 369}, {8, 368, 528, 25}, {560, 368, 49, 25}, 0}},
+        {{1200, 877}, {{8, 0, 1093, 849}, {8, 848, 528, 25}, {1116, 848, 49, 25}, 556}},
+    };
+    for (const auto& c : cases) {
+        const ClientLayout got = ClientLayout::For(c.client);
+        EXPECT_EQ(got.panes, c.expected.panes) << c.client.width();
+        EXPECT_EQ(got.picker, c.expected.picker) << c.client.width();
+        EXPECT_EQ(got.swatch, c.expected.swatch) << c.client.width();
+        EXPECT_EQ(got.buttonShift, c.expected.buttonShift) << c.client.width();
+    }
+    // 101 lines of 4,096 characters after a nine-character prefix, wrapped at 80 columns.
+    EXPECT_EQ(RowsForPopup(80, 9), 101 * 52 + 1);
+    EXPECT_EQ(RowsForPopup(4105, 9), 101 + 1);
+}
+
+TEST(WindowStateTest, SizePlaceAndSplitterComeBackAndBadValuesAreIgnored) {
+    QSize grown;
+    QList<int> panes;
+    {
+        FreshProgram first;
+        first.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.form));
+        EXPECT_EQ(first.form.centralWidget()->size(), ClientLayout::Minimum);
+        first.form.resize(1000, 700);
+        QCoreApplication::processEvents();
+        first.form.Splitter1->setSizes({100, 500});
+        panes = first.form.Splitter1->sizes();
+        grown = first.form.size();
+        const QWidget* client = first.form.centralWidget();
+        EXPECT_GT(client->width(), 644);
+        EXPECT_EQ(first.form.Button2->x(), client->width() - (644 - 552)) << "keeps to the right";
+        EXPECT_EQ(first.form.ColorGrid1->y(), client->height() - (397 - 368)) << "and the bottom";
+        EXPECT_EQ(ExitCodeOf([&] { first.form.Exit1->trigger(); }), 0);
+    }
+    const struct {
+        const char* stored;
+        QVariant geometry;
+        QVariant splitter;
+        bool restored;
+    } cases[] = {
+        {"as left", {}, {}, true},
+        {"damaged", QByteArray("\x01\xd9\xd0\xcb garbage"), QByteArray("junk"), false},
+        {"another type", QVariant(42), QVariant(QStringLiteral("text")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.geometry.isValid()) {
+            QSettings prefs(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
+            prefs.setValue(QStringLiteral("window/geometry"), c.geometry);
+            prefs.setValue(QStringLiteral("window/splitter"), c.splitter);
+        }
+        QTemporaryDir dir;
+        RecordingMessages messages;
+        ScriptedPrompt prompt;
+        Program program{messages, prompt,
+                        dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+        TForm1& form = program.Form1();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        if (c.restored) {
+            EXPECT_EQ(form.size(), grown);
+            EXPECT_EQ(form.Splitter1->sizes(), panes);
+        } else {
+            EXPECT_EQ(form.centralWidget()->size(), ClientLayout::Minimum);
+            EXPECT_EQ(form.Splitter1->sizes(), QList<int>({183, 185}));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FormattingASelectionWrapsItAsOneUndoStep) {
+    form.ColorGrid1->SetForegroundIndex(9); // red
+    form.ColorGrid1->SetBackgroundIndex(4); // navy
+    const struct {
+        const char* name;
+        QPushButton* button;
+        std::string text;
+        TextPosition from, to;
+        std::string wrapped;
+    } cases[] = {
+        {"bold",
+         form.Button8,
+         "a bc d",
+         {0, 2},
+         {0, 4},
+         "a \x02"
+         "bc\x02 d"},
+        {"underline over two lines",
+         form.Button9,
+         "ab\r\ncd",
+         {0, 1},
+         {1, 1},
+         "a\x1f"
+         "b\x1f\r\n\x1f"
+         "c\x1f"
+         "d"},
+        {"paint restores the line-start colours",
+         form.Button5,
+         "x 5y",
+         {0, 2},
+         {0, 3},
+         "x \x03"
+         "4,025\x03"
+         "01,00y"},
+        {"paint restores the colours in force",
+         form.Button5,
+         "\x03"
+         "9,3ab1",
+         {0, 5},
+         {0, 6},
+         "\x03"
+         "9,3a\x03"
+         "4,2b\x03"
+         "09,031"},
+        {"fpaint after a lone code",
+         form.Button7,
+         "\x03q!",
+         {0, 2},
+         {0, 3},
+         "\x03q\x03"
+         "4!\x03"
+         "08,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.Document().SetText(c.text);
+        form.Memo1->Select(c.from, c.to);
+        const long long selected =
+            form.Memo1->Text().OffsetOf(c.to) - form.Memo1->Text().OffsetOf(c.from);
+        c.button->click();
+        EXPECT_EQ(form.Document().GetText(), c.wrapped);
+        EXPECT_TRUE(form.Memo1->HasSelection());
+        EXPECT_EQ(form.Memo1->SelectionStart(), c.from);
+        // The wrapped text, codes included, is what stays selected.
+        const EditorText& text = form.Memo1->Text();
+        EXPECT_EQ(text.OffsetOf(form.Memo1->SelectionEnd()) - text.OffsetOf(c.from),
+                  selected + static_cast<long long>(c.wrapped.size() - c.text.size()));
+        form.Memo1->undo();
+        EXPECT_EQ(form.Document().GetText(), c.text) << "one undo step";
+    }
+}
+
+TEST_F(MainWindowTest, LineStatusGivesThePlaceAndWarnsOfLinesIrcCuts) {
+    // ":XXXXXX!" + 10 + "@" + 63 + " PRIVMSG " + "#tintrow" + " :" + CR LF.
+    EXPECT_EQ(IrcOverhead("XXXXXX", "#tintrow"), 1 + 6 + 1 + 10 + 1 + 63 + 9 + 8 + 2 + 2);
+    const int room = IrcLineRoom("XXXXXX", "#tintrow");
+    const struct {
+        int length;
+        bool cut;
+    } cases[] = {{0, false}, {room, false}, {room + 1, true}, {600, true}};
+    for (const auto& c : cases) {
+        form.Document().SetText("first\r\n" + std::string(static_cast<std::size_t>(c.length), 'x'));
+        form.Memo1->Select({1, 3}, {1, 3});
+        EXPECT_EQ(form.LineStatus->text(), QStringLiteral("Ln 2, Col %1   %2/%3 bytes")
+                                               .arg(std::min(c.length, 3) + 1)
+                                               .arg(c.length)
+                                               .arg(room));
+        EXPECT_EQ(form.LineStatus->toolTip().contains(
+                      QStringLiteral("%1 bytes too long").arg(c.length - room)),
+                  c.cut)
+            << c.length;
+        EXPECT_EQ(!form.LineStatus->styleSheet().isEmpty(), c.cut) << c.length;
+        EXPECT_EQ(form.Memo1->LineMarked(1), c.cut) << "the margin mark";
+        EXPECT_FALSE(form.Memo1->LineMarked(0));
+    }
 }

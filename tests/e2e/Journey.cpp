@@ -32,9 +32,31 @@ bool Journey::PressUntil(const char* caption, const std::function<bool()>& condi
 }
 
 bool Journey::AnswerFileDialog(const char* command, const QString& path) {
-    const QString title = QString::fromLatin1(command);
+    if (QLatin1String(command) == QLatin1String("Save"))
+        return AnswerSaveAs(path);
+    return AnswerFileDialog(
+        QString::fromLatin1(command), path,
+        [&](const std::function<bool()>& shown) { return PressUntil(command, shown); });
+}
+
+bool Journey::AnswerSaveAs(const QString& path) {
+    return AnswerFileDialog(QStringLiteral("Save"), path, [&](const std::function<bool()>& shown) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // A click on the window's empty space between About and Drag show gives it the keys.
+            Click(600, 132);
+            harness.Key(QStringLiteral("ctrl+shift+s"));
+            if (XvfbHarness::WaitFor(shown, std::chrono::seconds(4)))
+                return true;
+        }
+        return false;
+    });
+}
+
+bool Journey::AnswerFileDialog(
+    const QString& title, const QString& path,
+    const std::function<bool(const std::function<bool()>&)>& openUntilShown) {
     QString dialog;
-    if (!PressUntil(command, [&] {
+    if (!openUntilShown([&] {
             dialog = harness.WaitForWindow(title, std::chrono::milliseconds(500));
             return !dialog.isEmpty();
         }))

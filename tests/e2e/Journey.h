@@ -34,7 +34,11 @@ protected:
     // The same for any point on the screen, such as a button of a window that just appeared.
     bool ClickUntil(QPoint screenPoint, const std::function<bool()>& condition);
     // Presses Open or Save until its file dialog shows, types a full path into it and accepts.
+    // A "Save" goes through Save As: the journeys save under the name they give, while the
+    // document may already have one.
     bool AnswerFileDialog(const char* command, const QString& path);
+    // The same through Ctrl+Shift+S, which asks for a name even when the document has one.
+    bool AnswerSaveAs(const QString& path);
     // Waits until no window with exactly this title is on the screen.
     bool WaitUntilGone(const QString& title);
 
@@ -42,6 +46,9 @@ protected:
     bool WaitForPixel(int x, int y, const QColor& color);
     // Waits until the file exists and its bytes no longer change.
     static std::string WaitForFile(const QString& path);
+
+    bool AnswerFileDialog(const QString& title, const QString& path,
+                          const std::function<bool(const std::function<bool()>&)>& openUntilShown);
 
     QString InWorkDir(const QString& name) const { return harness.WorkDir() + '/' + name; }
 

@@ -68,7 +68,7 @@ TEST_F(UserJourney, ComposeShowSaveInEveryFormatAndOpenAgain) {
 }
 
 TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
-    FileMenuItem(4);
+    FileMenuItem(6);
     const QString setup = harness.WaitForWindow(QStringLiteral("Tintrow Setup"));
     ASSERT_FALSE(setup.isEmpty());
     harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), setup});
@@ -208,7 +208,7 @@ TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
         return WaitUntilGone(title);
     };
 
-    FileMenuItem(4);
+    FileMenuItem(6);
     ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
     // Escape stores as the close box does.
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),

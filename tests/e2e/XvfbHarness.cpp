@@ -39,7 +39,7 @@ XvfbHarness::XvfbHarness() {
         xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         xvfb_->start(QStringLiteral("Xvfb"),
                      {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                       QStringLiteral("tcp"),
                       // Without it the server resets whenever its last client leaves, and a
                       // client that connects during the reset is refused.
@@ -86,6 +86,8 @@ QProcessEnvironment XvfbHarness::Environment() const {
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // Preferences of the run's own, so that each journey is a first start.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir_.filePath(QStringLiteral("config")));
     return env;
 }
 
@@ -101,16 +103,16 @@ bool XvfbHarness::WaitFor(const std::function<bool()>& condition,
     return true;
 }
 
-bool XvfbHarness::StartProgram(const QString& executable) {
+bool XvfbHarness::StartProgram(const QString& executable, const QStringList& arguments,
+                               const QString& title) {
     if (!xvfb_)
         return false;
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(Environment());
     program_->setWorkingDirectory(workDir_.path());
     program_->setProcessChannelMode(QProcess::ForwardedChannels);
-    program_->start(executable, {});
-    return program_->waitForStarted(5000) &&
-           !WaitForWindow(QStringLiteral("Tintrow v.1.02")).isEmpty();
+    program_->start(executable, arguments);
+    return program_->waitForStarted(5000) && !WaitForWindow(title).isEmpty();
 }
 
 bool XvfbHarness::ProgramExited(std::chrono::milliseconds timeout, int* exitCode) {

@@ -23,7 +23,8 @@ public:
     QString WorkDir() const { return workDir_.path(); }
 
     // Starts the program and waits for its main window; false on timeout.
-    bool StartProgram(const QString& executable);
+    bool StartProgram(const QString& executable, const QStringList& arguments = {},
+                      const QString& title = QStringLiteral("Tintrow v.1.02"));
     bool ProgramExited(std::chrono::milliseconds timeout, int* exitCode);
 
     // The window whose title is exactly this, or empty when none appears in time.

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestText.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -24,9 +25,10 @@ struct FileCommandsTest : ::testing::Test {
     void Put(const QString& name, const std::string& bytes) const {
         std::ofstream(name.toStdString(), std::ios::binary) << bytes;
     }
+    // Save As, which asks for the name every time.
     void Save(const QString& name, int filter) {
         prompt.answers = {{name, filter}};
-        form.Button3->click();
+        form.SaveAs1->trigger();
     }
     void Open(const QString& name) {
         prompt.answers = {{name, 1}};
@@ -334,4 +336,36 @@ TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
     EXPECT_FALSE(form.isEnabled());
     chooser.ficancel->click();
     EXPECT_TRUE(form.isEnabled());
+}
+
+TEST_F(FileCommandsTest, SaveAsksOnlyUntilTheDocumentHasANameAndFormat) {
+    form.Document().SetText("first");
+    prompt.answers = {{In("a.mcl"), 1}};
+    form.Button3->click();
+    EXPECT_TRUE(prompt.answers.isEmpty()) << "a new document is asked for its name";
+    EXPECT_EQ(Contents(In("a.mcl")), "/say first");
+
+    form.Document().SetText("second");
+    form.Button3->click();
+    EXPECT_EQ(Contents(In("a.mcl")), "/say second") << "then kept, with its format";
+
+    Save(In("b.col"), 1);
+    form.Document().SetText("third");
+    form.Save1->trigger();
+    EXPECT_EQ(Contents(In("b.col")), "third") << "Save As names the document anew";
+
+    // A name the chooser gave a format to is kept too.
+    Put(In("c.txt"), "x");
+    Open(In("c.txt"));
+    chooser.fitxt->setChecked(true);
+    chooser.fiOK->click();
+    form.Document().SetText("y");
+    form.Button3->click();
+    EXPECT_EQ(Contents(In("c.txt")), "y");
+
+    form.New1->trigger();
+    prompt.answers = {};
+    form.Button3->click();
+    EXPECT_FALSE(QFileInfo::exists(In("c.txt.col"))) << "New forgets the file";
+    EXPECT_EQ(Contents(In("c.txt")), "y");
 }

@@ -6,14 +6,16 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/tintrow share/applications/tintrow.desktop
+foreach(path bin/tintrow share/applications/tintrow.desktop share/mime/packages/tintrow.xml
              share/icons/hicolor/scalable/apps/tintrow.svg)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
 file(STRINGS "${PREFIX}/share/applications/tintrow.desktop" entry)
-foreach(line "Exec=tintrow" "Icon=tintrow" "Categories=Utility;TextEditor;Network;")
+foreach(line "Exec=tintrow %f"
+             "MimeType=application/x-tintrow-mcl;application/x-tintrow-mcp;application/x-tintrow-col;text/plain;"
+             "Icon=tintrow" "Categories=Utility;TextEditor;Network;")
     list(FIND entry "${line}" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "the desktop entry lacks: ${line}")

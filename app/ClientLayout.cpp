@@ -1,0 +1,23 @@
+#include "app/ClientLayout.h"
+
+#include <algorithm>
+
+ClientLayout ClientLayout::For(QSize client) {
+    const QSize size = client.expandedTo(Minimum);
+    const int wider = size.width() - Minimum.width();
+    const int taller = size.height() - Minimum.height();
+    ClientLayout layout;
+    layout.panes = QRect(8, 0, 537 + wider, 369 + taller);
+    layout.picker = QRect(8, 368 + taller, 528, 25);
+    layout.swatch = QRect(560 + wider, 368 + taller, 49, 25);
+    layout.buttonShift = wider;
+    return layout;
+}
+
+int RowsForPopup(int cols, int nickLength) {
+    constexpr long long lines = 101;
+    constexpr long long lineLength = 4096;
+    const long long width = std::max(cols, 1);
+    const long long perLine = (lineLength + std::max(nickLength, 0) + width - 1) / width;
+    return static_cast<int>(lines * perLine + 1);
+}
