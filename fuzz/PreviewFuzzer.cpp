@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EnsureOffscreenApplication();
     static TColorConsole* console = [] {
         auto* c = new TColorConsole;
-        c->SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
+        c->SetOptions(PreviewConsoleOptions);
         c->SetRows(50);
         c->Reset();
         return c;
@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PopupLineArray lines;
     const StringDocument editor(std::string(reinterpret_cast<const char*>(data), size));
     preview.Show(editor, identity, lines, size % 2 == 1);
-    CheckConsoleInvariants(*console);
+    CheckConsoleInvariants(console->Screen());
     return 0;
 }
