@@ -397,28 +397,27 @@ void PopupEditor::MoveBy(int motion, bool select) {
         ShareSelection();
 }
 
-void PopupEditor::DeleteBackward() {
+// Deletes the selection, or else from the caret to where the motion would take it.
+void PopupEditor::DeleteTowards(int motion) {
     if (!HasSelection())
-        anchor_ = Moved(Left);
+        anchor_ = Moved(motion);
     RemoveSelection();
+}
+
+void PopupEditor::DeleteBackward() {
+    DeleteTowards(Left);
 }
 
 void PopupEditor::DeleteForward() {
-    if (!HasSelection())
-        anchor_ = Moved(Right);
-    RemoveSelection();
+    DeleteTowards(Right);
 }
 
 void PopupEditor::DeleteWordBackward() {
-    if (!HasSelection())
-        anchor_ = Moved(WordLeft);
-    RemoveSelection();
+    DeleteTowards(WordLeft);
 }
 
 void PopupEditor::DeleteWordForward() {
-    if (!HasSelection())
-        anchor_ = Moved(WordRight);
-    RemoveSelection();
+    DeleteTowards(WordRight);
 }
 
 void PopupEditor::BreakLine() {

@@ -84,6 +84,7 @@ private:
     void MoveCaret(TextPosition to, bool keepAnchor);
     TextPosition Moved(int motion) const;
     void MoveBy(int motion, bool select);
+    void DeleteTowards(int motion);
     void DeleteBackward();
     void DeleteForward();
     void DeleteWordBackward();

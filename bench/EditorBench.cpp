@@ -62,40 +62,39 @@ void ReportPeakMemory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void EditorPaint(benchmark::State& state) {
-    EnsureOffscreenApplication();
-    const auto lineLength = static_cast<std::size_t>(state.range(0));
+// The art in a shown editor of the main window's size, the caret in the middle.
+struct ShownArt {
+    explicit ShownArt(std::size_t lineLength) {
+        editor.setFont(fonts::Fixedsys());
+        editor.resize(537, 185);
+        editor.show();
+        document.SetText(Art(lineLength));
+        CaretToTheMiddle(document, lineLength);
+        QCoreApplication::processEvents();
+        image = QImage(editor.size(), QImage::Format_RGB32);
+    }
+
+    // The application comes before the first widget.
+    bool applicationReady = (EnsureOffscreenApplication(), true);
     PopupEditor editor;
-    EditorDocument document(editor);
-    editor.setFont(fonts::Fixedsys());
-    editor.resize(537, 185);
-    editor.show();
-    document.SetText(Art(lineLength));
-    CaretToTheMiddle(document, lineLength);
-    QCoreApplication::processEvents();
-    QImage image(editor.size(), QImage::Format_RGB32);
+    EditorDocument document{editor};
+    QImage image;
+};
+
+void EditorPaint(benchmark::State& state) {
+    ShownArt art(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
-        editor.render(&image);
+        art.editor.render(&art.image);
     ReportPeakMemory(state);
 }
 
 // A key typed in the middle of the text, then the paint that shows it.
 void EditorTyping(benchmark::State& state) {
-    EnsureOffscreenApplication();
-    const auto lineLength = static_cast<std::size_t>(state.range(0));
-    PopupEditor editor;
-    EditorDocument document(editor);
-    editor.setFont(fonts::Fixedsys());
-    editor.resize(537, 185);
-    editor.show();
-    document.SetText(Art(lineLength));
-    CaretToTheMiddle(document, lineLength);
-    QCoreApplication::processEvents();
-    QImage image(editor.size(), QImage::Format_RGB32);
+    ShownArt art(static_cast<std::size_t>(state.range(0)));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     for (auto _ : state) {
-        QCoreApplication::sendEvent(&editor, &key);
-        editor.render(&image);
+        QCoreApplication::sendEvent(&art.editor, &key);
+        art.editor.render(&art.image);
     }
     ReportPeakMemory(state);
 }

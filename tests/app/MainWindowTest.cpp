@@ -66,14 +66,7 @@ struct FreshProgram {
     TForm1& form = program.Form1();
 };
 
-struct MainWindowTest : ::testing::Test {
-    FirstStart firstStart;
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    ScriptedPrompt prompt;
-    Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
-    TForm1& form = program.Form1();
-};
+struct MainWindowTest : ::testing::Test, FreshProgram {};
 
 } // namespace
 
