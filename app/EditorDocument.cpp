@@ -54,3 +54,11 @@ void EditorDocument::SetCaret(int offset) {
     const TextPosition at = editor_.Text().PositionOf(offset);
     editor_.Select(at, at);
 }
+
+TextEncoding EditorDocument::Encoding() const {
+    return editor_.Encoding();
+}
+
+void EditorDocument::SetEncoding(TextEncoding encoding) {
+    editor_.SetEncoding(encoding);
+}

@@ -18,6 +18,8 @@ public:
     void SetText(std::string_view text) override;
     int GetCaret() const override;
     void SetCaret(int offset) override;
+    TextEncoding Encoding() const override;
+    void SetEncoding(TextEncoding encoding) override;
 
 private:
     PopupEditor& editor_;

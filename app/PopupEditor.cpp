@@ -2,8 +2,11 @@
 
 #include "app/PopupEditorAccessible.h"
 #include "model/ControlCodes.h"
+#include "console/BlockGlyphs.h"
 #include "model/PopupDocument.h"
+#include "model/Utf8.h"
 #include "platform/Cp1252.h"
+#include "platform/TextCodec.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -59,18 +62,6 @@ QString WithPlainLineBreaks(QString text) {
     for (const QChar separator :
          {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
         text.replace(separator, QChar(u'\n'));
-    return text;
-}
-
-// Text from the keyboard or another program as the popup's bytes: characters outside the code
-// page become "?", line breaks CR LF.
-std::string AsPopupBytes(const QString& text) {
-    return NormalizeLineBreaks(cp1252::FromQString(WithPlainLineBreaks(text)));
-}
-
-QString AsReadableText(std::string_view bytes) {
-    QString text = cp1252::ToQString(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
 
@@ -152,9 +143,69 @@ qreal PopupEditor::ColumnX(int column) const {
     return Margin + column * advance_ - horizontalScrollBar()->value();
 }
 
+std::string PopupEditor::AsPopupBytes(const QString& text) {
+    const QString plain = WithPlainLineBreaks(text);
+    if (encoding_ == TextEncoding::Windows1252 && !textcodec::FitsCodePage(plain))
+        emit charactersReplaced();
+    return NormalizeLineBreaks(textcodec::FromQString(plain, encoding_));
+}
+
+QString PopupEditor::AsReadableText(std::string_view bytes) const {
+    QString text = textcodec::ToQString(bytes, encoding_);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void PopupEditor::SetEncoding(TextEncoding encoding) {
+    if (encoding == encoding_)
+        return;
+    encoding_ = encoding;
+    Select(anchor_, caret_);
+    viewport()->update();
+    emit encodingChanged();
+}
+
+int PopupEditor::CellColumn(TextPosition at) const {
+    if (encoding_ == TextEncoding::Windows1252)
+        return at.column;
+    const std::string_view line = text_.Line(at.line);
+    int cells = 0;
+    for (std::size_t b = 0; b < static_cast<std::size_t>(at.column) && b < line.size();) {
+        const utf8::Decoded d = utf8::DecodeAt(line, b);
+        cells += utf8::CellWidth(d.character);
+        b += static_cast<std::size_t>(d.length);
+    }
+    return cells;
+}
+
+TextPosition PopupEditor::AtCell(int line, int cell) const {
+    const TextPosition clamped = text_.Clamp({line, cell});
+    if (encoding_ == TextEncoding::Windows1252 || clamped.line != line)
+        return clamped;
+    const std::string_view bytes = text_.Line(line);
+    int cells = 0;
+    std::size_t b = 0;
+    while (b < bytes.size() && cells < cell) {
+        const utf8::Decoded d = utf8::DecodeAt(bytes, b);
+        cells += utf8::CellWidth(d.character);
+        b += static_cast<std::size_t>(d.length);
+    }
+    // Marks that join a character stay with it.
+    while (b < bytes.size() && utf8::CellWidth(utf8::DecodeAt(bytes, b).character) == 0)
+        b += static_cast<std::size_t>(utf8::DecodeAt(bytes, b).length);
+    return {line, static_cast<int>(b)};
+}
+
+TextPosition PopupEditor::Snapped(TextPosition at) const {
+    if (encoding_ == TextEncoding::Windows1252)
+        return at;
+    return {at.line, static_cast<int>(utf8::BoundaryAtOrBefore(
+                         text_.Line(at.line), static_cast<std::size_t>(at.column)))};
+}
+
 QRect PopupEditor::CellRect(TextPosition at) const {
     const int top = Margin + (at.line - verticalScrollBar()->value()) * lineHeight_;
-    const qreal x = ColumnX(at.column);
+    const qreal x = ColumnX(CellColumn(at));
     return QRect(static_cast<int>(std::floor(x)), top, static_cast<int>(std::ceil(advance_)),
                  lineHeight_);
 }
@@ -162,8 +213,8 @@ QRect PopupEditor::CellRect(TextPosition at) const {
 TextPosition PopupEditor::PositionAt(QPoint point) const {
     const int row = static_cast<int>(std::floor((point.y() - Margin) / double(lineHeight_)));
     const double column = (point.x() - Margin + horizontalScrollBar()->value()) / advance_;
-    return text_.Clamp(
-        {verticalScrollBar()->value() + row, static_cast<int>(std::lround(std::max(column, 0.0)))});
+    return AtCell(verticalScrollBar()->value() + row,
+                  static_cast<int>(std::lround(std::max(column, 0.0))));
 }
 
 void PopupEditor::UpdateScrollBars() {
@@ -187,7 +238,7 @@ void PopupEditor::EnsureCaretVisible() {
     else if (caret_.line >= rows->value() + VisibleRows())
         rows->setValue(caret_.line - VisibleRows() + 1);
     QScrollBar* columns = horizontalScrollBar();
-    const double x = caret_.column * advance_;
+    const double x = CellColumn(caret_) * advance_;
     const int width = viewport()->width() - 2 * Margin;
     if (x < columns->value())
         columns->setValue(static_cast<int>(std::floor(x)));
@@ -219,21 +270,21 @@ void PopupEditor::CaretMoved() {
 
 void PopupEditor::TextEdited(TextPosition caret) {
     anchor_ = caret_ = caret;
-    wantedColumn_ = caret.column;
+    wantedColumn_ = CellColumn(caret);
     UpdateScrollBars();
     emit textChanged();
     CaretMoved();
 }
 
 void PopupEditor::Select(TextPosition anchor, TextPosition caret) {
-    anchor_ = text_.Clamp(anchor);
-    caret_ = text_.Clamp(caret);
-    wantedColumn_ = caret_.column;
+    anchor_ = Snapped(text_.Clamp(anchor));
+    caret_ = Snapped(text_.Clamp(caret));
+    wantedColumn_ = CellColumn(caret_);
     CaretMoved();
 }
 
 void PopupEditor::MoveCaret(TextPosition to, bool keepAnchor) {
-    caret_ = text_.Clamp(to);
+    caret_ = Snapped(text_.Clamp(to));
     if (!keepAnchor)
         anchor_ = caret_;
     CaretMoved();
@@ -346,30 +397,35 @@ TextPosition PopupEditor::Moved(int motion) const {
     const int lineLength = static_cast<int>(text_.Line(at.line).size());
     switch (static_cast<Motion>(motion)) {
     case Left:
+        if (at.column > 0 && encoding_ == TextEncoding::Utf8)
+            return {at.line, static_cast<int>(utf8::PreviousBoundary(
+                                 text_.Line(at.line), static_cast<std::size_t>(at.column)))};
         if (at.column > 0)
             return {at.line, at.column - 1};
         return at.line > 0 ? TextPosition{at.line - 1, int(text_.Line(at.line - 1).size())} : at;
     case Right:
+        if (at.column < lineLength && encoding_ == TextEncoding::Utf8)
+            return {at.line, static_cast<int>(utf8::NextBoundary(
+                                 text_.Line(at.line), static_cast<std::size_t>(at.column)))};
         if (at.column < lineLength)
             return {at.line, at.column + 1};
         return at.line + 1 < text_.LineCount() ? TextPosition{at.line + 1, 0} : at;
     case WordLeft:
-        return WordEdge(text_, at, -1);
+        return Snapped(WordEdge(text_, at, -1));
     case WordRight:
-        return WordEdge(text_, at, 1);
+        return Snapped(WordEdge(text_, at, 1));
     case LineStart:
         return {at.line, 0};
     case LineEnd:
         return {at.line, lineLength};
     case Up:
-        return at.line == 0 ? TextPosition{} : text_.Clamp({at.line - 1, wantedColumn_});
+        return at.line == 0 ? TextPosition{} : AtCell(at.line - 1, wantedColumn_);
     case Down:
-        return at.line + 1 == text_.LineCount() ? text_.End()
-                                                : text_.Clamp({at.line + 1, wantedColumn_});
+        return at.line + 1 == text_.LineCount() ? text_.End() : AtCell(at.line + 1, wantedColumn_);
     case PageUp:
-        return text_.Clamp({std::max(at.line - VisibleRows(), 0), wantedColumn_});
+        return AtCell(std::max(at.line - VisibleRows(), 0), wantedColumn_);
     case PageDown:
-        return text_.Clamp({at.line + VisibleRows(), wantedColumn_});
+        return AtCell(at.line + VisibleRows(), wantedColumn_);
     case DocumentStart:
         return {};
     case DocumentEnd:
@@ -392,7 +448,7 @@ void PopupEditor::MoveBy(int motion, bool select) {
     }
     const int wanted = wantedColumn_;
     MoveCaret(to, select);
-    wantedColumn_ = vertical ? wanted : caret_.column;
+    wantedColumn_ = vertical ? wanted : CellColumn(caret_);
     if (select)
         ShareSelection();
 }
@@ -609,6 +665,11 @@ void PopupEditor::paintEvent(QPaintEvent*) {
             // A selected line break shows as one selected cell after the line.
             selectedTo = selectionEnd.line == line ? selectionEnd.column : length + 1;
         }
+        if (encoding_ == TextEncoding::Utf8) {
+            PaintCharacters(painter, line, top, firstColumn, firstColumn + columnsInView,
+                            selectedFrom, selectedTo, badgeFont);
+            continue;
+        }
         const auto cell = [&](int from, int to) {
             return QRectF(ColumnX(from), top, (to - from) * advance_, lineHeight_);
         };
@@ -669,6 +730,63 @@ void PopupEditor::paintEvent(QPaintEvent*) {
     }
 }
 
+// A UTF-8 line, character by character: each character with the marks that join it goes into its
+// own cell, so that a face that lacks a glyph, or draws it wider, never shifts the grid.
+void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firstCell,
+                                  int lastCell, int selectedFrom, int selectedTo,
+                                  const QFont& badgeFont) {
+    const QPalette& colours = palette();
+    const std::string_view bytes = text_.Line(line);
+    const auto cells = [&](int from, int width) {
+        return QRectF(ColumnX(from), top, width * advance_, lineHeight_);
+    };
+    const auto selected = [&](std::size_t b) {
+        return static_cast<int>(b) >= selectedFrom && static_cast<int>(b) < selectedTo;
+    };
+    int cell = 0;
+    std::size_t b = 0;
+    while (b < bytes.size() && cell < lastCell) {
+        const std::size_t start = b;
+        const utf8::Decoded d = utf8::DecodeAt(bytes, b);
+        b += static_cast<std::size_t>(d.length);
+        QString shown = QString::fromUcs4(&d.character, 1);
+        while (b < bytes.size()) {
+            const utf8::Decoded mark = utf8::DecodeAt(bytes, b);
+            if (utf8::CellWidth(mark.character) != 0)
+                break;
+            shown += QString::fromUcs4(&mark.character, 1);
+            b += static_cast<std::size_t>(mark.length);
+        }
+        const int width = std::max(1, utf8::CellWidth(d.character));
+        const int at = cell;
+        cell += width;
+        if (cell <= firstCell)
+            continue;
+        const QRectF box = cells(at, width);
+        if (selected(start))
+            painter.fillRect(box, colours.highlight());
+        const QColor pen =
+            selected(start) ? colours.highlightedText().color() : colours.text().color();
+        const auto byte = static_cast<unsigned char>(bytes[start]);
+        if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte))) {
+            painter.fillRect(box.adjusted(0, 1, 0, -1), badge->fill);
+            painter.setPen(Qt::white);
+            painter.setFont(badgeFont);
+            painter.drawText(box, Qt::AlignCenter, QString(badge->letter));
+        } else if (byte < 32 || byte == 127) {
+            painter.setPen(pen);
+            painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
+        } else if (!DrawBlockElement(painter, box, d.character, pen)) {
+            painter.setPen(pen);
+            painter.setFont(font());
+            painter.drawText(QPointF(box.left(), top + ascent_), shown);
+        }
+    }
+    // A selected line break shows as one selected cell after the line.
+    if (b == bytes.size() && selectedTo > static_cast<int>(bytes.size()) && cell < lastCell)
+        painter.fillRect(cells(cell, 1), colours.highlight());
+}
+
 void PopupEditor::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
         const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Selection);
@@ -688,7 +806,7 @@ void PopupEditor::mousePressEvent(QMouseEvent* event) {
         return;
     selecting_ = true;
     MoveCaret(at, extend);
-    wantedColumn_ = caret_.column;
+    wantedColumn_ = CellColumn(caret_);
 }
 
 void PopupEditor::mouseMoveEvent(QMouseEvent* event) {

@@ -1,26 +1,34 @@
 #pragma once
 
 #include "app/EditorText.h"
+#include "model/TextEncoding.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <functional>
 
 class QMimeData;
+class QPainter;
 
 // The popup editor. It never wraps, and it draws each formatting code as a small labelled
 // badge (B bold, K colour, U underline) in its own colour, since a plain editor would show all
-// three as the same empty box. Each code stays one character for the caret. Text typed or
-// pasted from outside the code page arrives as "?", so the editor shows what will be saved.
+// three as the same empty box. Each code stays one character for the caret. In a Windows-1252
+// document text typed or pasted from outside the code page arrives as "?", so the editor shows
+// what will be saved; a UTF-8 document keeps every character.
 //
-// Every character takes one cell of the fixed-pitch face, so a line of any length costs a paint
-// only the columns in view: art files hold lines of hundreds of kilobytes.
+// In a Windows-1252 document every byte takes one cell of the fixed-pitch face, so a line of any
+// length costs a paint only the columns in view: art files hold lines of hundreds of kilobytes.
+// In a UTF-8 document a character of several bytes takes one cell (two when it is wide), and the
+// caret steps over it as one; positions stay in bytes.
 class PopupEditor final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit PopupEditor(QWidget* parent = nullptr);
 
     const EditorText& Text() const { return text_; }
+    TextEncoding Encoding() const { return encoding_; }
+    // Reads the same bytes the other way; nothing in the text changes.
+    void SetEncoding(TextEncoding encoding);
     TextPosition Caret() const { return caret_; }
     TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
     TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
@@ -52,6 +60,9 @@ public slots:
 signals:
     void textChanged();
     void cursorPositionChanged();
+    void encodingChanged();
+    // Text from outside held characters that a Windows-1252 document cannot keep.
+    void charactersReplaced();
 
 protected:
     bool event(QEvent* event) override;
@@ -79,6 +90,16 @@ private:
     const KeyCommand* CommandFor(const QKeyEvent& event) const;
 
     void InsertTyped(const QString& typed);
+    // Text from the keyboard or another program as the document's bytes, line breaks CR LF.
+    std::string AsPopupBytes(const QString& text);
+    QString AsReadableText(std::string_view bytes) const;
+    // Cells of a line before a byte column, and the byte column nearest a cell.
+    int CellColumn(TextPosition at) const;
+    TextPosition AtCell(int line, int cell) const;
+    // The position itself, or the start of the character it falls in.
+    TextPosition Snapped(TextPosition at) const;
+    void PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
+                         int selectedFrom, int selectedTo, const QFont& badgeFont);
     void InsertBytes(std::string_view bytes, EditorText::Edit kind = EditorText::Edit::Single);
     void RemoveSelection();
     void MoveCaret(TextPosition to, bool keepAnchor);
@@ -104,6 +125,7 @@ private:
     qreal ColumnX(int column) const;
 
     EditorText text_;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
     TextPosition caret_;
     TextPosition anchor_;
     int wantedColumn_ = 0;

@@ -1,5 +1,7 @@
 #include "console/CellPainter.h"
 
+#include "console/BlockGlyphs.h"
+#include "console/Screen.h"
 #include "platform/ColorRef.h"
 #include "platform/Cp1252.h"
 
@@ -20,6 +22,42 @@ int UnderlineBottom(const QRawFont& font) {
     return static_cast<int>(std::ceil(UnderlineTop(font) + UnderlineThickness(font)));
 }
 
+TInk InkOf(const QRawFont& font, quint32 glyph) {
+    const QRectF box = font.boundingRect(glyph);
+    if (box.isEmpty())
+        return {};
+    return {static_cast<std::int16_t>(std::floor(box.left())),
+            static_cast<std::int16_t>(std::floor(box.top())),
+            static_cast<std::int16_t>(std::ceil(box.right())),
+            static_cast<std::int16_t>(std::ceil(box.bottom()))};
+}
+
+quint32 GlyphIn(const QRawFont& font, char32_t c) {
+    if (!font.isValid())
+        return 0;
+    QChar units[2];
+    int length = 1;
+    if (c < 0x10000) {
+        units[0] = QChar(static_cast<char16_t>(c));
+    } else {
+        units[0] = QChar(QChar::highSurrogate(c));
+        units[1] = QChar(QChar::lowSurrogate(c));
+        length = 2;
+    }
+    quint32 glyphs[2] = {0, 0};
+    int count = 2;
+    font.glyphIndexesForChars(units, length, glyphs, &count);
+    return glyphs[0];
+}
+
+bool IsBoxLine(char32_t c) {
+    return c >= 0x2500 && c <= 0x257F;
+}
+
+// Faces that hold what a fixed-pitch face often lacks: symbols, East Asian text, emoji.
+const char* const FallbackFamilies[] = {"DejaVu Sans", "WenQuanYi Micro Hei", "Droid Sans Fallback",
+                                        "Noto Sans CJK SC", "Noto Color Emoji"};
+
 } // namespace
 
 GlyphTable GlyphsOf(const QRawFont& font) {
@@ -27,8 +65,8 @@ GlyphTable GlyphsOf(const QRawFont& font) {
     if (!font.isValid())
         return glyphs;
     QChar characters[256];
-    for (int b = 0; b < 256; ++b)
-        characters[b] = cp1252::ToChar(static_cast<unsigned char>(b));
+    for (int c = 0; c < 256; ++c)
+        characters[c] = QChar(static_cast<char16_t>(c));
     int count = 256;
     font.glyphIndexesForChars(characters, 256, glyphs.data(), &count);
     return glyphs;
@@ -39,18 +77,26 @@ const TFace& TFaceCache::Make(const TFixedFont& font) {
     if (handle >= faces_.size())
         faces_.resize(handle + 1);
     auto face = std::make_unique<TFace>();
-    face->raw = QRawFont::fromFont(font.ToQFont());
+    const QFont qfont = font.ToQFont();
+    face->raw = QRawFont::fromFont(qfont);
     face->glyphs = GlyphsOf(face->raw);
     if (face->raw.isValid()) {
-        for (std::size_t b = 0; b < face->ink.size(); ++b) {
-            const QRectF box = face->raw.boundingRect(face->glyphs[b]);
-            if (box.isEmpty())
-                continue;
-            face->ink[b] = {static_cast<std::int16_t>(std::floor(box.left())),
-                            static_cast<std::int16_t>(std::floor(box.top())),
-                            static_cast<std::int16_t>(std::ceil(box.right())),
-                            static_cast<std::int16_t>(std::ceil(box.bottom()))};
+        for (std::size_t c = 0; c < face->ink.size(); ++c)
+            face->ink[c] = InkOf(face->raw, face->glyphs[c]);
+        const quint32 vertical = GlyphIn(face->raw, 0x2502);
+        const quint32 horizontal = GlyphIn(face->raw, 0x2500);
+        if (vertical != 0 && horizontal != 0) {
+            const QRectF v = face->raw.boundingRect(vertical);
+            const QRectF h = face->raw.boundingRect(horizontal);
+            face->boxSpan = QRectF(QPointF(h.left(), v.top()), QPointF(h.right(), v.bottom()));
         }
+    }
+    for (const char* family : FallbackFamilies) {
+        QFont fallback = qfont;
+        fallback.setFamily(QString::fromLatin1(family));
+        QRawFont raw = QRawFont::fromFont(fallback);
+        if (raw.isValid() && raw.familyName() == fallback.family())
+            face->fallbacks.push_back(raw);
     }
     const TextMetrics m = font.Metrics();
     face->slantShift =
@@ -61,19 +107,55 @@ const TFace& TFaceCache::Make(const TFixedFont& font) {
     return *faces_[handle];
 }
 
-bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell,
+const TGlyph& TFace::GlyphFor(char32_t c) const {
+    const auto found = more.find(c);
+    if (found != more.end())
+        return found->second;
+    TGlyph glyph;
+    if (const quint32 own = GlyphIn(raw, c); own != 0) {
+        glyph = {&raw, own, InkOf(raw, own)};
+    } else {
+        for (const QRawFont& fallback : fallbacks) {
+            if (const quint32 index = GlyphIn(fallback, c); index != 0) {
+                glyph = {&fallback, index, InkOf(fallback, index)};
+                break;
+            }
+        }
+    }
+    if (glyph.raw == nullptr) {
+        // Nothing has it: the face's own sign for a missing glyph.
+        glyph = {&raw, 0, InkOf(raw, 0)};
+    }
+    return more.emplace(c, glyph).first->second;
+}
+
+bool TFace::StaysInCells(const char32_t* chars, int count, const TCellGeometry& cell,
                          bool underline) const {
     const int top = -cell.baseline;
     const int bottom = cell.height - cell.baseline;
     if (underline && (slantShift != 0 || UnderlineBottom(raw) > bottom))
         return false;
     for (int i = 0; i < count; ++i) {
-        const TInk& g = ink[static_cast<unsigned char>(chars[i])];
-        if (g.left - slantShift < 0 || g.right - slantShift > cell.width || g.top < top ||
+        const char32_t c = chars[i];
+        if (c == TScreen::WideTail || IsBlockElement(c) || IsBoxLine(c))
+            continue;
+        const TInk& g = c < 256 ? ink[c] : GlyphFor(c).ink;
+        const int width =
+            i + 1 < count && chars[i + 1] == TScreen::WideTail ? 2 * cell.width : cell.width;
+        if (g.left - slantShift < 0 || g.right - slantShift > width || g.top < top ||
             g.bottom > bottom)
             return false;
     }
     return true;
+}
+
+bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell,
+                         bool underline) const {
+    std::vector<char32_t> characters(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        characters[static_cast<std::size_t>(i)] =
+            cp1252::ToChar(static_cast<unsigned char>(chars[i])).unicode();
+    return StaysInCells(characters.data(), count, cell, underline);
 }
 
 void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline) {
@@ -83,15 +165,47 @@ void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline) {
     glyphs_.clear();
     positions_.clear();
     underlines_.clear();
+    borrowed_.clear();
+    blocks_.clear();
+    boxLines_.clear();
 }
 
-void TGlyphBatch::Add(QPointF baselineStart, const char* chars, int count, int cellWidth) {
+void TGlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
+                      const TCellGeometry& cell) {
     if (count <= 0 || !face_->raw.isValid())
         return;
+    const int cellWidth = cell.width;
     for (int i = 0; i < count; ++i) {
-        glyphs_.push_back(face_->glyphs[static_cast<unsigned char>(chars[i])]);
-        positions_.emplace_back(baselineStart.x() + static_cast<qreal>(i) * cellWidth,
-                                baselineStart.y());
+        const char32_t c = chars[i];
+        const QPointF at(baselineStart.x() + static_cast<qreal>(i) * cellWidth, baselineStart.y());
+        if (c < 256) {
+            glyphs_.push_back(face_->glyphs[c]);
+            positions_.push_back(at);
+            continue;
+        }
+        if (c == TScreen::WideTail)
+            continue;
+        // The slant shift only moves glyphs; shapes sit on the grid itself.
+        const QRectF box(at.x() + face_->slantShift, at.y() - cell.baseline, cellWidth,
+                         cell.height);
+        if (IsBlockElement(c)) {
+            blocks_.emplace_back(box, c);
+            continue;
+        }
+        const TGlyph& glyph = face_->GlyphFor(c);
+        const QRectF& span = face_->boxSpan;
+        if (IsBoxLine(c) && glyph.raw == &face_->raw && !span.isEmpty()) {
+            QTransform stretch;
+            stretch.translate(box.left(), box.top());
+            stretch.scale(box.width() / span.width(), box.height() / span.height());
+            stretch.translate(-span.left(), -span.top());
+            boxLines_.addPath(stretch.map(face_->raw.pathForGlyph(glyph.index)));
+        } else if (glyph.raw == &face_->raw) {
+            glyphs_.push_back(glyph.index);
+            positions_.push_back(at);
+        } else {
+            borrowed_.push_back({glyph.raw, glyph.index, at});
+        }
     }
     if (underline_) {
         underlines_.emplace_back(baselineStart.x(), baselineStart.y() + UnderlineTop(face_->raw),
@@ -101,14 +215,24 @@ void TGlyphBatch::Add(QPointF baselineStart, const char* chars, int count, int c
 }
 
 void TGlyphBatch::Draw(QPainter& painter) const {
-    if (glyphs_.empty())
-        return;
     const QColor color = ToQColor(color_);
     painter.setPen(color);
-    QGlyphRun run;
-    run.setRawFont(face_->raw);
-    run.setRawData(glyphs_.data(), positions_.data(), static_cast<int>(glyphs_.size()));
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    if (!glyphs_.empty()) {
+        QGlyphRun run;
+        run.setRawFont(face_->raw);
+        run.setRawData(glyphs_.data(), positions_.data(), static_cast<int>(glyphs_.size()));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const Borrowed& glyph : borrowed_) {
+        QGlyphRun run;
+        run.setRawFont(*glyph.raw);
+        run.setRawData(&glyph.glyph, &glyph.position, 1);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const auto& [box, c] : blocks_)
+        DrawBlockElement(painter, box, c, color);
+    if (!boxLines_.isEmpty())
+        painter.fillPath(boxLines_, color);
     for (const QRectF& line : underlines_)
         painter.fillRect(line, color);
 }

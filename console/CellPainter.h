@@ -2,17 +2,19 @@
 
 #include "console/FixedFont.h"
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
 
-// The glyph of every cp1252 byte in a face, looked up once per face.
+// The glyph of every character up to U+00FF in a face, looked up once per face.
 using GlyphTable = std::array<quint32, 256>;
 GlyphTable GlyphsOf(const QRawFont& font);
 
@@ -29,6 +31,13 @@ struct TCellGeometry {
     int baseline = 0;
 };
 
+// A glyph and the face it comes from: the typeface's own, or a fallback that has the character.
+struct TGlyph {
+    const QRawFont* raw = nullptr;
+    quint32 index = 0;
+    TInk ink;
+};
+
 // What painting needs of one typeface.
 struct TFace {
     QRawFont raw;
@@ -36,11 +45,23 @@ struct TFace {
     std::array<TInk, 256> ink{};
     // How far left of its cell the text is drawn, for faces that lean out of their cells.
     int slantShift = 0;
+    // Where a box-drawing line of the face starts and ends, in the face's units from the origin:
+    // the lines are stretched from there to the cell's edges, so that boxes close.
+    QRectF boxSpan;
 
-    // True when the glyphs of these bytes, and an underline under them, stay inside their own
-    // cells: clipping them to their cells would change no pixel.
+    // True when the glyphs of these characters, and an underline under them, stay inside their
+    // own cells (a wide character's two): clipping them to their cells would change no pixel.
+    bool StaysInCells(const char32_t* chars, int count, const TCellGeometry& cell,
+                      bool underline) const;
+    // The same for Windows-1252 bytes.
     bool StaysInCells(const char* chars, int count, const TCellGeometry& cell,
                       bool underline) const;
+    // Characters beyond U+00FF, looked up when first drawn; in a fallback face when this one
+    // lacks them.
+    const TGlyph& GlyphFor(char32_t c) const;
+
+    std::vector<QRawFont> fallbacks;
+    mutable std::unordered_map<char32_t, TGlyph> more;
 };
 
 // The faces of the typefaces a console has drawn with, made when first needed. A typeface
@@ -70,7 +91,7 @@ public:
     bool Holds(const TFace& face, ColorValue color, bool underline) const {
         return face_ == &face && color_ == color && underline_ == underline;
     }
-    void Add(QPointF baselineStart, const char* chars, int count, int cellWidth);
+    void Add(QPointF baselineStart, const char32_t* chars, int count, const TCellGeometry& cell);
     // Draws the glyphs, then their underlines, in the batch's colour.
     void Draw(QPainter& painter) const;
 
@@ -81,4 +102,13 @@ private:
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;
     std::vector<QRectF> underlines_;
+    // Glyphs from fallback faces, block elements as shapes, and box lines stretched to their cells.
+    struct Borrowed {
+        const QRawFont* raw;
+        quint32 glyph;
+        QPointF position;
+    };
+    std::vector<Borrowed> borrowed_;
+    std::vector<std::pair<QRectF, char32_t>> blocks_;
+    QPainterPath boxLines_;
 };

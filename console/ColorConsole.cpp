@@ -62,7 +62,7 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
     TGlyphBatch* batch = nullptr;
     for (int r = cells.r0; r < cells.r1; ++r) {
         const std::int32_t* attrsOfRow = screen.AttrRowData(0, r);
-        const char* charsOfRow = screen.RowData(0, r);
+        const char32_t* charsOfRow = screen.RowData(0, r);
         for (int c = cells.c0; c < cells.c1;) {
             const std::int32_t index = attrsOfRow[c];
             int n = 1;
@@ -83,8 +83,10 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
             } else {
                 if (batch == nullptr)
                     batch = &BatchFor(*face, attr->Color(), attr->Underline(), batchCount);
-                batch->Add(origin, charsOfRow + c, n, cellWidth_);
+                batch->Add(origin, charsOfRow + c, n, cell);
             }
+            if (screen.HasMarks())
+                AddMarks(r, c, n, origin, *face, *attr, batchCount);
             c += n;
         }
     }
@@ -96,8 +98,22 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
     for (const Stray& stray : strays_) {
         painter.setClipRect(stray.run);
         single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline());
-        single.Add(stray.origin, stray.chars, stray.count, cellWidth_);
+        single.Add(stray.origin, stray.chars, stray.count, cell);
         single.Draw(painter);
+    }
+}
+
+// Combining marks go on their cell's character: the same origin, the same colour.
+void TColorConsole::AddMarks(int row, int col, int count, QPointF origin, const TFace& face,
+                             const TAttr& attr, std::size_t& batchCount) {
+    const TCellGeometry cell{cellWidth_, cellHeight_, baseline_};
+    for (int i = 0; i < count; ++i) {
+        const std::u32string* marks = Screen().MarksAt(col + i, row);
+        if (marks == nullptr)
+            continue;
+        TGlyphBatch& batch = BatchFor(face, attr.Color(), false, batchCount);
+        for (const char32_t mark : *marks)
+            batch.Add(origin + QPointF(i * cellWidth_, 0), &mark, 1, cell);
     }
 }
 

@@ -29,6 +29,8 @@ protected:
 private:
     TColorScreen& ColorScreen() { return static_cast<TColorScreen&>(*screen_); }
     // The batch in use for this face and colour, or a new one after the batches in use.
+    void AddMarks(int row, int col, int count, QPointF origin, const TFace& face,
+                  const TAttr& attr, std::size_t& batchCount);
     TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline,
                           std::size_t& batchCount);
 
@@ -38,7 +40,7 @@ private:
         const TAttr* attr;
         const TFace* face;
         QPointF origin;
-        const char* chars;
+        const char32_t* chars;
         int count;
     };
     std::vector<Stray> strays_;

@@ -17,14 +17,14 @@ void TColorScreen::ResizeBuffer() {
     attrs_.ChangeRefs(attr, static_cast<std::int32_t>(cells));
 }
 
-void TColorScreen::PutChars(int col, int row, int count, const char* chars) {
+void TColorScreen::PutChars(int col, int row, int count, const char32_t* chars) {
     if (count == 0)
         return;
     SetCellAttrs(col, row, count);
     TScreen::PutChars(col, row, count, chars);
 }
 
-void TColorScreen::FillCells(int col, int row, int count, char c) {
+void TColorScreen::FillCells(int col, int row, int count, char32_t c) {
     if (count == 0)
         return;
     SetCellAttrs(col, row, count);

@@ -21,8 +21,8 @@ public:
     TAttrManager& Attrs() { return attrs_; }
     const TAttrManager& Attrs() const { return attrs_; }
 
-    void PutChars(int col, int row, int count, const char* chars) override;
-    void FillCells(int col, int row, int count, char c) override;
+    void PutChars(int col, int row, int count, const char32_t* chars) override;
+    void FillCells(int col, int row, int count, char32_t c) override;
 
 protected:
     void ResizeBuffer() override;

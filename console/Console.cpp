@@ -192,10 +192,18 @@ QString TConsole::VisibleText() const {
     const int lastRow = std::min(Rows(), std::max(viewRow_, 0) + visibleRows_);
     const int lastCol = std::min(Cols(), viewCol_ + visibleCols_);
     for (int r = std::max(viewRow_, 0); r < lastRow; ++r) {
-        std::string row(screen_->RowData(viewCol_, r),
-                        static_cast<std::size_t>(std::max(lastCol - viewCol_, 0)));
-        row.erase(row.find_last_not_of(' ') + 1);
-        lines << cp1252::ToQString(row);
+        QString row;
+        for (int c = viewCol_; c < lastCol; ++c) {
+            const char32_t ch = screen_->CharAt(c, r);
+            if (ch == TScreen::WideTail)
+                continue;
+            row += QString::fromUcs4(&ch, 1);
+            if (const std::u32string* marks = screen_->MarksAt(c, r))
+                row += QString::fromStdU32String(*marks);
+        }
+        while (row.endsWith(QLatin1Char(' ')))
+            row.chop(1);
+        lines << row;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -618,7 +626,8 @@ void TConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange&
     for (int r = cells.r0; r < cells.r1; ++r) {
         row.Start(faces_.For(font_), font_.Color(), font_.Underline());
         row.Add(QPointF(cells.c0 * cellWidth_, r * cellHeight_ + baseline_),
-                screen_->RowData(cells.c0, r), cells.c1 - cells.c0, cellWidth_);
+                screen_->RowData(cells.c0, r), cells.c1 - cells.c0,
+                {cellWidth_, cellHeight_, baseline_});
         row.Draw(painter);
     }
 }

@@ -55,9 +55,12 @@ public:
 
     // Grid.
     const TScreen& Screen() const { return *screen_; }
-    char& CellAt(int col, int row) { return screen_->CellAt(col, row); }
     char CellAt(int col, int row) const { return screen_->CellAt(col, row); }
+    char32_t CharAt(int col, int row) const { return screen_->CharAt(col, row); }
     std::string RowText(int row) const { return screen_->RowText(row); }
+    std::string RowUtf8(int row) const { return screen_->RowUtf8(row); }
+    // How the bytes written read as characters.
+    void SetEncoding(TextEncoding encoding) { screen_->SetEncoding(encoding); }
     // The text in view, one line per visible row, without trailing blanks.
     QString VisibleText() const;
     int CursorCol() const { return screen_->CursorCol(); }

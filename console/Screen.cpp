@@ -1,10 +1,29 @@
 #include "console/Screen.h"
 
+#include "platform/Cp1252.h"
+
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <limits>
 
 namespace {
+
+// The character of each Windows-1252 byte, looked up for every byte written.
+const std::array<char32_t, 256>& CodePage() {
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> chars{};
+        for (std::size_t b = 0; b < chars.size(); ++b)
+            chars[b] = cp1252::ToChar(static_cast<unsigned char>(b)).unicode();
+        return chars;
+    }();
+    return table;
+}
+
+char CodePageByte(char32_t c) {
+    if (c < 0x80)
+        return static_cast<char>(c);
+    return c < 0x10000 ? cp1252::FromChar(QChar(static_cast<char16_t>(c))) : '?';
+}
 
 // A grid holds at least one cell, and no more than an int can index.
 void CheckGridSize(const char* setter, const char* property, int value, int cols, int rows) {
@@ -53,22 +72,68 @@ void TScreen::Resized() {
 }
 
 void TScreen::ResizeBuffer() {
-    charGrid_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), ' ');
+    charGrid_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), U' ');
+    marks_.clear();
+}
+
+void TScreen::SetEncoding(TextEncoding encoding) {
+    encoding_ = encoding;
+    decoder_.Reset();
+}
+
+char TScreen::CellAt(int col, int row) const {
+    return CodePageByte(CharAt(col, row));
 }
 
 std::string TScreen::RowText(int row) const {
-    return std::string(RowData(0, row), static_cast<std::size_t>(cols_));
+    std::string text(static_cast<std::size_t>(cols_), ' ');
+    const char32_t* chars = RowData(0, row);
+    for (int c = 0; c < cols_; ++c)
+        text[static_cast<std::size_t>(c)] = CodePageByte(chars[c]);
+    return text;
 }
 
-void TScreen::PutChars(int col, int row, int count, const char* chars) {
-    // Most writes are a character or a few; a plain copy beats a library call for those.
-    std::copy_n(chars, count, &CellAt(col, row));
+std::string TScreen::RowUtf8(int row) const {
+    std::string text;
+    for (int c = 0; c < cols_; ++c) {
+        const char32_t ch = CharAt(c, row);
+        if (ch == WideTail)
+            continue;
+        utf8::Append(text, ch);
+        if (const std::u32string* marks = MarksAt(c, row)) {
+            for (const char32_t mark : *marks)
+                utf8::Append(text, mark);
+        }
+    }
+    return text;
 }
 
-void TScreen::FillCells(int col, int row, int count, char c) {
+void TScreen::DropMarks(int col, int row, int count) {
     while (count > 0) {
         const int n = std::min(cols_ - col, count);
-        std::memset(&CellAt(col, row), c, static_cast<std::size_t>(n));
+        const int first = CellIndex(col, row);
+        std::erase_if(marks_, [&](const auto& entry) {
+            return entry.first >= first && entry.first < first + n;
+        });
+        count -= n;
+        col = 0;
+        ++row;
+    }
+}
+
+void TScreen::PutChars(int col, int row, int count, const char32_t* chars) {
+    if (!marks_.empty())
+        DropMarks(col, row, count);
+    // Most writes are a character or a few; a plain copy beats a library call for those.
+    std::copy_n(chars, count, &charGrid_[CellIndex(col, row)]);
+}
+
+void TScreen::FillCells(int col, int row, int count, char32_t c) {
+    if (!marks_.empty())
+        DropMarks(col, row, count);
+    while (count > 0) {
+        const int n = std::min(cols_ - col, count);
+        std::fill_n(&charGrid_[CellIndex(col, row)], n, c);
         count -= n;
         col = 0;
         ++row;
@@ -78,18 +143,33 @@ void TScreen::FillCells(int col, int row, int count, char c) {
 void TScreen::WriteText(const char* buffer, std::uint32_t count) {
     int fromCol = cursorCol_;
     int toCol = cursorCol_;
+    if (encoding_ == TextEncoding::Utf8)
+        WriteUtf8(buffer, count, fromCol, toCol);
+    else
+        WriteCodePage(buffer, count, fromCol, toCol);
+    Changed(fromCol, toCol);
+}
+
+void TScreen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
+    const std::array<char32_t, 256>& codePage = CodePage();
+    // Characters go to the grid through a small buffer, so that a long run costs no allocation.
+    constexpr std::uint32_t Chunk = 256;
+    char32_t chars[Chunk];
     while (count > 0) {
-        const std::uint32_t room = std::min(static_cast<std::uint32_t>(cols_ - cursorCol_), count);
+        const std::uint32_t room =
+            std::min({static_cast<std::uint32_t>(cols_ - cursorCol_), count, Chunk});
         std::uint32_t run = 0;
-        while (run < room && static_cast<unsigned char>(buffer[run]) >= 0x20)
+        while (run < room && static_cast<unsigned char>(buffer[run]) >= 0x20) {
+            chars[run] = codePage[static_cast<unsigned char>(buffer[run])];
             ++run;
+        }
         if (run > 0) {
-            PutChars(cursorCol_, cursorRow_, static_cast<int>(run), buffer);
+            PutChars(cursorCol_, cursorRow_, static_cast<int>(run), chars);
             cursorCol_ += static_cast<int>(run);
             buffer += run;
             count -= run;
             toCol = std::max(toCol, cursorCol_);
-            if (run == room && cursorCol_ >= cols_) {
+            if (cursorCol_ >= cols_) {
                 // The row is full: wrap now, not when the next character arrives.
                 Changed(fromCol, toCol);
                 CarriageReturn(fromCol, toCol);
@@ -97,37 +177,101 @@ void TScreen::WriteText(const char* buffer, std::uint32_t count) {
             }
             continue;
         }
-        const char control = *buffer++;
+        Control(*buffer++, fromCol, toCol);
         --count;
-        switch (control) {
-        case '\a':
-            if (host_ != nullptr)
-                host_->Bell();
-            break;
-        case '\b':
-            if (cursorCol_ > 0) {
-                --cursorCol_;
-                FillCells(cursorCol_, cursorRow_, 1, ' ');
-                fromCol = std::min(fromCol, cursorCol_);
-            }
-            break;
-        case '\n':
-            Changed(fromCol, toCol);
-            if (lineBreak_ == TConsoleLineBreak::LF)
-                CarriageReturn(fromCol, toCol);
-            LineFeed();
-            break;
-        case '\r':
-            Changed(fromCol, toCol);
-            CarriageReturn(fromCol, toCol);
-            if (lineBreak_ == TConsoleLineBreak::CR)
-                LineFeed();
-            break;
-        default:
-            break;
+    }
+}
+
+void TScreen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
+    const auto put = [&](char32_t c) { PutCharacter(c, fromCol, toCol); };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(buffer[i]);
+        if (byte < 0x20) {
+            // A control byte ends any sequence it breaks into.
+            decoder_.Flush(put);
+            Control(static_cast<char>(byte), fromCol, toCol);
+        } else {
+            decoder_.Feed(byte, put);
         }
     }
-    Changed(fromCol, toCol);
+}
+
+void TScreen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
+    int width = utf8::CellWidth(c);
+    if (width == 0) {
+        AttachMark(c);
+        return;
+    }
+    if (width == 2 && cols_ < 2) {
+        c = utf8::Replacement;
+        width = 1;
+    }
+    if (width == 2 && cursorCol_ == cols_ - 1) {
+        // A wide character never straddles two rows: the last column stays blank.
+        FillCells(cursorCol_, cursorRow_, 1, U' ');
+        toCol = cols_;
+        Changed(fromCol, toCol);
+        CarriageReturn(fromCol, toCol);
+        LineFeed();
+    }
+    const char32_t cells[2] = {c, WideTail};
+    PutChars(cursorCol_, cursorRow_, width, cells);
+    cursorCol_ += width;
+    toCol = std::max(toCol, cursorCol_);
+    if (cursorCol_ >= cols_) {
+        Changed(fromCol, toCol);
+        CarriageReturn(fromCol, toCol);
+        LineFeed();
+    }
+}
+
+void TScreen::AttachMark(char32_t mark) {
+    int col = cursorCol_ - 1;
+    int row = cursorRow_;
+    if (col < 0) {
+        // The character before it wrapped the row.
+        if (row == 0)
+            return;
+        col = cols_ - 1;
+        --row;
+    }
+    if (col > 0 && CharAt(col, row) == WideTail)
+        --col;
+    std::u32string& marks = marks_[CellIndex(col, row)];
+    if (marks.size() < MarksPerCell)
+        marks += mark;
+    if (host_ != nullptr)
+        host_->CellsChanged(row, col, col + 1);
+}
+
+void TScreen::Control(char control, int& fromCol, int& toCol) {
+    switch (control) {
+    case '\a':
+        if (host_ != nullptr)
+            host_->Bell();
+        break;
+    case '\b':
+        if (cursorCol_ > 0) {
+            --cursorCol_;
+            FillCells(cursorCol_, cursorRow_, 1, U' ');
+            fromCol = std::min(fromCol, cursorCol_);
+        }
+        break;
+    case '\n':
+        Changed(fromCol, toCol);
+        if (lineBreak_ == TConsoleLineBreak::LF)
+            CarriageReturn(fromCol, toCol);
+        LineFeed();
+        break;
+    case '\r':
+        Changed(fromCol, toCol);
+        CarriageReturn(fromCol, toCol);
+        if (lineBreak_ == TConsoleLineBreak::CR)
+            LineFeed();
+        break;
+    default:
+        break;
+    }
 }
 
 void TScreen::CarriageReturn(int& fromCol, int& toCol) {
@@ -141,12 +285,12 @@ void TScreen::LineFeed() {
     cursorRow_ = rows_ - 1;
     if (++ringTop_ == rows_)
         ringTop_ = 0;
-    FillCells(0, cursorRow_, cols_, ' ');
+    FillCells(0, cursorRow_, cols_, U' ');
     if (host_ != nullptr)
         host_->RowsScrolled(1);
 }
 
 void TScreen::Clear() {
-    FillCells(0, 0, cols_ * rows_, ' ');
+    FillCells(0, 0, cols_ * rows_, U' ');
     cursorCol_ = cursorRow_ = 0;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "console/ConsoleTypes.h"
+#include "model/TextEncoding.h"
+#include "model/Utf8.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // What a screen tells whoever shows it. Both come in grid rows as they are at the moment of
@@ -23,8 +26,17 @@ protected:
 // A grid of Cols x Rows character cells, kept like a terminal screen: text written to it is
 // stored at the cursor, wraps the moment the last column is written, and turns the grid like a
 // ring below the last row. It knows nothing of windows; a host hears what changed.
+//
+// A cell holds a character. The bytes written are read in the screen's encoding: Windows-1252
+// gives each byte a cell; UTF-8 gives each character one cell, or two for a wide character (the
+// second holding WideTail), and a combining mark joins the cell of the character before it.
 class TScreen {
 public:
+    // The right half of a wide character.
+    static constexpr char32_t WideTail = 0x110000;
+    // Marks beyond this many on one cell are dropped: they would only pile up ink.
+    static constexpr std::size_t MarksPerCell = 8;
+
     explicit TScreen(TScreenHost* host = nullptr);
     virtual ~TScreen() = default;
     TScreen(const TScreen&) = delete;
@@ -41,10 +53,26 @@ public:
     TConsoleLineBreak LineBreak() const { return lineBreak_; }
     void SetLineBreak(TConsoleLineBreak lineBreak) { lineBreak_ = lineBreak; }
 
-    char& CellAt(int col, int row) { return charGrid_[CellIndex(col, row)]; }
-    char CellAt(int col, int row) const { return charGrid_[CellIndex(col, row)]; }
-    const char* RowData(int col, int row) const { return &charGrid_[CellIndex(col, row)]; }
+    TextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TextEncoding encoding);
+
+    char32_t CharAt(int col, int row) const { return charGrid_[CellIndex(col, row)]; }
+    // The cell's character as a Windows-1252 byte; "?" for one outside the code page.
+    char CellAt(int col, int row) const;
+    const char32_t* RowData(int col, int row) const { return &charGrid_[CellIndex(col, row)]; }
+    // A row as Windows-1252 bytes, one a cell.
     std::string RowText(int row) const;
+    // A row as UTF-8, each cell's character with its marks; the right halves of wide
+    // characters add nothing.
+    std::string RowUtf8(int row) const;
+    // The combining marks that joined a cell, or nullptr.
+    const std::u32string* MarksAt(int col, int row) const {
+        if (marks_.empty())
+            return nullptr;
+        const auto found = marks_.find(CellIndex(col, row));
+        return found == marks_.end() ? nullptr : &found->second;
+    }
+    bool HasMarks() const { return !marks_.empty(); }
     int CursorCol() const { return cursorCol_; }
     int CursorRow() const { return cursorRow_; }
     int RingTop() const { return ringTop_; }
@@ -55,9 +83,9 @@ public:
     // Blanks every cell and brings the cursor home; the ring stays where it is.
     void Clear();
 
-    virtual void PutChars(int col, int row, int count, const char* chars);
+    virtual void PutChars(int col, int row, int count, const char32_t* chars);
     // Runs on to the next rows past the last column.
-    virtual void FillCells(int col, int row, int count, char c);
+    virtual void FillCells(int col, int row, int count, char32_t c);
 
     int CellIndex(int col, int row) const {
         int ringRow = row + ringTop_;
@@ -71,7 +99,7 @@ protected:
     // constructor, which is when this reaches it.
     virtual void ResizeBuffer();
 
-    std::vector<char> charGrid_;
+    std::vector<char32_t> charGrid_;
 
 private:
     void Resized();
@@ -81,8 +109,18 @@ private:
     }
     void CarriageReturn(int& fromCol, int& toCol);
     void LineFeed();
+    void Control(char control, int& fromCol, int& toCol);
+    void WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol, int& toCol);
+    void WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, int& toCol);
+    void PutCharacter(char32_t c, int& fromCol, int& toCol);
+    void AttachMark(char32_t mark);
+    void DropMarks(int col, int row, int count);
 
     TScreenHost* host_;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
+    utf8::StreamDecoder decoder_;
+    // Combining marks by the grid index of the cell they joined; most screens have none.
+    std::unordered_map<int, std::u32string> marks_;
     int cols_ = 80;
     int rows_ = 25;
     TConsoleLineBreak lineBreak_ = TConsoleLineBreak::CRLF;

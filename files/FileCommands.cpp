@@ -47,7 +47,9 @@ void FileCommands::ReadConverted(const QString& name) {
     arrays_.PopupLines = read.PopupLines;
     arrays_.ExportLineCount = read.ExportLineCount;
     LoadPiecesIntoEditor(editor_, arrays_);
+    editor_.SetEncoding(EncodingOf(editor_.GetText(), EncodingForPlainText()));
     lineBreaks_ = {};
+    byteOrderMark_ = false;
     if (leftOut > 0)
         messages_.ShowNotice(QStringLiteral("The file holds more popup lines than fit: the first "
                                             "%1 were opened, and %2 more were left out.")
@@ -63,11 +65,18 @@ void FileCommands::Read(PopupFileType type, const QString& name) {
 }
 
 void FileCommands::ReadRaw(const QString& name) {
-    lineBreaks_ = RawLoad(Path(name), editor_);
+    const RawFileForm form = RawLoad(Path(name), editor_, EncodingForPlainText());
+    lineBreaks_ = form.breaks;
+    byteOrderMark_ = form.byteOrderMark;
+    if (form.fromUtf16)
+        messages_.ShowNotice(QStringLiteral("%1 is UTF-16 text. It opens as a UTF-8 document "
+                                            "and will be saved as UTF-8.")
+                                 .arg(QFileInfo(name).fileName()));
 }
 
 void FileCommands::WriteRaw(const QString& name) {
-    RawSave(Path(name), editor_, lineBreaks_);
+    RawSave(Path(name), editor_, lineBreaks_,
+            byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8);
 }
 
 void FileCommands::OpenChooser(const QString& name, const char* mode) {
@@ -88,6 +97,7 @@ void FileCommands::FileDone(const QString& name, PopupFileType type) {
 void FileCommands::ForgetFile() {
     fileName_.clear();
     fileType_.reset();
+    byteOrderMark_ = false;
 }
 
 void FileCommands::Open() {
@@ -116,7 +126,7 @@ bool FileCommands::WriteConverted(const QString& name, ConvertedFormat format) {
                                     QString::fromStdString(WhyLeftOut(leftOut)))))
         return false;
     SnapshotEditorLines(editor_, arrays_);
-    WriteConvertedFile(Path(name), format, arrays_.ExportLines);
+    WriteConvertedFile(Path(name), format, arrays_.ExportLines, editor_.Encoding());
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
 
     // Called once the document has been read from or written to a file, with its name.
     std::function<void(const QString&)> OnFileDone;
+    // The encoding a file of plain ASCII opens in, which reads the same in either.
+    std::function<TextEncoding()> EncodingForPlainText = [] { return TextEncoding::Windows1252; };
 
 private:
     void Read(PopupFileType type, const QString& name);
@@ -66,4 +68,6 @@ private:
     QWidget& editorWidget_;
     QString fileName_;
     std::optional<PopupFileType> fileType_;
+    // The raw file the document came from opened with a UTF-8 byte-order mark.
+    bool byteOrderMark_ = false;
 };

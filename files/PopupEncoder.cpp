@@ -2,9 +2,10 @@
 
 #include "model/PlaceholderTokens.h"
 
-namespace {
+#include <algorithm>
+#include <vector>
 
-constexpr char NoBreakSpace = '\xA0';
+namespace {
 
 // The length of the token that starts at this position, or 0.
 std::size_t TokenAt(std::string_view line, std::size_t at) {
@@ -17,8 +18,10 @@ std::size_t TokenAt(std::string_view line, std::size_t at) {
 
 } // namespace
 
-std::string EncodePopupLine(std::string_view line) {
-    std::string encoded(line);
+std::string EncodePopupLine(std::string_view line, std::string_view noBreakSpace) {
+    const std::size_t width = noBreakSpace.size();
+    // Where the no-break spaces that become spaces start, in the order they are found.
+    std::vector<std::size_t> freed;
     const std::size_t size = line.size();
     for (std::size_t at = 0; at < size; ++at) {
         // Every token starts with '$' or '%': most bytes need no more than this test.
@@ -28,10 +31,26 @@ std::string EncodePopupLine(std::string_view line) {
         const std::size_t length = TokenAt(line, at);
         if (length == 0)
             continue;
-        if (at > 0 && line[at - 1] == NoBreakSpace)
-            encoded[at - 1] = ' ';
-        if (at + length < line.size() && line[at + length] == NoBreakSpace)
-            encoded[at + length] = ' ';
+        if (at >= width && line.compare(at - width, width, noBreakSpace) == 0)
+            freed.push_back(at - width);
+        if (line.compare(at + length, width, noBreakSpace) == 0)
+            freed.push_back(at + length);
     }
+    std::string encoded(line);
+    if (width == 1) {
+        for (const std::size_t at : freed)
+            encoded[at] = ' ';
+        return encoded;
+    }
+    // One no-break space may touch two tokens; it becomes one space.
+    freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
+    encoded.clear();
+    std::size_t from = 0;
+    for (const std::size_t at : freed) {
+        encoded.append(line.substr(from, at - from));
+        encoded += ' ';
+        from = at + width;
+    }
+    encoded.append(line.substr(from));
     return encoded;
 }

@@ -2,16 +2,27 @@
 
 #include "files/PopupEncoder.h"
 #include "files/PopupReader.h"
+#include "model/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 
 namespace {
 
-std::string EncodedLine(std::string line) {
-    std::replace(line.begin(), line.end(), ' ', '\xA0');
-    return EncodePopupLine(line);
+std::string EncodedLine(std::string_view line, TextEncoding encoding) {
+    const std::string_view noBreakSpace =
+        encoding == TextEncoding::Utf8 ? utf8::NoBreakSpace : std::string_view("\xA0");
+    std::string spaced;
+    spaced.reserve(line.size());
+    for (const char c : line) {
+        if (c == ' ')
+            spaced += noBreakSpace;
+        else
+            spaced += c;
+    }
+    return EncodePopupLine(spaced, noBreakSpace);
 }
 
 [[noreturn]] void RaiseCannot(const char* what, const std::string& path) {
@@ -31,7 +42,8 @@ template <typename Read> void ReadNamedFile(const std::string& path, Read read) 
 
 } // namespace
 
-std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines) {
+std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines,
+                           TextEncoding encoding) {
     std::string bytes;
     const int last = LastPopupLine(exportLines);
     for (int i = 0; i <= last; ++i) {
@@ -39,7 +51,7 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
             bytes += " | ";
         if (format != ConvertedFormat::Pcl)
             bytes += "/say ";
-        bytes += EncodedLine(exportLines[static_cast<std::size_t>(i)]);
+        bytes += EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding);
         if (format == ConvertedFormat::Mcp)
             bytes += "\r\n";
     }
@@ -47,8 +59,8 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
 }
 
 void WriteConvertedFile(const std::string& path, ConvertedFormat format,
-                        const PopupLineArray& exportLines) {
-    WriteFileAtomically(path, ConvertedBytes(format, exportLines));
+                        const PopupLineArray& exportLines, TextEncoding encoding) {
+    WriteFileAtomically(path, ConvertedBytes(format, exportLines, encoding));
 }
 
 int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {
@@ -82,17 +94,56 @@ void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {
     editor.SetText(text);
 }
 
-void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks) {
+TextEncoding EncodingOf(std::string_view bytes, TextEncoding forPlainText) {
+    if (utf8::LooksLikeUtf8(bytes))
+        return TextEncoding::Utf8;
+    return utf8::IsValid(bytes) ? forPlainText : TextEncoding::Windows1252;
+}
+
+void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
+             bool byteOrderMark) {
     try {
-        WriteFileAtomically(path, breaks.Apply(editor.GetText()));
+        std::string bytes = byteOrderMark ? std::string(utf8::ByteOrderMark) : std::string();
+        bytes += breaks.Apply(editor.GetText());
+        WriteFileAtomically(path, bytes);
     } catch (const ECreateError&) {
         RaiseCannot("Cannot create file", path);
     }
 }
 
-LineBreaks RawLoad(const std::string& path, PopupDocument& editor) {
+namespace {
+
+// UTF-16 text after its byte-order mark, as UTF-8; a last odd byte is dropped.
+std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    return textcodec::FromQString(
+        QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())),
+        TextEncoding::Utf8);
+}
+
+} // namespace
+
+RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText) {
     std::string bytes;
     ReadNamedFile(path, [&] { bytes = ReadWholeFile(path); });
+    RawFileForm form;
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (bytes.starts_with(utf8::ByteOrderMark)) {
+        form.byteOrderMark = true;
+        bytes.erase(0, utf8::ByteOrderMark.size());
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        form.fromUtf16 = true;
+        bytes = Utf16AsUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+    } else {
+        encoding = EncodingOf(bytes, forPlainText);
+    }
     editor.SetText(bytes);
-    return LineBreaks::Of(bytes);
+    editor.SetEncoding(encoding);
+    form.breaks = LineBreaks::Of(bytes);
+    return form;
 }

@@ -3,6 +3,7 @@
 #include "model/LineBreaks.h"
 #include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
+#include "model/TextEncoding.h"
 
 #include <string>
 #include <string_view>
@@ -10,12 +11,15 @@
 enum class ConvertedFormat { Mcl, Pcl, Mcp };
 
 // The bytes of a converted popup file, from the popup's lines in ExportLines: each line's spaces
-// become no-break spaces, then the encoder frees the ones beside placeholders.
-std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines);
+// become no-break spaces of the document's encoding, then the encoder frees the ones beside
+// placeholders.
+std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines,
+                           TextEncoding encoding = TextEncoding::Windows1252);
 
 // Writes the popup in ExportLines in the format; the file is replaced only when completely written.
 void WriteConvertedFile(const std::string& path, ConvertedFormat format,
-                        const PopupLineArray& exportLines);
+                        const PopupLineArray& exportLines,
+                        TextEncoding encoding = TextEncoding::Windows1252);
 
 // Splits the bytes of a ".mcl" or ".mcp" file at its "/say" commands into PopupLines 0..n and
 // sets ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.
@@ -28,8 +32,24 @@ int ReadPopupFile(const std::string& path, PopupArrays& arrays);
 // Replaces the editor's text by the pieces, less trailing separators, and an empty last line.
 void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays);
 
+// The encoding a file's bytes call for: UTF-8 when they are valid UTF-8 with at least one
+// character of several bytes, the given one when they are plain ASCII, which reads the same
+// either way, and Windows-1252 otherwise.
+TextEncoding EncodingOf(std::string_view bytes, TextEncoding forPlainText);
+
+// What a raw file holds besides its text.
+struct RawFileForm {
+    LineBreaks breaks;
+    // A UTF-8 byte-order mark opened the file; a raw save writes it back.
+    bool byteOrderMark = false;
+    // The file was UTF-16 and now is UTF-8 text.
+    bool fromUtf16 = false;
+};
+
 // The editor's whole text to a file, unchanged but for the line breaks, which are the file's.
-void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks);
-// Replaces the editor's text by the file's and returns the file's line breaks; errors as
-// ReadPopupFile's, and the editor keeps its text.
-LineBreaks RawLoad(const std::string& path, PopupDocument& editor);
+void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
+             bool byteOrderMark = false);
+// Replaces the editor's text by the file's and gives the editor the encoding of the file's bytes;
+// errors as ReadPopupFile's, and the editor keeps its text. A byte-order mark is not text: it is
+// kept aside, and a UTF-16 file becomes the text of a UTF-8 document.
+RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextEncoding.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,9 @@ public:
     virtual int GetCaret() const = 0;
     // Drops any selection.
     virtual void SetCaret(int offset) = 0;
+    // How the bytes read as characters; the operations above stay in bytes either way.
+    virtual TextEncoding Encoding() const { return TextEncoding::Windows1252; }
+    virtual void SetEncoding(TextEncoding) {}
 };
 
 struct LineColumn {

@@ -28,6 +28,7 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
     for (std::string& line : lines)
         line.clear();
     console_.Reset();
+    console_.SetEncoding(editor.Encoding());
     console_.Font().SetName(QStringLiteral("fixedsys"));
     console_.Font().SetBkColor(White);
     console_.Font().SetColor(Black);

@@ -1,0 +1,153 @@
+#include "model/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace utf8 {
+
+Decoded DecodeAt(std::string_view bytes, std::size_t at) {
+    StreamDecoder decoder;
+    Decoded result{Replacement, 0, false};
+    bool done = false;
+    std::size_t i = at;
+    while (!done && i < bytes.size()) {
+        const bool wasInSequence = decoder.InSequence();
+        decoder.Feed(static_cast<unsigned char>(bytes[i]), [&](char32_t c) {
+            done = true;
+            // A replacement that breaks off a sequence leaves the byte that broke it unread.
+            const bool brokeOff = wasInSequence && c == Replacement;
+            result.length = static_cast<int>(i - at) + (brokeOff ? 0 : 1);
+            result.character = c;
+            result.valid = c != Replacement || (!brokeOff && bytes.compare(at, 3, "\xEF\xBF\xBD") == 0);
+        });
+        ++i;
+    }
+    if (!done)
+        result.length = static_cast<int>(bytes.size() - at);
+    result.length = std::max(result.length, 1);
+    return result;
+}
+
+bool IsValid(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const Decoded d = DecodeAt(bytes, at);
+        if (!d.valid)
+            return false;
+        at += static_cast<std::size_t>(d.length);
+    }
+    return true;
+}
+
+bool LooksLikeUtf8(std::string_view bytes) {
+    const bool multiByte = std::any_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return multiByte && IsValid(bytes);
+}
+
+void Append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::size_t NextBoundary(std::string_view bytes, std::size_t at) {
+    if (at >= bytes.size())
+        return bytes.size();
+    return at + static_cast<std::size_t>(DecodeAt(bytes, at).length);
+}
+
+std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t at) {
+    at = std::min(at, bytes.size());
+    // A character is at most four bytes: look back no further than that for where it starts.
+    for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
+        const std::size_t start = at - back;
+        if (start + static_cast<std::size_t>(DecodeAt(bytes, start).length) > at) {
+            // `at` lies inside this character, unless the character before it already covers it.
+            return BoundaryAtOrBefore(bytes, start) == start ? start : at;
+        }
+    }
+    return at;
+}
+
+std::size_t PreviousBoundary(std::string_view bytes, std::size_t at) {
+    at = BoundaryAtOrBefore(bytes, at);
+    if (at == 0)
+        return 0;
+    return BoundaryAtOrBefore(bytes, at - 1);
+}
+
+namespace {
+
+// Ranges of combining marks and of wide characters, by their first and last code point.
+using Range = std::pair<char32_t, char32_t>;
+
+constexpr std::array<Range, 12> Combining = {{
+    {0x0300, 0x036F},
+    {0x0483, 0x0489},
+    {0x0591, 0x05BD},
+    {0x0610, 0x061A},
+    {0x064B, 0x065F},
+    {0x0E31, 0x0E31},
+    {0x0E34, 0x0E3A},
+    {0x1AB0, 0x1AFF},
+    {0x1DC0, 0x1DFF},
+    {0x200B, 0x200F},
+    {0x20D0, 0x20FF},
+    {0xFE20, 0xFE2F},
+}};
+
+constexpr std::array<Range, 18> Wide = {{
+    {0x1100, 0x115F},
+    {0x231A, 0x231B},
+    {0x2329, 0x232A},
+    {0x23E9, 0x23EC},
+    {0x2614, 0x2615},
+    {0x2E80, 0x303E},
+    {0x3041, 0x33FF},
+    {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},
+    {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F},
+    {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},
+    {0x1F300, 0x1F64F},
+    {0x1F900, 0x1F9FF},
+    {0x20000, 0x3FFFD},
+}};
+
+template <std::size_t N> bool InRanges(const std::array<Range, N>& ranges, char32_t c) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [c](const Range& r) { return c >= r.first && c <= r.second; });
+}
+
+} // namespace
+
+int CellWidth(char32_t c) {
+    // Most text is below the first combining mark: one comparison decides it.
+    if (c < 0x0300)
+        return 1;
+    if (InRanges(Combining, c))
+        return 0;
+    return InRanges(Wide, c) ? 2 : 1;
+}
+
+} // namespace utf8

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// UTF-8 as the documents hold it: strict decoding (no overlong forms, no surrogates, nothing past
+// U+10FFFF), with each broken piece read as one replacement character, as browsers and terminals
+// do, so that bad bytes are shown and never swallow the good ones after them.
+namespace utf8 {
+
+inline constexpr char32_t Replacement = 0xFFFD;
+// The no-break space of a UTF-8 document.
+inline constexpr std::string_view NoBreakSpace = "\xC2\xA0";
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+struct Decoded {
+    char32_t character;
+    // Bytes taken, at least 1.
+    int length;
+    bool valid;
+};
+
+// The character that starts at byte `at` of the bytes, which must lie inside them.
+Decoded DecodeAt(std::string_view bytes, std::size_t at);
+
+bool IsValid(std::string_view bytes);
+// Valid and holding at least one multi-byte character: what a file in UTF-8 looks like, since
+// plain ASCII reads the same in either encoding.
+bool LooksLikeUtf8(std::string_view bytes);
+
+void Append(std::string& out, char32_t character);
+
+// Byte offsets of character boundaries around `at`; the ends of the bytes are boundaries.
+std::size_t PreviousBoundary(std::string_view bytes, std::size_t at);
+std::size_t NextBoundary(std::string_view bytes, std::size_t at);
+// `at` itself when it is a boundary, else the start of the character it falls in.
+std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t at);
+
+// Cells a character takes in a text grid: 0 for a combining mark, which joins the character
+// before it; 2 for East Asian wide characters and most emoji; 1 for the rest.
+int CellWidth(char32_t character);
+
+// Feeds bytes one at a time, as a text device receives them, and hands on each character as soon
+// as it is complete; a broken sequence gives one replacement character.
+class StreamDecoder {
+public:
+    template <typename Emit> void Feed(unsigned char byte, Emit&& deliver) {
+        if (needed_ > 0) {
+            if (byte >= lower_ && byte <= upper_) {
+                pending_ = pending_ << 6 | (byte & 0x3Fu);
+                lower_ = 0x80;
+                upper_ = 0xBF;
+                if (--needed_ == 0)
+                    deliver(pending_);
+                return;
+            }
+            needed_ = 0;
+            deliver(Replacement);
+        }
+        Start(byte, deliver);
+    }
+    // What was left of a sequence that can no longer be completed, such as before a line break.
+    template <typename Emit> void Flush(Emit&& deliver) {
+        if (needed_ > 0) {
+            needed_ = 0;
+            deliver(Replacement);
+        }
+    }
+    bool InSequence() const { return needed_ > 0; }
+    void Reset() { needed_ = 0; }
+
+private:
+    template <typename Emit> void Start(unsigned char byte, Emit& deliver) {
+        if (byte < 0x80) {
+            deliver(char32_t{byte});
+        } else if (byte >= 0xC2 && byte <= 0xDF) {
+            Begin(byte & 0x1Fu, 1, 0x80, 0xBF);
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            Begin(byte & 0x0Fu, 2, byte == 0xE0 ? 0xA0 : 0x80, byte == 0xED ? 0x9F : 0xBF);
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            Begin(byte & 0x07u, 3, byte == 0xF0 ? 0x90 : 0x80, byte == 0xF4 ? 0x8F : 0xBF);
+        } else {
+            deliver(Replacement);
+        }
+    }
+    void Begin(char32_t bits, int needed, unsigned char lower, unsigned char upper) {
+        pending_ = bits;
+        needed_ = needed;
+        lower_ = lower;
+        upper_ = upper;
+    }
+
+    char32_t pending_ = 0;
+    int needed_ = 0;
+    unsigned char lower_ = 0x80;
+    unsigned char upper_ = 0xBF;
+};
+
+} // namespace utf8
