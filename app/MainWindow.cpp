@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
+#include "app/DocumentEncoding.h"
 #include "app/PopupEditor.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
@@ -27,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -37,6 +39,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -67,6 +70,9 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     BuildRecentMenu();
     RestoreWindowState();
     // In the menu bar's free corner, so that the form below keeps its original size.
+    Encoding = new DocumentEncoding(*Memo1, messages_, this);
+    Edit1->addSeparator();
+    Edit1->addMenu(Encoding->Menu());
     LineStatus = new QLabel(menuBar());
     LineStatus->setObjectName(QStringLiteral("LineStatus"));
     LineStatus->setContentsMargins(0, 0, 8, 0);
@@ -74,7 +80,13 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     LineStatus->setMinimumWidth(LineStatus->fontMetrics().horizontalAdvance(
                                     QStringLiteral("Ln 9999, Col 999999   999999/512 bytes")) +
                                 8);
-    menuBar()->setCornerWidget(LineStatus, Qt::TopRightCorner);
+    // The document's encoding stands beside the caret's place.
+    auto* corner = new QWidget(menuBar());
+    auto* cornerRow = new QHBoxLayout(corner);
+    cornerRow->setContentsMargins(0, 0, 0, 0);
+    cornerRow->addWidget(Encoding->Status());
+    cornerRow->addWidget(LineStatus);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
     Memo1->LineMarked = [this](int line) {
         return static_cast<int>(Memo1->Text().Line(line).size()) >
                IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
@@ -113,6 +125,7 @@ void TForm1::UpdateTitle() {
 
 // Opening or saving a file leaves the document unchanged from it.
 void TForm1::FileDone() {
+    Encoding->Update();
     modified_ = false;
     UpdateTitle();
 }
@@ -229,6 +242,7 @@ void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCo
     windows_ = windows;
     fileCommands_ = &fileCommands;
     fileCommands_->OnFileDone = [this](const QString& name) { FileNamed(name); };
+    fileCommands_->EncodingForPlainText = [] { return DocumentEncoding::ForNewDocuments(); };
 }
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
@@ -497,6 +511,7 @@ void TForm1::New() {
         return;
     fileCommands_->ForgetFile();
     document_.Clear();
+    document_.SetEncoding(DocumentEncoding::ForNewDocuments());
     state_.arrays.ClearPopupLines();
     state_.lineBreaks = {};
     FileDone();

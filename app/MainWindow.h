@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QLabel;
+class DocumentEncoding;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
@@ -58,6 +59,7 @@ public:
     TColorConsole* ColorConsole1;
     QSplitter* Splitter1;
     QLabel* LineStatus;
+    DocumentEncoding* Encoding;
     TColorGrid* ColorGrid1;
     QPlainTextEdit* Memo2;
     QPushButton* Button1;

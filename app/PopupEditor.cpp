@@ -1,8 +1,8 @@
 #include "app/PopupEditor.h"
 
 #include "app/PopupEditorAccessible.h"
-#include "model/ControlCodes.h"
 #include "console/BlockGlyphs.h"
+#include "model/ControlCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
 #include "platform/Cp1252.h"
@@ -732,9 +732,8 @@ void PopupEditor::paintEvent(QPaintEvent*) {
 
 // A UTF-8 line, character by character: each character with the marks that join it goes into its
 // own cell, so that a face that lacks a glyph, or draws it wider, never shifts the grid.
-void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firstCell,
-                                  int lastCell, int selectedFrom, int selectedTo,
-                                  const QFont& badgeFont) {
+void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
+                                  int selectedFrom, int selectedTo, const QFont& badgeFont) {
     const QPalette& colours = palette();
     const std::string_view bytes = text_.Line(line);
     const auto cells = [&](int from, int width) {

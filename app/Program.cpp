@@ -20,6 +20,8 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
           form1_->Document(), state_.arrays, state_.lineBreaks, state_.FileDialogMode, messages,
           prompt, *filtype_, *form1_, *form1_->Memo1)) {
     form4_->setEnabled(false);
+    QObject::connect(form1_->Memo1, &PopupEditor::encodingChanged, form4_.get(),
+                     &TForm4::EncodingChanged);
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
                           *fileCommands_);
 }

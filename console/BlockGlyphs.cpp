@@ -9,8 +9,8 @@ namespace {
 enum Quarter : unsigned { UL = 1, UR = 2, LL = 4, LR = 8 };
 
 // U+2596..U+259F.
-constexpr unsigned Quadrants[] = {LL,           LR,           UL,      UL | LL | LR, UL | LR,
-                                  UL | UR | LL, UL | UR | LR, UR,      UR | LL,      UR | LL | LR};
+constexpr unsigned Quadrants[] = {LL,           LR,           UL, UL | LL | LR, UL | LR,
+                                  UL | UR | LL, UL | UR | LR, UR, UR | LL,      UR | LL | LR};
 
 // A fraction of the cell's width or height, on the same pixel as the neighbour's edge.
 qreal At(qreal from, qreal size, qreal fraction) {

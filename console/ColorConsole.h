@@ -29,8 +29,8 @@ protected:
 private:
     TColorScreen& ColorScreen() { return static_cast<TColorScreen&>(*screen_); }
     // The batch in use for this face and colour, or a new one after the batches in use.
-    void AddMarks(int row, int col, int count, QPointF origin, const TFace& face,
-                  const TAttr& attr, std::size_t& batchCount);
+    void AddMarks(int row, int col, int count, QPointF origin, const TFace& face, const TAttr& attr,
+                  std::size_t& batchCount);
     TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline,
                           std::size_t& batchCount);
 

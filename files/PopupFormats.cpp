@@ -122,8 +122,7 @@ std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian) {
         units[i] = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
     }
     return textcodec::FromQString(
-        QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())),
-        TextEncoding::Utf8);
+        QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())), TextEncoding::Utf8);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ Decoded DecodeAt(std::string_view bytes, std::size_t at) {
             const bool brokeOff = wasInSequence && c == Replacement;
             result.length = static_cast<int>(i - at) + (brokeOff ? 0 : 1);
             result.character = c;
-            result.valid = c != Replacement || (!brokeOff && bytes.compare(at, 3, "\xEF\xBF\xBD") == 0);
+            result.valid =
+                c != Replacement || (!brokeOff && bytes.compare(at, 3, "\xEF\xBF\xBD") == 0);
         });
         ++i;
     }
@@ -44,8 +45,8 @@ bool IsValid(std::string_view bytes) {
 }
 
 bool LooksLikeUtf8(std::string_view bytes) {
-    const bool multiByte = std::any_of(bytes.begin(), bytes.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool multiByte = std::any_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     return multiByte && IsValid(bytes);
 }
 

@@ -2,14 +2,16 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QPlainTextEdit;
 class QPushButton;
 class PopupDocument;
 
 // The character map: a button for each byte 32..255 that inserts it at the editor's caret and
-// shows its code, and DelChr, which removes the byte in front of the caret. It stays usable
-// while the main window is disabled.
+// shows its code, and DelChr, which removes the character in front of the caret. It stays usable
+// while the main window is disabled. For a UTF-8 document a second page offers what art is drawn
+// with: the block elements, the box-drawing lines and the shapes and symbols most used.
 class TForm4 final : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +31,18 @@ public:
     QPushButton* Button225;
     QPlainTextEdit* Memo1;
 
+    // The characters of the UTF-8 page, in the order of its buttons.
+    static const std::vector<char32_t>& ArtCharacters();
+    QPushButton* ArtButton(std::size_t index) const { return artButtons_[index]; }
+    // Switches between the pages; the art page only for a UTF-8 document.
+    QPushButton* PageSwitch;
+    bool ShowsArtPage() const { return artShown_; }
+    void ShowArtPage(bool shown);
+    // The document's encoding changed: the art page is offered only for UTF-8.
+    void EncodingChanged();
+
     void InsertCharacter(unsigned char c);
+    void InsertArtCharacter(char32_t c);
     // The code display, " Alt-" and the code.
     QString CodeDisplay() const;
 
@@ -37,6 +50,10 @@ public slots:
     void Button225Click();
 
 private:
+    void ShowCode(const QString& code);
+
     PopupDocument& editor_;
     std::array<QPushButton*, ButtonCount> buttons_{};
+    std::vector<QPushButton*> artButtons_;
+    bool artShown_ = false;
 };

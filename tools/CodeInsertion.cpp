@@ -2,6 +2,7 @@
 
 #include "model/ControlCodes.h"
 #include "model/PopupDocument.h"
+#include "model/Utf8.h"
 
 void InsertAtCaret(PopupDocument& document, std::string_view text) {
     const int offset = document.GetCaret();
@@ -21,9 +22,14 @@ void DeleteBeforeCaret(PopupDocument& document) {
         return;
     }
     std::string line = document.GetLine(at.line);
-    line.erase(static_cast<std::size_t>(at.column - 1), 1);
+    // A UTF-8 character goes as a whole, all of its bytes.
+    const std::size_t from = document.Encoding() == TextEncoding::Utf8
+                                 ? utf8::PreviousBoundary(line, static_cast<std::size_t>(at.column))
+                                 : static_cast<std::size_t>(at.column - 1);
+    const auto removed = static_cast<int>(static_cast<std::size_t>(at.column) - from);
+    line.erase(from, static_cast<std::size_t>(removed));
     document.SetLine(at.line, line);
-    document.SetCaret(offset - 1);
+    document.SetCaret(offset - removed);
 }
 
 std::string TextAfterCaret(const PopupDocument& document) {

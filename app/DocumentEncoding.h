@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/TextEncoding.h"
+
+#include <QObject>
+
+class PopupEditor;
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+class UserMessages;
+
+// The document's encoding as the user sees and picks it: a menu of the two encodings, a button
+// in the window that names the document's own and opens the menu, the choice kept for new
+// documents, and a hint, given once, when pasted text does not fit Windows-1252.
+class DocumentEncoding final : public QObject {
+    Q_OBJECT
+public:
+    DocumentEncoding(PopupEditor& editor, UserMessages& messages, QWidget* parent);
+
+    QMenu* Menu() const { return menu_; }
+    QToolButton* Status() const { return status_; }
+    QAction* Windows1252Action() const { return windows1252_; }
+    QAction* Utf8Action() const { return utf8_; }
+
+    // What the user chose last; Windows-1252 until then.
+    static TextEncoding ForNewDocuments();
+    // Reads the document's bytes the other way; the choice is kept for new documents.
+    void Choose(TextEncoding encoding);
+    // Shows the document's encoding, and whether its bytes read as what it claims.
+    void Update();
+
+    static QString NameOf(TextEncoding encoding);
+
+private:
+    void OfferUtf8();
+
+    PopupEditor& editor_;
+    UserMessages& messages_;
+    QMenu* menu_;
+    QAction* windows1252_;
+    QAction* utf8_;
+    QToolButton* status_;
+};
