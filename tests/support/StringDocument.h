@@ -18,6 +18,8 @@ public:
     void SetText(std::string_view text) override { text_ = NormalizeLineBreaks(text); }
     int GetCaret() const override { return caret_; }
     void SetCaret(int offset) override { caret_ = offset; }
+    TextEncoding Encoding() const override { return encoding_; }
+    void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
 
 private:
     // [begin, end) of line `index`, or npos when it does not exist.
@@ -25,6 +27,7 @@ private:
 
     std::string text_;
     int caret_ = 0;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
 };
 
 inline std::pair<std::size_t, std::size_t> StringDocument::Span(int index) const {
