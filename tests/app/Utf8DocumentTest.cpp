@@ -30,7 +30,9 @@ const std::string Block = "\xE2\x96\x88";
 
 struct Utf8Program : ::testing::Test {
     Utf8Program() { QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear(); }
-    ~Utf8Program() override { QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear(); }
+    ~Utf8Program() override {
+        QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear();
+    }
 
     QTemporaryDir dir;
     RecordingMessages messages;
@@ -64,9 +66,13 @@ TEST(Utf8Editor, TheCaretStepsOverACharacterAsOneAndDeletesItWhole) {
 }
 
 TEST(Utf8Editor, SwitchingTheEncodingReadsTheSameBytesTheOtherWay) {
-    const std::string text = "x" + Block + "\xE9\r\n\x03" "4" + Block;
+    const std::string text = "x" + Block +
+                             "\xE9\r\n\x03"
+                             "4" +
+                             Block;
     TestEditor editor(text, 0);
-    for (const TextEncoding e : {TextEncoding::Utf8, TextEncoding::Windows1252, TextEncoding::Utf8}) {
+    for (const TextEncoding e :
+         {TextEncoding::Utf8, TextEncoding::Windows1252, TextEncoding::Utf8}) {
         editor.document.SetEncoding(e);
         EXPECT_EQ(editor.document.GetText(), text);
     }
@@ -94,7 +100,9 @@ TEST_F(Utf8Program, PastingFollowsTheDocumentsEncodingAndTheHintComesOnce) {
 TEST_F(Utf8Program, TheWindowShowsTheEncodingOpeningFindsAndTheChoiceIsKeptForNewDocuments) {
     EXPECT_EQ(form.Encoding->Status()->text(), "Windows-1252");
     const QString path = dir.filePath(QStringLiteral("art.col"));
-    std::ofstream(path.toStdString(), std::ios::binary) << "\x03" "4" << Block << "\r\n";
+    std::ofstream(path.toStdString(), std::ios::binary) << "\x03"
+                                                           "4"
+                                                        << Block << "\r\n";
     form.OpenFromOutside(path);
     EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
     EXPECT_EQ(form.Encoding->Status()->text(), "UTF-8");
@@ -124,8 +132,8 @@ TEST_F(Utf8Program, TheCharacterMapsArtPageInsertsWholeCharacters) {
     map.PageSwitch->click();
     ASSERT_TRUE(map.ShowsArtPage());
     const auto& art = TForm4::ArtCharacters();
-    const auto full = static_cast<std::size_t>(
-        std::find(art.begin(), art.end(), U'\u2588') - art.begin());
+    const auto full =
+        static_cast<std::size_t>(std::find(art.begin(), art.end(), U'\u2588') - art.begin());
     map.ArtButton(full)->click();
     EXPECT_EQ(form.Document().GetText(), Block);
     EXPECT_EQ(map.Memo1->document()->findBlockByNumber(1).text(), " U+2588");
@@ -145,7 +153,9 @@ TEST_F(Utf8Program, ThePreviewFillsBlockCellsEdgeToEdge) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Encoding->Choose(TextEncoding::Utf8);
-    std::string row = "\x03" "4,4";
+    // Red on black: a seam would show black.
+    std::string row = "\x03"
+                      "4,1";
     for (int i = 0; i < 6; ++i)
         row += Block;
     form.Document().SetText(row + "\r\n" + row);

@@ -64,7 +64,8 @@ TEST_F(Utf8Screen, CombiningMarksStayWithTheirBaseAndGoWhenItIsOverwritten) {
 }
 
 TEST_F(Utf8Screen, BrokenBytesShowAsReplacementCharactersAndNeverHideTheNextOne) {
-    WriteByBytes("\xE2\x96" "a\x88\xC0\xAF");
+    WriteByBytes("\xE2\x96"
+                 "a\x88\xC0\xAF");
     EXPECT_EQ(Row(0), U"\uFFFDa\uFFFD\uFFFD\uFFFD ");
     // A sequence cut by a line break ends there.
     screen.Clear();
