@@ -1,6 +1,7 @@
 // Show of the largest popup, from the click until the deferred repaint is done, against
-// libvterm taking in the same coloured text one call per byte; and filling in a line of nothing
-// but placeholders, of 40, 400 and 4,000 KB, whose time must grow linearly with its length.
+// libvterm taking in the same coloured text one call per byte, both for the classic text and for
+// a UTF-8 document of block characters; and filling in a line of nothing but placeholders, of
+// 40, 400 and 4,000 KB, whose time must grow linearly with its length.
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "bench/BenchInput.h"
@@ -30,25 +31,39 @@ struct Popup {
     ColouredText shown;
 };
 
-const Popup& TheLargestPopup() {
-    static const Popup popup = [] {
-        Popup p;
-        p.shown = LargestPopup();
-        for (auto& line : p.shown.lines) {
-            std::string typed = "$1 $me ";
-            for (const auto& piece : line) {
-                typed += "\x03" + std::to_string(ColorToMircIndex(piece.fore)) + "," +
-                         std::to_string(ColorToMircIndex(piece.back)) + piece.text;
+// Art draws with blocks: every character of the text a full block, three bytes in UTF-8.
+Popup MakeLargestPopup(bool blocks) {
+    Popup p;
+    p.shown = LargestPopup();
+    for (auto& line : p.shown.lines) {
+        std::string typed = "$1 $me ";
+        for (auto& piece : line) {
+            if (blocks) {
+                std::string art;
+                for (std::size_t i = 0; i < piece.text.size(); ++i)
+                    art += "\xE2\x96\x88";
+                piece.text = art;
             }
-            p.editorText += typed + "\r\n";
-            line.front().text = "Bench Alpha " + line.front().text;
+            typed += "\x03" + std::to_string(ColorToMircIndex(piece.fore)) + "," +
+                     std::to_string(ColorToMircIndex(piece.back)) + piece.text;
         }
-        return p;
-    }();
+        p.editorText += typed + "\r\n";
+        line.front().text = "Bench Alpha " + line.front().text;
+    }
+    return p;
+}
+
+const Popup& TheLargestPopup() {
+    static const Popup popup = MakeLargestPopup(false);
     return popup;
 }
 
-void PreviewShow(benchmark::State& state) {
+const Popup& TheLargestBlockPopup() {
+    static const Popup popup = MakeLargestPopup(true);
+    return popup;
+}
+
+void ShowPopup(benchmark::State& state, const Popup& popup, TextEncoding encoding) {
     EnsureOffscreenApplication();
     SilentMessages messages;
     FileDialogs dialogs(nullptr);
@@ -57,19 +72,29 @@ void PreviewShow(benchmark::State& state) {
     program.State().identity.TargetNick = "Bench";
     program.State().identity.Nick = "<Alpha> ";
     form.show();
-    form.Document().SetText(TheLargestPopup().editorText);
+    form.Document().SetText(popup.editorText);
+    form.Document().SetEncoding(encoding);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         form.Button4->click();
         QCoreApplication::processEvents();
     }
+    // Both popups hold as many characters; the classic one counts them as its bytes.
     state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
 }
 
-void LibvtermPerByteSameText(benchmark::State& state) {
-    const std::string bytes = AsTerminalBytes(TheLargestPopup().shown);
+void PreviewShow(benchmark::State& state) {
+    ShowPopup(state, TheLargestPopup(), TextEncoding::Windows1252);
+}
+
+void PreviewShowUtf8Blocks(benchmark::State& state) {
+    ShowPopup(state, TheLargestBlockPopup(), TextEncoding::Utf8);
+}
+
+void FeedLibvterm(benchmark::State& state, const Popup& popup, bool utf8) {
+    const std::string bytes = AsTerminalBytes(popup.shown);
     VTerm* vt = vterm_new(50, 80);
-    vterm_set_utf8(vt, 0);
+    vterm_set_utf8(vt, utf8 ? 1 : 0);
     vterm_screen_reset(vterm_obtain_screen(vt), 1);
     for (auto _ : state) {
         for (const char c : bytes)
@@ -77,6 +102,14 @@ void LibvtermPerByteSameText(benchmark::State& state) {
     }
     vterm_free(vt);
     state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
+}
+
+void LibvtermPerByteSameText(benchmark::State& state) {
+    FeedLibvterm(state, TheLargestPopup(), false);
+}
+
+void LibvtermPerByteUtf8Blocks(benchmark::State& state) {
+    FeedLibvterm(state, TheLargestBlockPopup(), true);
 }
 
 void FillPlaceholderLine(benchmark::State& state) {
@@ -95,5 +128,7 @@ void FillPlaceholderLine(benchmark::State& state) {
 BENCHMARK(FillPlaceholderLine)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewShowUtf8Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibvtermPerByteUtf8Blocks)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

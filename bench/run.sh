@@ -26,6 +26,8 @@ END {
         printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
     if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
         printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
+    if (ns("PreviewShowUtf8Blocks") > 0 && ns("LibvtermPerByteUtf8Blocks") > 0)
+        printf "| Show / libvterm per byte, UTF-8 blocks | %.2f |\n", ns("PreviewShowUtf8Blocks") / ns("LibvtermPerByteUtf8Blocks")
     split("EditorPaint EditorTyping Show", editor, " ")
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)

@@ -1,6 +1,7 @@
-// Arbitrary bytes through the console's screen, of random size and line-break mode, with colour
-// changes and resizes between writes; after every step the grid and attribute invariants must
-// hold, and every change the screen reports lies inside its grid. No window is needed.
+// Arbitrary bytes through the console's screen, of random size, line-break mode and encoding,
+// with colour changes and resizes between writes; after every step the grid and attribute
+// invariants must hold, and every change the screen reports lies inside its grid. No window is
+// needed.
 #include "console/ColorScreen.h"
 #include "fuzz/ConsoleInvariants.h"
 
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.SetCols(1 + data[0] % 120);
     screen.SetRows(1 + data[1] % 60);
     screen.SetLineBreak(static_cast<TConsoleLineBreak>(data[2] % 3));
+    screen.SetEncoding(data[2] / 3 % 2 == 1 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     screen.Clear();
     CheckConsoleInvariants(screen);
 

@@ -1,4 +1,5 @@
-// Arbitrary editor bytes through line preparation and rendering into the program's console.
+// Arbitrary editor bytes through line preparation and rendering into the program's console, in a
+// Windows-1252 or a UTF-8 document.
 #include "console/ColorConsole.h"
 #include "fuzz/ConsoleInvariants.h"
 #include "platform/TextFile.h"
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static PopupPreview preview(*console, textfile::Output());
     static const Identity identity = SampleIdentity();
     PopupLineArray lines;
-    const StringDocument editor(std::string(reinterpret_cast<const char*>(data), size));
+    StringDocument editor(std::string(reinterpret_cast<const char*>(data), size));
+    editor.SetEncoding(size % 4 >= 2 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     preview.Show(editor, identity, lines, size % 2 == 1);
     CheckConsoleInvariants(console->Screen());
     return 0;
