@@ -1,7 +1,7 @@
 #include "app/PopupEditorAccessible.h"
 
 #include "app/PopupEditor.h"
-#include "platform/Cp1252.h"
+#include "platform/TextCodec.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -69,8 +69,9 @@ public:
         Editor()->Select(PositionOf(position), PositionOf(position));
     }
     QString text(int startOffset, int endOffset) const override {
-        QString text = cp1252::ToQString(
-            Text().Text(PositionOf(startOffset), PositionOf(std::max(startOffset, endOffset))));
+        QString text = textcodec::ToQString(
+            Text().Text(PositionOf(startOffset), PositionOf(std::max(startOffset, endOffset))),
+            Editor()->Encoding());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return text;
     }
@@ -96,7 +97,7 @@ public:
         QString lines = text;
         lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         Editor()->Replace(PositionOf(startOffset), PositionOf(endOffset),
-                          cp1252::FromQString(lines));
+                          textcodec::FromQString(lines, Editor()->Encoding()));
     }
 };
 

@@ -86,8 +86,9 @@ const TFace& TFaceCache::Make(const TFixedFont& font) {
         const quint32 vertical = GlyphIn(face->raw, 0x2502);
         const quint32 horizontal = GlyphIn(face->raw, 0x2500);
         if (vertical != 0 && horizontal != 0) {
-            const QRectF v = face->raw.boundingRect(vertical);
-            const QRectF h = face->raw.boundingRect(horizontal);
+            // The outlines, not the hinted pixel boxes, which reach a pixel past the lines.
+            const QRectF v = face->raw.pathForGlyph(vertical).boundingRect();
+            const QRectF h = face->raw.pathForGlyph(horizontal).boundingRect();
             face->boxSpan = QRectF(QPointF(h.left(), v.top()), QPointF(h.right(), v.bottom()));
         }
     }
