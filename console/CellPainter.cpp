@@ -3,6 +3,7 @@
 #include "platform/ColorRef.h"
 #include "platform/Cp1252.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <cmath>
@@ -52,6 +53,7 @@ const TFace& TFaceCache::Make(const TFixedFont& font) {
                             static_cast<std::int16_t>(std::ceil(box.bottom()))};
         }
     }
+    face->strikeOutPos = QFontMetricsF(font.ToQFont()).strikeOutPos();
     const TextMetrics m = font.Metrics();
     face->slantShift =
         m.ascent > 0
@@ -76,10 +78,11 @@ bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell
     return true;
 }
 
-void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline) {
+void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline, bool strikeOut) {
     face_ = &face;
     color_ = color;
     underline_ = underline;
+    strikeOut_ = strikeOut;
     glyphs_.clear();
     positions_.clear();
     underlines_.clear();
@@ -97,6 +100,12 @@ void TGlyphBatch::Add(QPointF baselineStart, const char* chars, int count, int c
         underlines_.emplace_back(baselineStart.x(), baselineStart.y() + UnderlineTop(face_->raw),
                                  static_cast<qreal>(count) * cellWidth,
                                  UnderlineThickness(face_->raw));
+    }
+    if (strikeOut_) {
+        const qreal thickness = UnderlineThickness(face_->raw);
+        underlines_.emplace_back(baselineStart.x(),
+                                 baselineStart.y() - face_->strikeOutPos - thickness / 2,
+                                 static_cast<qreal>(count) * cellWidth, thickness);
     }
 }
 

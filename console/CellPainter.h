@@ -36,6 +36,8 @@ struct TFace {
     std::array<TInk, 256> ink{};
     // How far left of its cell the text is drawn, for faces that lean out of their cells.
     int slantShift = 0;
+    // The strike-through line, from the baseline up.
+    qreal strikeOutPos = 0;
 
     // True when the glyphs of these bytes, and an underline under them, stay inside their own
     // cells: clipping them to their cells would change no pixel.
@@ -66,18 +68,20 @@ private:
 // style sits on the grid.
 class TGlyphBatch {
 public:
-    void Start(const TFace& face, ColorValue color, bool underline);
-    bool Holds(const TFace& face, ColorValue color, bool underline) const {
-        return face_ == &face && color_ == color && underline_ == underline;
+    void Start(const TFace& face, ColorValue color, bool underline, bool strikeOut = false);
+    bool Holds(const TFace& face, ColorValue color, bool underline, bool strikeOut = false) const {
+        return face_ == &face && color_ == color && underline_ == underline &&
+               strikeOut_ == strikeOut;
     }
     void Add(QPointF baselineStart, const char* chars, int count, int cellWidth);
-    // Draws the glyphs, then their underlines, in the batch's colour.
+    // Draws the glyphs, then their underlines and strike-through lines, in the batch's colour.
     void Draw(QPainter& painter) const;
 
 private:
     const TFace* face_ = nullptr;
     ColorValue color_ = 0;
     bool underline_ = false;
+    bool strikeOut_ = false;
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;
     std::vector<QRectF> underlines_;

@@ -82,7 +82,8 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
                 strays_.push_back({run, attr, face, origin, charsOfRow + c, n});
             } else {
                 if (batch == nullptr)
-                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), batchCount);
+                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), attr->StrikeOut(),
+                                       batchCount);
                 batch->Add(origin, charsOfRow + c, n, cellWidth_);
             }
             c += n;
@@ -92,24 +93,25 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
         batches_[i].Draw(painter);
     if (strays_.empty())
         return;
-    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, batchCount);
+    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, false, batchCount);
     for (const Stray& stray : strays_) {
         painter.setClipRect(stray.run);
-        single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline());
+        single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline(),
+                     stray.attr->StrikeOut());
         single.Add(stray.origin, stray.chars, stray.count, cellWidth_);
         single.Draw(painter);
     }
 }
 
 TGlyphBatch& TColorConsole::BatchFor(const TFace& face, ColorValue color, bool underline,
-                                     std::size_t& batchCount) {
+                                     bool strikeOut, std::size_t& batchCount) {
     for (std::size_t i = 0; i < batchCount; ++i) {
-        if (batches_[i].Holds(face, color, underline))
+        if (batches_[i].Holds(face, color, underline, strikeOut))
             return batches_[i];
     }
     if (batchCount == batches_.size())
         batches_.emplace_back();
     TGlyphBatch& fresh = batches_[batchCount++];
-    fresh.Start(face, color, underline);
+    fresh.Start(face, color, underline, strikeOut);
     return fresh;
 }

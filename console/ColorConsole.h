@@ -29,7 +29,7 @@ protected:
 private:
     TColorScreen& ColorScreen() { return static_cast<TColorScreen&>(*screen_); }
     // The batch in use for this face and colour, or a new one after the batches in use.
-    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline,
+    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline, bool strikeOut,
                           std::size_t& batchCount);
 
     // A run whose glyphs reach out of its cells, drawn after the batches.

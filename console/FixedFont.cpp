@@ -22,9 +22,11 @@ void TFixedFont::SetHeight(int pixels) {
     Changed();
 }
 
-void TFixedFont::SetStyle(bool bold, bool underline) {
+void TFixedFont::SetStyle(bool bold, bool underline, bool italic, bool strikeOut) {
     bold_ = bold;
     underline_ = underline;
+    italic_ = italic;
+    strikeOut_ = strikeOut;
     DescriptionChanged();
     Changed();
 }
@@ -44,6 +46,8 @@ void TFixedFont::Assign(const TFixedFont& source) {
     height_ = source.height_;
     bold_ = source.bold_;
     underline_ = source.underline_;
+    italic_ = source.italic_;
+    strikeOut_ = source.strikeOut_;
     color_ = source.color_;
     bkColor_ = source.bkColor_;
     handle_ = source.handle_;
@@ -51,7 +55,7 @@ void TFixedFont::Assign(const TFixedFont& source) {
 }
 
 void TFixedFont::DescriptionChanged() {
-    handle_ = fonts::HandleFor({name_, height_, bold_, underline_});
+    handle_ = fonts::HandleFor({name_, height_, bold_, underline_, italic_, strikeOut_});
 }
 
 void TFixedFont::Changed() {
@@ -63,6 +67,8 @@ QFont TFixedFont::ToQFont() const {
     QFont font = fonts::Named(name_, std::max(height_, 1));
     font.setBold(bold_);
     font.setUnderline(underline_);
+    font.setItalic(italic_);
+    font.setStrikeOut(strikeOut_);
     return font;
 }
 
