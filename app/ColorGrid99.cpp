@@ -74,8 +74,9 @@ bool TColorGrid99::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int index = CellAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), QStringLiteral("Colour ") + ColourIndexName(index),
-                               this, CellRect(index));
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("Colour ") + ColourIndexName(index), this,
+                               CellRect(index));
         else
             QToolTip::hideText();
         return true;

@@ -644,8 +644,9 @@ void TForm1::Setup1Click() {
 
 // Today's codes beside Bold and Underline, the hundred colours, and the choice of rules.
 void TForm1::BuildModernMenu() {
-    Italic1 = View1->addAction(QStringLiteral("&Italic"), this,
-                               [this] { ToggleStyle(SelectionFormat::Italic, moderncodes::Italic); });
+    Italic1 = View1->addAction(QStringLiteral("&Italic"), this, [this] {
+        ToggleStyle(SelectionFormat::Italic, moderncodes::Italic);
+    });
     Reverse1 = View1->addAction(QStringLiteral("&Reverse"), this, [this] {
         ToggleStyle(SelectionFormat::Reverse, moderncodes::Reverse);
     });
@@ -655,14 +656,13 @@ void TForm1::BuildModernMenu() {
     // A reset ends every style and colour: it goes in at the caret, never around a selection.
     Reset1 = View1->addAction(QStringLiteral("R&eset formatting"), this,
                               [this] { InsertCode(std::string(1, moderncodes::Reset)); });
-    MoreColours1 =
-        View1->addAction(QStringLiteral("&More colours\u2026"), this, [this] {
-            MoreColours->show();
-            MoreColours->raise();
-            MoreColours->activateWindow();
-        });
+    MoreColours1 = View1->addAction(QStringLiteral("&More colours\u2026"), this, [this] {
+        MoreColours->show();
+        MoreColours->raise();
+        MoreColours->activateWindow();
+    });
     View1->addSeparator();
-    Rules1 = View1->addMenu(QStringLiteral("&Rules"));
+    Rules1 = View1->addMenu(QStringLiteral("Ru&les"));
     Classic1 = Rules1->addAction(QStringLiteral("&Classic (bold, colour, underline)"), this,
                                  [this] { SetRules(PreviewRules::Classic); });
     Modern1 = Rules1->addAction(QStringLiteral("&Modern (today's clients)"), this,
@@ -672,10 +672,14 @@ void TForm1::BuildModernMenu() {
         action->setCheckable(true);
         rules->addAction(action);
     }
-    const QList<QPair<QObject*, const char*>> names = {
-        {Italic1, "Italic1"}, {Reverse1, "Reverse1"}, {StrikeThrough1, "StrikeThrough1"},
-        {Reset1, "Reset1"},   {MoreColours1, "MoreColours1"}, {Rules1, "Rules1"},
-        {Classic1, "Classic1"}, {Modern1, "Modern1"}};
+    const QList<QPair<QObject*, const char*>> names = {{Italic1, "Italic1"},
+                                                       {Reverse1, "Reverse1"},
+                                                       {StrikeThrough1, "StrikeThrough1"},
+                                                       {Reset1, "Reset1"},
+                                                       {MoreColours1, "MoreColours1"},
+                                                       {Rules1, "Rules1"},
+                                                       {Classic1, "Classic1"},
+                                                       {Modern1, "Modern1"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
 
@@ -718,7 +722,7 @@ void TForm1::OfferModernRules() {
 }
 
 void TForm1::InsertIndexColours(int foreground, int background, bool withBackground) {
-    InsertCode(ColourCode(foreground, withBackground ? std::optional<std::int32_t>(background)
-                                                     : std::nullopt,
+    InsertCode(ColourCode(foreground,
+                          withBackground ? std::optional<std::int32_t>(background) : std::nullopt,
                           TextAfterCaret(document_)));
 }

@@ -37,10 +37,12 @@ TMoreColours::TMoreColours(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Grid, &TColorGrid99::Change, this, &TMoreColours::DescribeChoice);
-    connect(InsertForeground, &QPushButton::clicked, this,
-            [this] { emit InsertRequested(Grid->ForegroundIndex(), Grid->BackgroundIndex(), false); });
-    connect(InsertBoth, &QPushButton::clicked, this,
-            [this] { emit InsertRequested(Grid->ForegroundIndex(), Grid->BackgroundIndex(), true); });
+    connect(InsertForeground, &QPushButton::clicked, this, [this] {
+        emit InsertRequested(Grid->ForegroundIndex(), Grid->BackgroundIndex(), false);
+    });
+    connect(InsertBoth, &QPushButton::clicked, this, [this] {
+        emit InsertRequested(Grid->ForegroundIndex(), Grid->BackgroundIndex(), true);
+    });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     DescribeChoice();
 }

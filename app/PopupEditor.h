@@ -13,8 +13,9 @@ class QPainter;
 // badge (B bold, K colour, U underline) in its own colour, since a plain editor would show all
 // three as the same empty box. Under the Modern rules the newer codes get badges of their own
 // (H hex colour, O reset, M monospace, R reverse, I italic, S strike-through), and the digits of
-// a colour code sit on a band of its badge's colour, so the code's end is plain to see. Each code stays one character for the caret. Text typed or
-// pasted from outside the code page arrives as "?", so the editor shows what will be saved.
+// a colour code sit on a band of its badge's colour, so the code's end is plain to see. Each code
+// stays one character for the caret. Text typed or pasted from outside the code page arrives as
+// "?", so the editor shows what will be saved.
 //
 // Every character takes one cell of the fixed-pitch face, so a line of any length costs a paint
 // only the columns in view: art files hold lines of hundreds of kilobytes.

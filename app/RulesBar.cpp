@@ -10,7 +10,8 @@ TRulesBar::TRulesBar(QWidget* parent)
     Message = new QLabel(
         QStringLiteral("This popup holds codes or colours that only the Modern rules show."), this);
     SwitchButton = new QPushButton(QStringLiteral("Show with &Modern rules"), this);
-    SwitchButton->setToolTip(QStringLiteral("Switch the preview to the Modern rules and show again"));
+    SwitchButton->setToolTip(
+        QStringLiteral("Switch the preview to the Modern rules and show again"));
     DismissButton = new QPushButton(QStringLiteral("Dismiss"), this);
     DismissButton->setToolTip(QStringLiteral("Keep the Classic rules and hide this bar"));
     addWidget(Message, 1);

@@ -26,6 +26,8 @@ END {
         printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
     if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
         printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
+    if (ns("PreviewShowModern") > 0 && ns("LibvtermPerByteModernText") > 0)
+        printf "| Show under the Modern rules / libvterm per byte, same attributes | %.2f |\n", ns("PreviewShowModern") / ns("LibvtermPerByteModernText")
     split("EditorPaint EditorTyping Show", editor, " ")
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)

@@ -43,6 +43,7 @@ void TColorConsole::SetMetrics(const TextMetrics& metrics) {
         if (TAttr* attr = attrs.GetAttr(i))
             attr->SetHeight(Font().Height());
     }
+    attrs.Reindex();
     std::fill(cellWidths_.begin(), cellWidths_.end(), metrics.averageWidth);
     TConsole::SetMetrics(metrics);
 }
@@ -83,7 +84,7 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
             } else {
                 if (batch == nullptr)
                     batch = &BatchFor(*face, attr->Color(), attr->Underline(), attr->StrikeOut(),
-                                       batchCount);
+                                      batchCount);
                 batch->Add(origin, charsOfRow + c, n, cellWidth_);
             }
             c += n;

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontMetrics>
+#include <unordered_map>
 
 TFixedFont::TFixedFont()
     : name_(QStringLiteral("Courier New")) {
@@ -72,7 +73,17 @@ QFont TFixedFont::ToQFont() const {
     return font;
 }
 
+// A handle names one description for the whole run, so its metrics are measured once: styles
+// switched every few characters would otherwise measure the face at every switch.
 TextMetrics TFixedFont::Metrics() const {
+    static std::unordered_map<int, TextMetrics> measured;
+    const auto known = measured.find(handle_);
+    if (known != measured.end())
+        return known->second;
+    return measured[handle_] = Measure();
+}
+
+TextMetrics TFixedFont::Measure() const {
     const QFont font = ToQFont();
     const QFontMetrics fm(font);
     TextMetrics m;

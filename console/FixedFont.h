@@ -55,6 +55,7 @@ public:
 private:
     void DescriptionChanged();
     void Changed();
+    TextMetrics Measure() const;
 
     QString name_;
     int height_ = 13;

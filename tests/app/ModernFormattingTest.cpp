@@ -32,7 +32,6 @@ TEST_F(ModernFormattingTest, RulesStartClassicAndAreRemembered) {
     EXPECT_EQ(form.Rules(), PreviewRules::Modern);
     EXPECT_TRUE(form.Modern1->isChecked());
     EXPECT_TRUE(form.Memo1->ModernCodes());
-
 }
 
 TEST(ModernRulesPreference, SurvivesARestart) {

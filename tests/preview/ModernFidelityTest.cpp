@@ -160,8 +160,10 @@ struct ModernFidelity : ::testing::TestWithParam<Vector> {
         for (int c = nick; c < static_cast<int>(text.size()); ++c) {
             const TAttr* a = console.Attrs().GetAttr(console.AttrCellAt(c, 0));
             std::string styles;
-            for (const auto& [on, letter] : {std::pair{a->Bold(), 'b'}, {a->Italic(), 'i'},
-                                             {a->Underline(), 'u'}, {a->StrikeOut(), 's'}}) {
+            for (const auto& [on, letter] : {std::pair{a->Bold(), 'b'},
+                                             {a->Italic(), 'i'},
+                                             {a->Underline(), 'u'},
+                                             {a->StrikeOut(), 's'}}) {
                 if (on)
                     styles += letter;
             }

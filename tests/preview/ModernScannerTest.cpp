@@ -1,5 +1,5 @@
-#include "model/ModernPalette.h"
 #include "preview/ModernScanner.h"
+#include "model/ModernPalette.h"
 #include "tests/support/CaretCodes.h"
 
 #include <gtest/gtest.h>
@@ -32,19 +32,21 @@ const Corner Corners[] = {
     // A hex colour's comma belongs to it only before six more hex digits.
     {"^D00ff00,12x", {{",12x", Colours(MakeColor(0, 255, 0), {})}}},
     // A code without a background keeps the one before; 99 is the default, either side.
-    {"^C2,8a^C4b", {{"a", Colours(ModernIndexToColor(2), ModernIndexToColor(8))},
-                    {"b", Colours(ModernIndexToColor(4), ModernIndexToColor(8))}}},
-    {"^C4,2a^C99,99b", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(2))},
-                        {"b", {}}}},
+    {"^C2,8a^C4b",
+     {{"a", Colours(ModernIndexToColor(2), ModernIndexToColor(8))},
+      {"b", Colours(ModernIndexToColor(4), ModernIndexToColor(8))}}},
+    {"^C4,2a^C99,99b", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(2))}, {"b", {}}}},
     // A third digit is text.
     {"^C123", {{"3", Colours(ModernIndexToColor(12), {})}}},
     // Reset ends every style and colour at once.
-    {"^B^]^V^C5x^Oy", {{"x", [] {
-                            ModernStyle s = Colours(ModernIndexToColor(5), {});
-                            s.bold = s.italic = s.reverse = true;
-                            return s;
-                        }()},
-                       {"y", {}}}},
+    {"^B^]^V^C5x^Oy",
+     {{"x",
+       [] {
+           ModernStyle s = Colours(ModernIndexToColor(5), {});
+           s.bold = s.italic = s.reverse = true;
+           return s;
+       }()},
+      {"y", {}}}},
 };
 
 } // namespace
@@ -56,9 +58,17 @@ TEST(ModernScanner, CornersOfTheConventions) {
 
 TEST(ModernScanner, CodeLengthCoversDigitsAndHexColours) {
     const std::pair<const char*, std::size_t> cases[] = {
-        {"^C", 1},         {"^C4", 2},         {"^C04,", 3},         {"^C04,1", 5},
-        {"^C04,123", 6},   {"^DA0B0C0", 7},    {"^DA0B0C0,0B0C0D", 14}, {"^DA0B0C", 1},
-        {"^V12", 1},       {"x", 0},           {"", 0},
+        {"^C", 1},
+        {"^C4", 2},
+        {"^C04,", 3},
+        {"^C04,1", 5},
+        {"^C04,123", 6},
+        {"^DA0B0C0", 7},
+        {"^DA0B0C0,0B0C0D", 14},
+        {"^DA0B0C", 1},
+        {"^V12", 1},
+        {"x", 0},
+        {"", 0},
     };
     for (const auto& [text, length] : cases)
         EXPECT_EQ(ModernCodeLength(CaretCodes(text)), length) << text;

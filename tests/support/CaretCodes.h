@@ -14,16 +14,37 @@ inline std::string CaretCodes(std::string_view text) {
             continue;
         }
         switch (text[++i]) {
-        case 'B': bytes += '\x02'; break;
-        case 'C': bytes += '\x03'; break;
-        case 'D': bytes += '\x04'; break;
-        case 'O': bytes += '\x0F'; break;
-        case 'Q': bytes += '\x11'; break;
-        case 'V': bytes += '\x16'; break;
-        case ']': bytes += '\x1D'; break;
-        case '^': bytes += '\x1E'; break;
-        case '_': bytes += '\x1F'; break;
-        default: bytes += '^'; bytes += text[i]; break;
+        case 'B':
+            bytes += '\x02';
+            break;
+        case 'C':
+            bytes += '\x03';
+            break;
+        case 'D':
+            bytes += '\x04';
+            break;
+        case 'O':
+            bytes += '\x0F';
+            break;
+        case 'Q':
+            bytes += '\x11';
+            break;
+        case 'V':
+            bytes += '\x16';
+            break;
+        case ']':
+            bytes += '\x1D';
+            break;
+        case '^':
+            bytes += '\x1E';
+            break;
+        case '_':
+            bytes += '\x1F';
+            break;
+        default:
+            bytes += '^';
+            bytes += text[i];
+            break;
         }
     }
     return bytes;

@@ -22,4 +22,3 @@ struct FreshProgram {
     Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
     TForm1& form = program.Form1();
 };
-
