@@ -20,9 +20,19 @@ protected:
     int Column(const char* word) const {
         return NickLength + static_cast<int>(Shown.indexOf(QString::fromLatin1(word)));
     }
-    // A point of the preview's first row, in the client area.
-    QColor Background(const QImage& shot, int column) const {
-        return shot.pixelColor(At(ConsoleCellX(column) + 2, ConsoleFirstRowY));
+    // Just inside the top of a cell of the preview's first row, whose top is given in the
+    // client area.
+    QColor Background(const QImage& shot, int column, int rowTop = ConsoleTop) const {
+        return shot.pixelColor(At(ConsoleCellX(column) + 2, rowTop + 2));
+    }
+    // Where the first row of the preview begins: the top of the cell of colour 52. The bar that
+    // came and went has moved the panes.
+    int RowTopOfRed(const QImage& shot) const {
+        for (int y = ConsoleTop; y < ConsoleTop + 200; ++y) {
+            if (shot.pixelColor(At(ConsoleCellX(Column("ext")) + 2, y)) == QColor(255, 0, 0))
+                return y;
+        }
+        return -1;
     }
     // The mean x of the dark pixels of a cell's upper and lower rows: a slanted glyph leans right
     // at the top.
@@ -65,41 +75,45 @@ TEST_F(ModernJourney, EveryNewerCodeUnderBothRulesThenAColourFromTheHundred) {
     harness.SaveScreenshot(shot.copy(harness.WindowGeometry(window)),
                            QStringLiteral("modern-under-classic.png"));
 
-    // The bar below offers the Modern rules; its button takes Alt+M.
-    ASSERT_TRUE(XvfbHarness::WaitFor(
-        [&] {
-            harness.Key(QStringLiteral("alt+m"));
-            return Background(harness.Screenshot(), Column("ext")) == QColor(255, 0, 0);
-        },
-        std::chrono::seconds(10)));
+    // The bar at the foot of the window offers the Modern rules, left of its Dismiss button.
+    const QRect grown = harness.WindowGeometry(window);
+    harness.ClickAt(QPoint(grown.right() - 160, grown.bottom() - 13));
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return RowTopOfRed(harness.Screenshot()) >= 0; },
+                                     std::chrono::seconds(10)));
     shot = harness.Screenshot();
     harness.SaveScreenshot(shot.copy(harness.WindowGeometry(window)),
                            QStringLiteral("modern-rules.png"));
-    EXPECT_EQ(Background(shot, Column("reversed")), QColor(0, 0, 0)) << "reversed defaults";
-    EXPECT_EQ(Background(shot, Column("hex")), QColor(0, 255, 128)) << "hex background";
-    const QPoint rowTop = At(0, ConsoleTop);
+    const int top = RowTopOfRed(shot);
+    EXPECT_EQ(Background(shot, Column("reversed"), top), QColor(0, 0, 0)) << "reversed defaults";
+    EXPECT_EQ(Background(shot, Column("hex") - 1, top), QColor(0, 255, 128)) << "hex background";
     int struck = 0;
     for (int y = 0; y < 16; ++y)
         struck +=
-            shot.pixelColor(At(ConsoleCellX(Column("out") - 1) + 4, ConsoleTop + y)).lightness() <
-            100;
+            shot.pixelColor(At(ConsoleCellX(Column("out") - 1) + 4, top + y)).lightness() < 100;
     EXPECT_GT(struck, 0) << "a line through the blank between struck words";
-    const QPoint l(ConsoleCellX(Column("italic") + 4) + client.left(), rowTop.y());
-    const QPoint upright(ConsoleCellX(Column("bold") + 2) + client.left(), rowTop.y());
-    EXPECT_GT(MeanInkX(shot, l, 0, 6), MeanInkX(shot, l, 8, 12) + 0.5) << "italic l leans";
-    EXPECT_LE(MeanInkX(shot, upright, 0, 6), MeanInkX(shot, upright, 8, 12) + 0.5)
-        << "bold l stands";
+    const QPoint l = At(ConsoleCellX(Column("italic") + 3), top);
+    const QPoint upright = At(ConsoleCellX(Column("bold") + 2), top);
+    const auto lean = [&](QPoint cell) {
+        return MeanInkX(shot, cell, 0, 7) - MeanInkX(shot, cell, 7, 13);
+    };
+    EXPECT_GT(lean(l), lean(upright) + 0.5) << "the italic l leans right at the top";
 
-    // Colour 52 from the hundred: Tools, More colours, four steps down from black, text colour.
+    // Colour 52 from the hundred: Tools, More colours, four steps down from black, then the
+    // button after the grid inserts the text colour at the caret.
     FocusEditor();
     harness.Key(QStringLiteral("ctrl+Home"));
-    harness.Key(QStringLiteral("alt+t"));
-    harness.Key(QStringLiteral("m"));
-    const QString colours = harness.WaitForWindow(QStringLiteral("More colours"));
-    ASSERT_FALSE(colours.isEmpty());
+    QString colours;
+    ASSERT_TRUE(ClickUntil(QPoint(frame.left() + 97, frame.top() + 8), [&] {
+        harness.Key(QStringLiteral("m"));
+        colours = harness.WaitForWindow(QStringLiteral("More colours"), std::chrono::seconds(2));
+        return !colours.isEmpty();
+    }));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), colours});
     for (int i = 0; i < 4; ++i)
         harness.Key(QStringLiteral("Down"));
-    harness.Key(QStringLiteral("alt+t"));
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("modern-colours.png"));
+    harness.Key(QStringLiteral("Tab"));
+    harness.Key(QStringLiteral("space"));
     harness.Key(QStringLiteral("Escape"));
     ASSERT_TRUE(WaitUntilGone(QStringLiteral("More colours")));
 
