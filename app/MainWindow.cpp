@@ -4,18 +4,21 @@
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/DocumentEncoding.h"
+#include "app/MoreColours.h"
 #include "app/PopupEditor.h"
+#include "app/RulesBar.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
-#include "model/ControlCodes.h"
+#include "model/ModernCodes.h"
 #include "model/PopupArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
+#include "preview/ModernScanner.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
@@ -23,6 +26,7 @@
 #include "tools/IrcLineRoom.h"
 #include "tools/SelectionFormatting.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -47,6 +51,8 @@ namespace {
 QSettings Preferences() {
     return QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
 }
+
+const QString RulesKey = QStringLiteral("preview/rules");
 
 } // namespace
 
@@ -417,6 +423,7 @@ void TForm1::BuildMenu() {
     Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
     Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
     Underline1 = View1->addAction(QStringLiteral("&Underline"), this, &TForm1::Button9Click);
+    BuildModernMenu();
 
     Paint1 = bar->addAction(QStringLiteral("&Paint"), this, &TForm1::Paint1Click);
 
@@ -463,6 +470,8 @@ const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
         {&TForm1::Colour1, K::UnknownKey, K(Qt::CTRL | Qt::Key_K)},
         {&TForm1::Bold1, K::UnknownKey, K(Qt::CTRL | Qt::Key_B)},
         {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
+        {&TForm1::Italic1, K::UnknownKey, K(Qt::CTRL | Qt::Key_I)},
+        {&TForm1::Reverse1, K::UnknownKey, K(Qt::CTRL | Qt::Key_R)},
     };
     return keys;
 }
@@ -556,6 +565,7 @@ void TForm1::Button4Click() {
         FitConsoleToPane();
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
+        OfferModernRules();
         if (leftOut.count > 0)
             messages_.ShowNotice(QStringLiteral("The preview leaves out %1: %2.")
                                      .arg(QString::fromStdString(LinesText(leftOut.count)),
@@ -619,15 +629,16 @@ void TForm1::Button7Click() {
         return;
     InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
 }
-void TForm1::Button8Click() {
-    if (WrapSelection(SelectionFormat::Bold))
+void TForm1::ToggleStyle(SelectionFormat format, char code) {
+    if (WrapSelection(format))
         return;
-    InsertCode(std::string(1, codes::Bold));
+    InsertCode(std::string(1, code));
+}
+void TForm1::Button8Click() {
+    ToggleStyle(SelectionFormat::Bold, codes::Bold);
 }
 void TForm1::Button9Click() {
-    if (WrapSelection(SelectionFormat::Underline))
-        return;
-    InsertCode(std::string(1, codes::Underline));
+    ToggleStyle(SelectionFormat::Underline, codes::Underline);
 }
 
 void TForm1::Button10Click() {
@@ -644,4 +655,89 @@ void TForm1::About1Click() {
 
 void TForm1::Setup1Click() {
     windows_.Setup->Open();
+}
+
+// Today's codes beside Bold and Underline, the hundred colours, and the choice of rules.
+void TForm1::BuildModernMenu() {
+    Italic1 = View1->addAction(QStringLiteral("&Italic"), this, [this] {
+        ToggleStyle(SelectionFormat::Italic, moderncodes::Italic);
+    });
+    Reverse1 = View1->addAction(QStringLiteral("&Reverse"), this, [this] {
+        ToggleStyle(SelectionFormat::Reverse, moderncodes::Reverse);
+    });
+    StrikeThrough1 = View1->addAction(QStringLiteral("S&trikethrough"), this, [this] {
+        ToggleStyle(SelectionFormat::StrikeThrough, moderncodes::StrikeThrough);
+    });
+    // A reset ends every style and colour: it goes in at the caret, never around a selection.
+    Reset1 = View1->addAction(QStringLiteral("R&eset formatting"), this,
+                              [this] { InsertCode(std::string(1, moderncodes::Reset)); });
+    MoreColours1 = View1->addAction(QStringLiteral("&More colours\u2026"), this, [this] {
+        MoreColours->show();
+        MoreColours->raise();
+        MoreColours->activateWindow();
+    });
+    View1->addSeparator();
+    Rules1 = View1->addMenu(QStringLiteral("Ru&les"));
+    Classic1 = Rules1->addAction(QStringLiteral("&Classic (bold, colour, underline)"), this,
+                                 [this] { SetRules(PreviewRules::Classic); });
+    Modern1 = Rules1->addAction(QStringLiteral("&Modern (today's clients)"), this,
+                                [this] { SetRules(PreviewRules::Modern); });
+    auto* rules = new QActionGroup(this);
+    for (QAction* action : {Classic1, Modern1}) {
+        action->setCheckable(true);
+        rules->addAction(action);
+    }
+    const QList<QPair<QObject*, const char*>> names = {{Italic1, "Italic1"},
+                                                       {Reverse1, "Reverse1"},
+                                                       {StrikeThrough1, "StrikeThrough1"},
+                                                       {Reset1, "Reset1"},
+                                                       {MoreColours1, "MoreColours1"},
+                                                       {Rules1, "Rules1"},
+                                                       {Classic1, "Classic1"},
+                                                       {Modern1, "Modern1"}};
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+
+    MoreColours = new TMoreColours(this);
+    MoreColours->setWindowFlag(Qt::Tool);
+    connect(MoreColours, &TMoreColours::InsertRequested, this, &TForm1::InsertIndexColours);
+    RulesBar1 = new TRulesBar(this);
+    setStatusBar(RulesBar1);
+    RulesBar1->hide();
+    connect(RulesBar1, &TRulesBar::SwitchRequested, this, [this] {
+        SetRules(PreviewRules::Modern);
+        Button4Click();
+    });
+
+    const QVariant stored = Preferences().value(RulesKey);
+    SetRules(stored.toString() == QStringLiteral("modern") ? PreviewRules::Modern
+                                                           : PreviewRules::Classic);
+}
+
+void TForm1::SetRules(PreviewRules rules) {
+    preview_->SetRules(rules);
+    const bool modern = rules == PreviewRules::Modern;
+    (modern ? Modern1 : Classic1)->setChecked(true);
+    Memo1->SetModernCodes(modern);
+    if (modern)
+        RulesBar1->hide();
+    Preferences().setValue(RulesKey, modern ? QStringLiteral("modern") : QStringLiteral("classic"));
+}
+
+void TForm1::OfferModernRules() {
+    if (Rules() == PreviewRules::Modern)
+        return;
+    for (const std::string& line : state_.arrays.PopupLines) {
+        if (HoldsModernOnly(line)) {
+            RulesBar1->show();
+            return;
+        }
+    }
+    RulesBar1->hide();
+}
+
+void TForm1::InsertIndexColours(int foreground, int background, bool withBackground) {
+    InsertCode(ColourCode(foreground,
+                          withBackground ? std::optional<std::int32_t>(background) : std::nullopt,
+                          TextAfterCaret(document_)));
 }

@@ -24,6 +24,8 @@ class DocumentEncoding;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
+class TMoreColours;
+class TRulesBar;
 class TSetup;
 class TForm4;
 class TAboutBox;
@@ -54,6 +56,10 @@ public:
     bool Modified() const { return modified_; }
     // The clock and locale the time placeholders of the preview use.
     PreviewClock clock;
+
+    // The preview's rules, shown in the menu and kept as a preference.
+    PreviewRules Rules() const { return preview_->Rules(); }
+    void SetRules(PreviewRules rules);
 
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
@@ -94,8 +100,18 @@ public:
     QAction* Colour1;
     QAction* Bold1;
     QAction* Underline1;
+    QAction* Italic1;
+    QAction* Reverse1;
+    QAction* StrikeThrough1;
+    QAction* Reset1;
+    QAction* MoreColours1;
+    QMenu* Rules1;
+    QAction* Classic1;
+    QAction* Modern1;
     QAction* Paint1;
     QAction* About1;
+    TRulesBar* RulesBar1;
+    TMoreColours* MoreColours;
 
     // The keys of the menu items: the desktop's standard ones, F5 for Show, and the formatting
     // keys of IRC clients.
@@ -160,6 +176,12 @@ private:
     void StoreWindowState();
     void InsertCode(const std::string& code);
     bool WrapSelection(SelectionFormat format);
+    // Wraps the selection in the style's code, or inserts the code at the caret.
+    void ToggleStyle(SelectionFormat format, char code);
+    void BuildModernMenu();
+    void InsertIndexColours(int foreground, int background, bool withBackground);
+    // Offers the Modern rules when the popup shown holds what only they show.
+    void OfferModernRules();
 
     AppState& state_;
     UserMessages& messages_;

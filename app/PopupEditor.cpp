@@ -3,10 +3,12 @@
 #include "app/PopupEditorAccessible.h"
 #include "console/BlockGlyphs.h"
 #include "model/ControlCodes.h"
+#include "model/ModernCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
 #include "platform/Cp1252.h"
 #include "platform/TextCodec.h"
+#include "preview/ModernScanner.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,13 +41,31 @@ const CodeBadge Badges[] = {
     {codes::Underline, QChar('U'), QColor(30, 70, 200)},
 };
 
-const CodeBadge* BadgeFor(char c) {
+const CodeBadge ModernBadges[] = {
+    {moderncodes::HexColor, QChar('H'), QColor(150, 40, 170)},
+    {moderncodes::Reset, QChar('O'), QColor(110, 110, 110)},
+    {moderncodes::Monospace, QChar('M'), QColor(0, 120, 120)},
+    {moderncodes::Reverse, QChar('R'), QColor(200, 110, 0)},
+    {moderncodes::Italic, QChar('I'), QColor(30, 140, 60)},
+    {moderncodes::StrikeThrough, QChar('S'), QColor(140, 70, 30)},
+};
+
+const CodeBadge* BadgeFor(char c, bool modern) {
     for (const CodeBadge& badge : Badges) {
         if (badge.code == c)
             return &badge;
     }
+    if (modern) {
+        for (const CodeBadge& badge : ModernBadges) {
+            if (badge.code == c)
+                return &badge;
+        }
+    }
     return nullptr;
 }
+
+// The longest colour code: a hex colour with its background.
+constexpr int LongestCode = 14;
 
 // Bytes that a face has no glyph of its own for: control characters, the bytes the code page
 // leaves undefined, and the soft hyphen, which text engines hide. Each is drawn as a mark in its
@@ -633,6 +653,32 @@ void PopupEditor::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+void PopupEditor::SetModernCodes(bool modern) {
+    modernCodes_ = modern;
+    viewport()->update();
+}
+
+// The digits and commas of each colour code in view lie on a band of the code's colour, under
+// the text, with a line along their foot.
+void PopupEditor::PaintCodeBands(QPainter& painter, const std::string& bytes, int first, int last,
+                                 const std::function<QRectF(int, int)>& cell) const {
+    for (int column = std::max(0, first - LongestCode); column < last; ++column) {
+        const char c = bytes[static_cast<std::size_t>(column)];
+        if (c != codes::Color && c != moderncodes::HexColor)
+            continue;
+        const int length = static_cast<int>(ModernCodeLength(
+            std::string_view(bytes).substr(static_cast<std::size_t>(column), LongestCode)));
+        if (length < 2)
+            continue;
+        const QColor fill = BadgeFor(c, true)->fill;
+        const QRectF band = cell(column + 1, column + length);
+        QColor tint = fill;
+        tint.setAlpha(48);
+        painter.fillRect(band, tint);
+        painter.fillRect(QRectF(band.left(), band.bottom() - 2, band.width(), 2), fill);
+    }
+}
+
 void PopupEditor::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     QFont badgeFont = font();
@@ -679,6 +725,8 @@ void PopupEditor::paintEvent(QPaintEvent*) {
         if (shownFrom < shownTo)
             painter.fillRect(cell(shownFrom, shownTo), colours.highlight());
 
+        if (modernCodes_)
+            PaintCodeBands(painter, bytes, first, last, cell);
         const auto penFor = [&](int column) {
             return column >= selectedFrom && column < selectedTo ? colours.highlightedText().color()
                                                                  : colours.text().color();
@@ -706,7 +754,7 @@ void PopupEditor::paintEvent(QPaintEvent*) {
             drawRun(runStart, column);
             runStart = column + 1;
             const QRectF box = cell(column, column + 1);
-            if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte))) {
+            if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte), modernCodes_)) {
                 painter.fillRect(box.adjusted(0, 1, 0, -1), badge->fill);
                 painter.setPen(Qt::white);
                 painter.setFont(badgeFont);

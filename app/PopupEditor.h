@@ -12,9 +12,12 @@ class QPainter;
 
 // The popup editor. It never wraps, and it draws each formatting code as a small labelled
 // badge (B bold, K colour, U underline) in its own colour, since a plain editor would show all
-// three as the same empty box. Each code stays one character for the caret. In a Windows-1252
-// document text typed or pasted from outside the code page arrives as "?", so the editor shows
-// what will be saved; a UTF-8 document keeps every character.
+// three as the same empty box. Under the Modern rules the newer codes get badges of their own
+// (H hex colour, O reset, M monospace, R reverse, I italic, S strike-through), and the digits of
+// a colour code sit on a band of its badge's colour, so the code's end is plain to see. Each code
+// stays one character for the caret. In a Windows-1252 document text typed or pasted from outside
+// the code page arrives as "?", so the editor shows what will be saved; a UTF-8 document keeps
+// every character.
 //
 // In a Windows-1252 document every byte takes one cell of the fixed-pitch face, so a line of any
 // length costs a paint only the columns in view: art files hold lines of hundreds of kilobytes.
@@ -40,6 +43,10 @@ public:
     void Replace(TextPosition from, TextPosition to, std::string_view bytes);
     // A new text with no undo history and the caret at its start.
     void SetAllText(std::string_view bytes);
+
+    // Whether the newer formatting codes are shown as badges of their own.
+    void SetModernCodes(bool modern);
+    bool ModernCodes() const { return modernCodes_; }
 
     // Lines to mark in the left margin, such as those too long for IRC.
     std::function<bool(int line)> LineMarked;
@@ -122,6 +129,8 @@ private:
     void ShareSelection();
 
     int VisibleRows() const;
+    void PaintCodeBands(QPainter& painter, const std::string& bytes, int first, int last,
+                        const std::function<QRectF(int, int)>& cell) const;
     qreal ColumnX(int column) const;
 
     EditorText text_;
@@ -133,6 +142,7 @@ private:
     int lineHeight_ = 16;
     int ascent_ = 12;
     bool caretShown_ = true;
+    bool modernCodes_ = false;
     QTimer blink_;
     // Mouse state: a press inside the selection may start a drag; a press elsewhere selects.
     bool selecting_ = false;

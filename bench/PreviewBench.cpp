@@ -1,11 +1,14 @@
 // Show of the largest popup, from the click until the deferred repaint is done, against
-// libvterm taking in the same coloured text one call per byte, both for the classic text and for
-// a UTF-8 document of block characters; and filling in a line of nothing but placeholders, of
-// 40, 400 and 4,000 KB, whose time must grow linearly with its length.
+// libvterm taking in the same coloured text one call per byte, for the classic text and for a
+// UTF-8 document of block characters; the same under the Modern rules, with a code of each kind
+// every eight characters against the SGR sequences of the same attributes; and filling in a line
+// of nothing but placeholders, of 40, 400 and 4,000 KB, whose time must grow linearly with its
+// length.
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "bench/BenchInput.h"
 #include "files/FilePrompt.h"
+#include "model/ModernPalette.h"
 #include "platform/UserMessages.h"
 #include "preview/LinePreparation.h"
 #include "tests/support/SampleIdentity.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <vterm.h>
 
 namespace {
@@ -63,7 +67,95 @@ const Popup& TheLargestBlockPopup() {
     return popup;
 }
 
-void ShowPopup(benchmark::State& state, const Popup& popup, TextEncoding encoding) {
+// The largest popup with today's codes: before every eight characters one code, in turn bold,
+// italic, underline, strike-through, reverse, monospace, an extended colour pair, a hex colour
+// pair and reset; the terminal bytes set the same attributes with SGR sequences.
+struct ModernPopup {
+    std::string editorText;
+    std::string terminalBytes;
+    long long textCharacters = 0;
+};
+
+const ModernPopup& TheLargestModernPopup() {
+    static const ModernPopup popup = [] {
+        ModernPopup p;
+        char code[64];
+        for (int line = 0; line < 101; ++line) {
+            bool bold = false, italic = false, underline = false, strike = false, reverse = false;
+            p.terminalBytes += "\x1b[0m";
+            for (int at = 0; at < 4096; at += 8) {
+                const int k = (line + at / 8) % 9;
+                const auto toggle = [&](bool& on, char byte, int onCode, int offCode) {
+                    on = !on;
+                    p.editorText += byte;
+                    std::snprintf(code, sizeof code, "\x1b[%dm", on ? onCode : offCode);
+                    p.terminalBytes += code;
+                };
+                const auto sgrColours = [&](ColorValue fore, ColorValue back) {
+                    std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%u;48;2;%u;%u;%um",
+                                  fore & 0xFF, fore >> 8 & 0xFF, fore >> 16 & 0xFF, back & 0xFF,
+                                  back >> 8 & 0xFF, back >> 16 & 0xFF);
+                    p.terminalBytes += code;
+                };
+                switch (k) {
+                case 0:
+                    toggle(bold, '\x02', 1, 22);
+                    break;
+                case 1:
+                    toggle(italic, '\x1D', 3, 23);
+                    break;
+                case 2:
+                    toggle(underline, '\x1F', 4, 24);
+                    break;
+                case 3:
+                    toggle(strike, '\x1E', 9, 29);
+                    break;
+                case 4:
+                    toggle(reverse, '\x16', 7, 27);
+                    break;
+                case 5:
+                    p.editorText += '\x11';
+                    break;
+                case 6: {
+                    const int fore = 16 + (line + at) % 83, back = (line * 7 + at) % 99;
+                    std::snprintf(code, sizeof code, "\x03%02d,%02d", fore, back);
+                    p.editorText += code;
+                    sgrColours(ModernIndexToColor(fore), ModernIndexToColor(back));
+                    break;
+                }
+                case 7: {
+                    const unsigned fore = static_cast<unsigned>(line * 4099 + at) & 0xFFFFFFu;
+                    const unsigned back = ~fore & 0xFFFFFFu;
+                    std::snprintf(code, sizeof code, "\x04%06X,%06X", fore, back);
+                    p.editorText += code;
+                    sgrColours(
+                        MakeColor(static_cast<int>(fore >> 16), fore >> 8 & 0xFF, fore & 0xFF),
+                        MakeColor(static_cast<int>(back >> 16), back >> 8 & 0xFF, back & 0xFF));
+                    break;
+                }
+                default:
+                    bold = italic = underline = strike = reverse = false;
+                    p.editorText += '\x0F';
+                    p.terminalBytes += "\x1b[0m";
+                    break;
+                }
+                std::string text;
+                for (int i = 0; i < 8; ++i)
+                    text.push_back(static_cast<char>('a' + (at + i + line) % 26));
+                p.editorText += text;
+                p.terminalBytes += text;
+                p.textCharacters += 8;
+            }
+            p.editorText += "\r\n";
+            p.terminalBytes += "\r\n";
+        }
+        return p;
+    }();
+    return popup;
+}
+
+void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRules rules,
+              TextEncoding encoding, long long characters) {
     EnsureOffscreenApplication();
     SilentMessages messages;
     FileDialogs dialogs(nullptr);
@@ -71,24 +163,46 @@ void ShowPopup(benchmark::State& state, const Popup& popup, TextEncoding encodin
     TForm1& form = program.Form1();
     program.State().identity.TargetNick = "Bench";
     program.State().identity.Nick = "<Alpha> ";
+    form.SetRules(rules);
     form.show();
-    form.Document().SetText(popup.editorText);
+    form.Document().SetText(editorText);
     form.Document().SetEncoding(encoding);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         form.Button4->click();
         QCoreApplication::processEvents();
     }
-    // Both popups hold as many characters; the classic one counts them as its bytes.
-    state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
+    form.SetRules(PreviewRules::Classic);
+    state.SetItemsProcessed(state.iterations() * characters);
+}
+
+void PreviewShowModern(benchmark::State& state) {
+    ShowOnce(state, TheLargestModernPopup().editorText, PreviewRules::Modern,
+             TextEncoding::Windows1252, TheLargestModernPopup().textCharacters);
+}
+
+void LibvtermPerByteModernText(benchmark::State& state) {
+    const std::string& bytes = TheLargestModernPopup().terminalBytes;
+    VTerm* vt = vterm_new(50, 80);
+    vterm_set_utf8(vt, 0);
+    vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    for (auto _ : state) {
+        for (const char c : bytes)
+            vterm_input_write(vt, &c, 1);
+    }
+    vterm_free(vt);
+    state.SetItemsProcessed(state.iterations() * TheLargestModernPopup().textCharacters);
 }
 
 void PreviewShow(benchmark::State& state) {
-    ShowPopup(state, TheLargestPopup(), TextEncoding::Windows1252);
+    ShowOnce(state, TheLargestPopup().editorText, PreviewRules::Classic,
+             TextEncoding::Windows1252, TheLargestPopup().shown.TextCharacters());
 }
 
+// The block popup holds as many characters as the classic one, which counts them as its bytes.
 void PreviewShowUtf8Blocks(benchmark::State& state) {
-    ShowPopup(state, TheLargestBlockPopup(), TextEncoding::Utf8);
+    ShowOnce(state, TheLargestBlockPopup().editorText, PreviewRules::Classic, TextEncoding::Utf8,
+             TheLargestPopup().shown.TextCharacters());
 }
 
 void FeedLibvterm(benchmark::State& state, const Popup& popup, bool utf8) {
@@ -130,5 +244,7 @@ BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShowUtf8Blocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteUtf8Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewShowModern)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibvtermPerByteModernText)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

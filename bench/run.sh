@@ -28,6 +28,8 @@ END {
         printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
     if (ns("PreviewShowUtf8Blocks") > 0 && ns("LibvtermPerByteUtf8Blocks") > 0)
         printf "| Show / libvterm per byte, UTF-8 blocks | %.2f |\n", ns("PreviewShowUtf8Blocks") / ns("LibvtermPerByteUtf8Blocks")
+    if (ns("PreviewShowModern") > 0 && ns("LibvtermPerByteModernText") > 0)
+        printf "| Show under the Modern rules / libvterm per byte, same attributes | %.2f |\n", ns("PreviewShowModern") / ns("LibvtermPerByteModernText")
     split("EditorPaint EditorTyping Show", editor, " ")
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)

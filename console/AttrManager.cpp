@@ -1,20 +1,56 @@
 #include "console/AttrManager.h"
 
 int TAttrManager::InternScanning(const TFixedFont& font) {
-    for (int i = 0; i < SlotCount(); ++i) {
-        TAttr* attr = GetAttr(i);
-        if (attr != nullptr && Same(*attr, font)) {
-            lastAttr_ = attr;
-            lastIndex_ = i;
-            return i;
-        }
+    const auto found = firstSlot_.find(KeyOf(font));
+    if (found != firstSlot_.end() && Same(*GetAttr(found->second.first), font)) {
+        lastIndex_ = found->second.first;
+        lastAttr_ = GetAttr(lastIndex_);
+        return lastIndex_;
     }
     const int index = AllocSlot();
     SetSlot(index, std::make_unique<TAttr>(font));
     return index;
 }
 
+void TAttrManager::Indexed(int index, const TAttr* attr) {
+    if (attr == nullptr)
+        return;
+    const auto [it, added] = firstSlot_.try_emplace(KeyOf(*attr), Slots{index, 1});
+    if (added)
+        return;
+    ++it->second.count;
+    it->second.first = std::min(it->second.first, index);
+}
+
+// The slot leaves the index; another live slot of the same combination, if any, takes its place.
+void TAttrManager::Unindexed(int index, const TAttr& attr) {
+    const Key key = KeyOf(attr);
+    const auto it = firstSlot_.find(key);
+    if (it == firstSlot_.end())
+        return;
+    if (--it->second.count == 0) {
+        firstSlot_.erase(it);
+        return;
+    }
+    if (it->second.first != index)
+        return;
+    for (int i = index + 1; i < SlotCount(); ++i) {
+        const TAttr* other = GetAttr(i);
+        if (other != nullptr && KeyOf(*other) == key) {
+            it->second.first = i;
+            return;
+        }
+    }
+}
+
+void TAttrManager::Reindex() {
+    firstSlot_.clear();
+    for (int i = 0; i < SlotCount(); ++i)
+        Indexed(i, GetAttr(i));
+}
+
 void TAttrManager::Clear() {
+    firstSlot_.clear();
     slots_.clear();
     lastIndex_ = 0;
     lastAttr_ = nullptr;
@@ -37,6 +73,11 @@ void TAttrManager::FreeSlot(int index) {
 
 void TAttrManager::SetSlot(int index, std::unique_ptr<TAttr> attr) {
     TAttr* stored = attr.get();
+    if (index < SlotCount()) {
+        if (const TAttr* old = GetAttr(index))
+            Unindexed(index, *old);
+    }
+    Indexed(index, stored);
     if (attr) {
         if (index == SlotCount())
             slots_.push_back({std::move(attr), -1});

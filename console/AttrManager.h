@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // One combination of colours and typeface in use by some cells of a colour console. It holds
@@ -40,6 +41,8 @@ public:
             SetSlot(index, nullptr);
     }
     void Clear();
+    // After attributes were changed in place, as a new height changes them all.
+    void Reindex();
     int AllocSlot();
     void FreeSlot(int index);
     void SetSlot(int index, std::unique_ptr<TAttr> attr);
@@ -51,6 +54,28 @@ private:
         return a.Color() == b.Color() && a.BkColor() == b.BkColor() && a.Handle() == b.Handle();
     }
     int InternScanning(const TFixedFont& font);
+    // The first live slot of each combination, so that finding one costs the same however many
+    // colours a screen holds.
+    struct Key {
+        ColorValue color;
+        ColorValue bkColor;
+        int handle;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>()((std::uint64_t{k.color} << 32 | k.bkColor) ^
+                                              (static_cast<std::uint64_t>(k.handle) << 48));
+        }
+    };
+    static Key KeyOf(const TFixedFont& f) { return {f.Color(), f.BkColor(), f.Handle()}; }
+    void Indexed(int index, const TAttr* attr);
+    void Unindexed(int index, const TAttr& attr);
+    struct Slots {
+        int first;
+        int count;
+    };
+    std::unordered_map<Key, Slots, KeyHash> firstSlot_;
 
     struct Slot {
         std::unique_ptr<TAttr> attr;

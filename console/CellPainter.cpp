@@ -5,6 +5,7 @@
 #include "platform/ColorRef.h"
 #include "platform/Cp1252.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <cmath>
@@ -99,6 +100,7 @@ const TFace& TFaceCache::Make(const TFixedFont& font) {
         if (raw.isValid() && raw.familyName() == fallback.family())
             face->fallbacks.push_back(raw);
     }
+    face->strikeOutPos = QFontMetricsF(qfont).strikeOutPos();
     const TextMetrics m = font.Metrics();
     face->slantShift =
         m.ascent > 0
@@ -159,10 +161,12 @@ bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell
     return StaysInCells(characters.data(), count, cell, underline);
 }
 
-void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline) {
+
+void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline, bool strikeOut) {
     face_ = &face;
     color_ = color;
     underline_ = underline;
+    strikeOut_ = strikeOut;
     glyphs_.clear();
     positions_.clear();
     underlines_.clear();
@@ -212,6 +216,12 @@ void TGlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
         underlines_.emplace_back(baselineStart.x(), baselineStart.y() + UnderlineTop(face_->raw),
                                  static_cast<qreal>(count) * cellWidth,
                                  UnderlineThickness(face_->raw));
+    }
+    if (strikeOut_) {
+        const qreal thickness = UnderlineThickness(face_->raw);
+        underlines_.emplace_back(baselineStart.x(),
+                                 baselineStart.y() - face_->strikeOutPos - thickness / 2,
+                                 static_cast<qreal>(count) * cellWidth, thickness);
     }
 }
 

@@ -48,6 +48,8 @@ struct TFace {
     // Where a box-drawing line of the face starts and ends, in the face's units from the origin:
     // the lines are stretched from there to the cell's edges, so that boxes close.
     QRectF boxSpan;
+    // The strike-through line, from the baseline up.
+    qreal strikeOutPos = 0;
 
     // True when the glyphs of these characters, and an underline under them, stay inside their
     // own cells (a wide character's two): clipping them to their cells would change no pixel.
@@ -87,18 +89,20 @@ private:
 // style sits on the grid.
 class TGlyphBatch {
 public:
-    void Start(const TFace& face, ColorValue color, bool underline);
-    bool Holds(const TFace& face, ColorValue color, bool underline) const {
-        return face_ == &face && color_ == color && underline_ == underline;
+    void Start(const TFace& face, ColorValue color, bool underline, bool strikeOut = false);
+    bool Holds(const TFace& face, ColorValue color, bool underline, bool strikeOut = false) const {
+        return face_ == &face && color_ == color && underline_ == underline &&
+               strikeOut_ == strikeOut;
     }
     void Add(QPointF baselineStart, const char32_t* chars, int count, const TCellGeometry& cell);
-    // Draws the glyphs, then their underlines, in the batch's colour.
+    // Draws the glyphs, then their underlines and strike-through lines, in the batch's colour.
     void Draw(QPainter& painter) const;
 
 private:
     const TFace* face_ = nullptr;
     ColorValue color_ = 0;
     bool underline_ = false;
+    bool strikeOut_ = false;
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;
     std::vector<QRectF> underlines_;

@@ -43,6 +43,7 @@ void TColorConsole::SetMetrics(const TextMetrics& metrics) {
         if (TAttr* attr = attrs.GetAttr(i))
             attr->SetHeight(Font().Height());
     }
+    attrs.Reindex();
     std::fill(cellWidths_.begin(), cellWidths_.end(), metrics.averageWidth);
     TConsole::SetMetrics(metrics);
 }
@@ -82,7 +83,8 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
                 strays_.push_back({run, attr, face, origin, charsOfRow + c, n});
             } else {
                 if (batch == nullptr)
-                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), batchCount);
+                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), attr->StrikeOut(),
+                                      batchCount);
                 batch->Add(origin, charsOfRow + c, n, cell);
             }
             if (screen.HasMarks())
@@ -94,10 +96,11 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
         batches_[i].Draw(painter);
     if (strays_.empty())
         return;
-    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, batchCount);
+    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, false, batchCount);
     for (const Stray& stray : strays_) {
         painter.setClipRect(stray.run);
-        single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline());
+        single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline(),
+                     stray.attr->StrikeOut());
         single.Add(stray.origin, stray.chars, stray.count, cell);
         single.Draw(painter);
     }
@@ -111,21 +114,21 @@ void TColorConsole::AddMarks(int row, int col, int count, QPointF origin, const 
         const std::u32string* marks = Screen().MarksAt(col + i, row);
         if (marks == nullptr)
             continue;
-        TGlyphBatch& batch = BatchFor(face, attr.Color(), false, batchCount);
+        TGlyphBatch& batch = BatchFor(face, attr.Color(), false, false, batchCount);
         for (const char32_t mark : *marks)
             batch.Add(origin + QPointF(i * cellWidth_, 0), &mark, 1, cell);
     }
 }
 
 TGlyphBatch& TColorConsole::BatchFor(const TFace& face, ColorValue color, bool underline,
-                                     std::size_t& batchCount) {
+                                     bool strikeOut, std::size_t& batchCount) {
     for (std::size_t i = 0; i < batchCount; ++i) {
-        if (batches_[i].Holds(face, color, underline))
+        if (batches_[i].Holds(face, color, underline, strikeOut))
             return batches_[i];
     }
     if (batchCount == batches_.size())
         batches_.emplace_back();
     TGlyphBatch& fresh = batches_[batchCount++];
-    fresh.Start(face, color, underline);
+    fresh.Start(face, color, underline, strikeOut);
     return fresh;
 }

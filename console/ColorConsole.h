@@ -31,7 +31,7 @@ private:
     // The batch in use for this face and colour, or a new one after the batches in use.
     void AddMarks(int row, int col, int count, QPointF origin, const TFace& face, const TAttr& attr,
                   std::size_t& batchCount);
-    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline,
+    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline, bool strikeOut,
                           std::size_t& batchCount);
 
     // A run whose glyphs reach out of its cells, drawn after the batches.

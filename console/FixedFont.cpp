@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontMetrics>
+#include <unordered_map>
 
 TFixedFont::TFixedFont()
     : name_(QStringLiteral("Courier New")) {
@@ -22,9 +23,11 @@ void TFixedFont::SetHeight(int pixels) {
     Changed();
 }
 
-void TFixedFont::SetStyle(bool bold, bool underline) {
+void TFixedFont::SetStyle(bool bold, bool underline, bool italic, bool strikeOut) {
     bold_ = bold;
     underline_ = underline;
+    italic_ = italic;
+    strikeOut_ = strikeOut;
     DescriptionChanged();
     Changed();
 }
@@ -44,6 +47,8 @@ void TFixedFont::Assign(const TFixedFont& source) {
     height_ = source.height_;
     bold_ = source.bold_;
     underline_ = source.underline_;
+    italic_ = source.italic_;
+    strikeOut_ = source.strikeOut_;
     color_ = source.color_;
     bkColor_ = source.bkColor_;
     handle_ = source.handle_;
@@ -51,7 +56,7 @@ void TFixedFont::Assign(const TFixedFont& source) {
 }
 
 void TFixedFont::DescriptionChanged() {
-    handle_ = fonts::HandleFor({name_, height_, bold_, underline_});
+    handle_ = fonts::HandleFor({name_, height_, bold_, underline_, italic_, strikeOut_});
 }
 
 void TFixedFont::Changed() {
@@ -63,10 +68,22 @@ QFont TFixedFont::ToQFont() const {
     QFont font = fonts::Named(name_, std::max(height_, 1));
     font.setBold(bold_);
     font.setUnderline(underline_);
+    font.setItalic(italic_);
+    font.setStrikeOut(strikeOut_);
     return font;
 }
 
+// A handle names one description for the whole run, so its metrics are measured once: styles
+// switched every few characters would otherwise measure the face at every switch.
 TextMetrics TFixedFont::Metrics() const {
+    static std::unordered_map<int, TextMetrics> measured;
+    const auto known = measured.find(handle_);
+    if (known != measured.end())
+        return known->second;
+    return measured[handle_] = Measure();
+}
+
+TextMetrics TFixedFont::Measure() const {
     const QFont font = ToQFont();
     const QFontMetrics fm(font);
     TextMetrics m;

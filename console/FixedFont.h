@@ -34,7 +34,10 @@ public:
     void SetHeight(int pixels);
     bool Bold() const { return bold_; }
     bool Underline() const { return underline_; }
-    void SetStyle(bool bold, bool underline);
+    bool Italic() const { return italic_; }
+    bool StrikeOut() const { return strikeOut_; }
+    // Italic and struck-through text come only from today's formatting codes.
+    void SetStyle(bool bold, bool underline, bool italic = false, bool strikeOut = false);
     ColorValue Color() const { return color_; }
     void SetColor(ColorValue color);
     ColorValue BkColor() const { return bkColor_; }
@@ -52,11 +55,14 @@ public:
 private:
     void DescriptionChanged();
     void Changed();
+    TextMetrics Measure() const;
 
     QString name_;
     int height_ = 13;
     bool bold_ = false;
     bool underline_ = false;
+    bool italic_ = false;
+    bool strikeOut_ = false;
     ColorValue color_ = Black;
     ColorValue bkColor_ = White;
     int handle_ = 0;

@@ -6,10 +6,11 @@
 namespace fonts {
 
 int HandleFor(const Description& d) {
-    using Key = std::tuple<QString, int, bool, bool>;
+    using Key = std::tuple<QString, int, bool, bool, bool, bool>;
     static std::map<Key, int> handles;
     const auto [it, added] = handles.try_emplace(
-        Key(d.name.toLower(), d.height, d.bold, d.underline), static_cast<int>(handles.size()) + 1);
+        Key(d.name.toLower(), d.height, d.bold, d.underline, d.italic, d.strikeOut),
+        static_cast<int>(handles.size()) + 1);
     return it->second;
 }
 

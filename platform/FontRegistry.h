@@ -11,6 +11,8 @@ struct Description {
     int height = 0;
     bool bold = false;
     bool underline = false;
+    bool italic = false;
+    bool strikeOut = false;
 };
 
 int HandleFor(const Description& description);

@@ -3,6 +3,7 @@
 #include "console/ColorConsole.h"
 #include "model/ControlCodes.h"
 #include "platform/TextFile.h"
+#include "preview/ModernRender.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
     const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
-    Render(lines, identity.Nick);
+    if (rules_ == PreviewRules::Modern)
+        RenderModern(console_, output_, lines, identity.Nick, monochrome_);
+    else
+        Render(lines, identity.Nick);
     return leftOut;
 }
 

@@ -4,6 +4,7 @@
 #include "model/PopupArrays.h"
 #include "preview/CodeScanner.h"
 #include "preview/LinePreparation.h"
+#include "preview/PreviewRules.h"
 
 #include <string_view>
 
@@ -23,6 +24,8 @@ public:
                       bool monochrome, const PreviewClock& clock = {});
 
     const ScanState& State() const { return state_; }
+    void SetRules(PreviewRules rules) { rules_ = rules; }
+    PreviewRules Rules() const { return rules_; }
 
 private:
     void Render(const PopupLineArray& lines, const std::string& nick);
@@ -37,4 +40,5 @@ private:
     bool boldOn_ = false;
     bool underlineOn_ = false;
     bool monochrome_ = false;
+    PreviewRules rules_ = PreviewRules::Classic;
 };

@@ -40,8 +40,8 @@ std::string TextAfterCaret(const PopupDocument& document) {
 namespace {
 
 // A code takes at most two digits per index, so a second digit keeps a following digit text.
-std::string IndexDigits(ColorValue color, std::string_view following) {
-    std::string digits = std::to_string(ColorToMircIndex(color));
+std::string IndexDigits(std::int32_t index, std::string_view following) {
+    std::string digits = std::to_string(index);
     if (digits.size() < 2 && !following.empty() && IsDigit(following.front()))
         digits.insert(0, 1, '0');
     return digits;
@@ -49,17 +49,25 @@ std::string IndexDigits(ColorValue color, std::string_view following) {
 
 } // namespace
 
-std::string PaintCode(ColorValue foreground, ColorValue background, std::string_view following) {
-    // The comma after the foreground keeps it from taking a following digit.
-    return std::string(1, codes::Color) + std::to_string(ColorToMircIndex(foreground)) + "," +
-           IndexDigits(background, following);
-}
-
-std::string FpaintCode(ColorValue foreground, std::string_view following) {
-    std::string code = std::string(1, codes::Color) + IndexDigits(foreground, following);
+std::string ColourCode(std::int32_t foreground, std::optional<std::int32_t> background,
+                       std::string_view following) {
+    std::string code(1, codes::Color);
+    if (background) {
+        // The comma after the foreground keeps it from taking a following digit.
+        return code + std::to_string(foreground) + "," + IndexDigits(*background, following);
+    }
+    code += IndexDigits(foreground, following);
     // A comma and a digit right after a code would become its background. Bold on and off again
     // ends the code there and changes nothing else, in the preview and in every client.
     if (following.size() >= 2 && following[0] == ',' && IsDigit(following[1]))
         code += std::string(2, codes::Bold);
     return code;
+}
+
+std::string PaintCode(ColorValue foreground, ColorValue background, std::string_view following) {
+    return ColourCode(ColorToMircIndex(foreground), ColorToMircIndex(background), following);
+}
+
+std::string FpaintCode(ColorValue foreground, std::string_view following) {
+    return ColourCode(ColorToMircIndex(foreground), std::nullopt, following);
 }

@@ -3,6 +3,8 @@
 #include "model/Palette.h"
 #include "model/PopupDocument.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +22,7 @@ std::string TextAfterCaret(const PopupDocument& document);
 // of `following`: that text reads the same after the code as it did before.
 std::string PaintCode(ColorValue foreground, ColorValue background, std::string_view following);
 std::string FpaintCode(ColorValue foreground, std::string_view following);
+
+// A colour code of palette indices, for insertion in front of `following` by the same rule.
+std::string ColourCode(std::int32_t foreground, std::optional<std::int32_t> background,
+                       std::string_view following);

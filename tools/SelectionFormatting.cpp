@@ -1,9 +1,27 @@
 #include "tools/SelectionFormatting.h"
 
-#include "model/ControlCodes.h"
+#include "model/ModernCodes.h"
 #include "tools/CodeInsertion.h"
 
 namespace {
+
+// The code that switches a style on and off again.
+char ToggleCode(SelectionFormat format) {
+    switch (format) {
+    case SelectionFormat::Bold:
+        return codes::Bold;
+    case SelectionFormat::Underline:
+        return codes::Underline;
+    case SelectionFormat::Italic:
+        return moderncodes::Italic;
+    case SelectionFormat::Reverse:
+        return moderncodes::Reverse;
+    case SelectionFormat::StrikeThrough:
+        return moderncodes::StrikeThrough;
+    default:
+        return 0;
+    }
+}
 
 std::string TwoDigits(const std::string& digits) {
     return digits.size() >= 2 ? digits : "0" + digits;
@@ -42,22 +60,14 @@ std::string RestoreCode(const ColourDigits& colours) {
 std::string WrapLinePart(SelectionFormat format, std::string_view before, std::string_view part,
                          ColorValue foreground, ColorValue background) {
     std::string wrapped;
-    switch (format) {
-    case SelectionFormat::Bold:
-    case SelectionFormat::Underline: {
-        const char code = format == SelectionFormat::Bold ? codes::Bold : codes::Underline;
+    if (const char code = ToggleCode(format)) {
         wrapped = code;
         wrapped += part;
         wrapped += code;
         return wrapped;
     }
-    case SelectionFormat::Paint:
-        wrapped = PaintCode(foreground, background, part);
-        break;
-    case SelectionFormat::Fpaint:
-        wrapped = FpaintCode(foreground, part);
-        break;
-    }
+    wrapped = format == SelectionFormat::Paint ? PaintCode(foreground, background, part)
+                                               : FpaintCode(foreground, part);
     wrapped += part;
     wrapped += RestoreCode(ColoursAfter(before));
     return wrapped;

@@ -22,6 +22,6 @@ std::string RestoreCode(const ColourDigits& colours);
 
 // How a selection is wrapped: the code before it and the code after it, for the part of one line
 // between `before` and `after`.
-enum class SelectionFormat { Bold, Underline, Paint, Fpaint };
+enum class SelectionFormat { Bold, Underline, Paint, Fpaint, Italic, Reverse, StrikeThrough };
 std::string WrapLinePart(SelectionFormat format, std::string_view before, std::string_view part,
                          ColorValue foreground, ColorValue background);

@@ -10,6 +10,7 @@
 #include "files/FileTypeChooser.h"
 #include "platform/TextFile.h"
 #include "settings/SetupDialog.h"
+#include "tests/support/FreshProgram.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestText.h"
@@ -50,21 +51,6 @@ int ExitCodeOf(const std::function<void()>& action) {
 std::string PreviewRow(const TForm1& form, int row) {
     return Trimmed(form.ColorConsole1->RowText(row));
 }
-
-// Each program starts from the preferences of a first start.
-struct FirstStart {
-    FirstStart() { QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear(); }
-};
-
-// A program of its own, for tests that need one per row.
-struct FreshProgram {
-    FirstStart firstStart;
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    ScriptedPrompt prompt;
-    Program program{messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
-    TForm1& form = program.Form1();
-};
 
 struct MainWindowTest : ::testing::Test, FreshProgram {};
 

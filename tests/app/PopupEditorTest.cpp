@@ -123,8 +123,9 @@ TEST(PopupEditor, TextDroppedFromAnotherProgramArrivesWhereItFalls) {
 
 namespace {
 
-QImage Rendered(const std::string& text, int caret = 0) {
+QImage Rendered(const std::string& text, int caret = 0, bool modernCodes = false) {
     TestEditor editor;
+    editor.widget.SetModernCodes(modernCodes);
     editor.widget.setFont(fonts::Fixedsys());
     editor.widget.resize(240, 90);
     editor.widget.show();
@@ -177,6 +178,38 @@ TEST(PopupEditor, EachCodeShowsAsItsOwnBadgeOnAnyLine) {
         EXPECT_GT(fill.saturation() + std::abs(fill.value() - 255), 60) << int(code);
         EXPECT_TRUE(colours.emplace(badge.mostCommon, code).second)
             << int(code) << " looks like " << int(colours[badge.mostCommon]);
+    }
+}
+
+// Under the Modern rules every code has a badge of a colour of its own, and the digits of a colour
+// code or the hex digits of a hex colour lie on a band that ends where the code ends.
+TEST(PopupEditor, ModernCodesShowAsBadgesAndColourCodesShowTheirExtent) {
+    const QImage plain = Rendered("x", 0, true);
+    std::map<QRgb, char> colours;
+    for (const char code :
+         {'\x02', '\x03', '\x04', '\x0F', '\x11', '\x16', '\x1D', '\x1E', '\x1F'}) {
+        const Difference badge = Compare(plain, Rendered(std::string("x") + code, 0, true));
+        ASSERT_FALSE(badge.bounds.isEmpty()) << int(code);
+        EXPECT_TRUE(colours.emplace(badge.mostCommon, code).second)
+            << int(code) << " looks like " << int(colours[badge.mostCommon]);
+    }
+    const int advance = QFontMetrics(fonts::Fixedsys()).horizontalAdvance('x');
+    const struct {
+        const char* text;
+        int changedCells; // the band, and for a hex colour its badge too
+    } codes[] = {{"\x03"
+                  "52,1x",
+                  4},
+                 {"\x04"
+                  "00ff80,102030x",
+                  14},
+                 {"\x03"
+                  "x",
+                  0}};
+    for (const auto& c : codes) {
+        const Difference band = Compare(Rendered(c.text), Rendered(c.text, 0, true));
+        EXPECT_NEAR(band.bounds.width(), c.changedCells * advance, advance)
+            << c.text;
     }
 }
 

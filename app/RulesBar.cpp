@@ -1,0 +1,26 @@
+#include "app/RulesBar.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TRulesBar::TRulesBar(QWidget* parent)
+    : QStatusBar(parent) {
+    setObjectName(QStringLiteral("RulesBar1"));
+    setSizeGripEnabled(false);
+    Message = new QLabel(
+        QStringLiteral("This popup holds codes or colours that only the Modern rules show."), this);
+    SwitchButton = new QPushButton(QStringLiteral("Show with &Modern rules"), this);
+    SwitchButton->setToolTip(
+        QStringLiteral("Switch the preview to the Modern rules and show again"));
+    DismissButton = new QPushButton(QStringLiteral("Dismiss"), this);
+    DismissButton->setToolTip(QStringLiteral("Keep the Classic rules and hide this bar"));
+    addWidget(Message, 1);
+    addPermanentWidget(SwitchButton);
+    addPermanentWidget(DismissButton);
+    connect(SwitchButton, &QPushButton::clicked, this, [this] {
+        hide();
+        emit SwitchRequested();
+    });
+    connect(DismissButton, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}

@@ -1,0 +1,100 @@
+#include "preview/ModernScanner.h"
+#include "model/ModernPalette.h"
+#include "tests/support/CaretCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ModernStyle Colours(std::optional<ColorValue> fore, std::optional<ColorValue> back) {
+    ModernStyle style;
+    style.fore = fore;
+    style.back = back;
+    return style;
+}
+
+struct Corner {
+    const char* line;
+    std::vector<ModernRun> runs;
+};
+
+// The corners the conventions leave open, decided as most clients do.
+const Corner Corners[] = {
+    // A colour code that ends the line takes nothing of the next one and shows nothing.
+    {"a^C", {{"a", {}}}},
+    {"a^C4", {{"a", {}}}},
+    {"a^C4,", {{"a", {}}, {",", Colours(ModernIndexToColor(4), {})}}},
+    // ^C and ^D with no colour after them reset both colours; what follows is text.
+    {"^C4,5a^Cb", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(5))}, {"b", {}}}},
+    {"^C4,5a^C,6b", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(5))}, {",6b", {}}}},
+    {"^C4,5a^Db", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(5))}, {"b", {}}}},
+    {"^C4a^D12345Gb", {{"a", Colours(ModernIndexToColor(4), {})}, {"12345Gb", {}}}},
+    // A hex colour's comma belongs to it only before six more hex digits.
+    {"^D00ff00,12x", {{",12x", Colours(MakeColor(0, 255, 0), {})}}},
+    // A code without a background keeps the one before; 99 is the default, either side.
+    {"^C2,8a^C4b",
+     {{"a", Colours(ModernIndexToColor(2), ModernIndexToColor(8))},
+      {"b", Colours(ModernIndexToColor(4), ModernIndexToColor(8))}}},
+    {"^C4,2a^C99,99b", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(2))}, {"b", {}}}},
+    // A third digit is text.
+    {"^C123", {{"3", Colours(ModernIndexToColor(12), {})}}},
+    // Reset ends every style and colour at once.
+    {"^B^]^V^C5x^Oy",
+     {{"x",
+       [] {
+           ModernStyle s = Colours(ModernIndexToColor(5), {});
+           s.bold = s.italic = s.reverse = true;
+           return s;
+       }()},
+      {"y", {}}}},
+};
+
+} // namespace
+
+TEST(ModernScanner, CornersOfTheConventions) {
+    for (const Corner& corner : Corners)
+        EXPECT_EQ(ModernRuns(CaretCodes(corner.line)), corner.runs) << corner.line;
+}
+
+TEST(ModernScanner, CodeLengthCoversDigitsAndHexColours) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"^C", 1},
+        {"^C4", 2},
+        {"^C04,", 3},
+        {"^C04,1", 5},
+        {"^C04,123", 6},
+        {"^DA0B0C0", 7},
+        {"^DA0B0C0,0B0C0D", 14},
+        {"^DA0B0C", 1},
+        {"^V12", 1},
+        {"x", 0},
+        {"", 0},
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(ModernCodeLength(CaretCodes(text)), length) << text;
+}
+
+TEST(ModernScanner, TellsWhatOnlyModernRulesShow) {
+    const std::pair<const char*, bool> cases[] = {
+        {"^C4,1plain ^Bbold^_under", false},
+        {"^C15,15x", false},
+        {"^C16x", true},
+        {"^C4,99x", true},
+        {"^C4,x99", false},
+        {"^]italic", true},
+        {"^DFF0000red", true},
+        {"^Oreset", true},
+        {"^Qmono", true},
+    };
+    for (const auto& [line, modern] : cases)
+        EXPECT_EQ(HoldsModernOnly(CaretCodes(line)), modern) << line;
+}
+
+TEST(ModernScanner, PaletteMatchesPublishedExtendedColours) {
+    EXPECT_EQ(ModernIndexToColor(4), MircIndexToColor(4));
+    EXPECT_EQ(ModernIndexToColor(16), MakeColor(0x47, 0, 0));
+    EXPECT_EQ(ModernIndexToColor(52), MakeColor(0xff, 0, 0));
+    EXPECT_EQ(ModernIndexToColor(87), MakeColor(0xff, 0x94, 0xd3));
+    EXPECT_EQ(ModernIndexToColor(88), MakeColor(0, 0, 0));
+    EXPECT_EQ(ModernIndexToColor(98), MakeColor(0xff, 0xff, 0xff));
+}
