@@ -670,13 +670,16 @@ void PopupEditor::PaintCodeBands(QPainter& painter, const std::string& bytes, in
             std::string_view(bytes).substr(static_cast<std::size_t>(column), LongestCode)));
         if (length < 2)
             continue;
-        const QColor fill = BadgeFor(c, true)->fill;
-        const QRectF band = cell(column + 1, column + length);
-        QColor tint = fill;
-        tint.setAlpha(48);
-        painter.fillRect(band, tint);
-        painter.fillRect(QRectF(band.left(), band.bottom() - 2, band.width(), 2), fill);
+        PaintCodeBand(painter, c, cell(column + 1, column + length));
     }
+}
+
+void PopupEditor::PaintCodeBand(QPainter& painter, char code, const QRectF& band) {
+    const QColor fill = BadgeFor(code, true)->fill;
+    QColor tint = fill;
+    tint.setAlpha(48);
+    painter.fillRect(band, tint);
+    painter.fillRect(QRectF(band.left(), band.bottom() - 2, band.width(), 2), fill);
 }
 
 void PopupEditor::paintEvent(QPaintEvent*) {
@@ -792,8 +795,19 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
     };
     int cell = 0;
     std::size_t b = 0;
+    // The digits of the colour code last passed, which lie on its band; they are ASCII, one
+    // cell each.
+    std::size_t bandStart = 0;
+    std::size_t bandEnd = 0;
+    char bandCode = 0;
     while (b < bytes.size() && cell < lastCell) {
         const std::size_t start = b;
+        const auto first = static_cast<char>(bytes[start]);
+        if (modernCodes_ && (first == codes::Color || first == moderncodes::HexColor)) {
+            bandCode = first;
+            bandStart = start;
+            bandEnd = start + ModernCodeLength(bytes.substr(start, LongestCode));
+        }
         const utf8::Decoded d = utf8::DecodeAt(bytes, b);
         b += static_cast<std::size_t>(d.length);
         QString shown = QString::fromUcs4(&d.character, 1);
@@ -812,10 +826,12 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
         const QRectF box = cells(at, width);
         if (selected(start))
             painter.fillRect(box, colours.highlight());
+        if (bandStart < start && start < bandEnd)
+            PaintCodeBand(painter, bandCode, box);
         const QColor pen =
             selected(start) ? colours.highlightedText().color() : colours.text().color();
         const auto byte = static_cast<unsigned char>(bytes[start]);
-        if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte))) {
+        if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte), modernCodes_)) {
             painter.fillRect(box.adjusted(0, 1, 0, -1), badge->fill);
             painter.setPen(Qt::white);
             painter.setFont(badgeFont);

@@ -129,6 +129,7 @@ private:
     void ShareSelection();
 
     int VisibleRows() const;
+    static void PaintCodeBand(QPainter& painter, char code, const QRectF& band);
     void PaintCodeBands(QPainter& painter, const std::string& bytes, int first, int last,
                         const std::function<QRectF(int, int)>& cell) const;
     qreal ColumnX(int column) const;
