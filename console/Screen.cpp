@@ -150,3 +150,25 @@ void TScreen::Clear() {
     FillCells(0, 0, cols_ * rows_, ' ');
     cursorCol_ = cursorRow_ = 0;
 }
+
+void TScreen::SetCursor(int col, int row) {
+    cursorCol_ = std::clamp(col, 0, cols_ - 1);
+    cursorRow_ = std::clamp(row, 0, rows_ - 1);
+}
+
+void TScreen::MoveRows(int from, int to, int count) {
+    const TRowMove move(from, to, count);
+    const auto cols = static_cast<std::size_t>(cols_);
+    move.InOrder([&](int i) { std::copy_n(RowData(0, from + i), cols, &CellAt(0, to + i)); });
+    for (int row = move.LeftFrom; row < move.LeftTo; ++row)
+        std::fill_n(&CellAt(0, row), cols, ' ');
+}
+
+TRowMove::TRowMove(int from, int to, int count)
+    : From(from)
+    , To(to)
+    , Count(count)
+    , CoveredFrom(to > from ? std::max(to, from + count) : to)
+    , CoveredTo(to > from ? to + count : std::min(from, to + count))
+    , LeftFrom(to > from ? from : std::max(from, to + count))
+    , LeftTo(to > from ? std::min(to, from + count) : from + count) {}
