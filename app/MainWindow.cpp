@@ -86,6 +86,44 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
         modified_ = true;
         UpdateTitle();
     });
+    BuildLivePreview();
+}
+
+namespace {
+const QString LivePreviewKey = QStringLiteral("preview/live");
+} // namespace
+
+// Off at the first start; then as the user left it.
+void TForm1::BuildLivePreview() {
+    live_ = std::make_unique<LivePreview>(*ColorConsole1, *preview_);
+    liveTimer_ = new QTimer(this);
+    liveTimer_->setSingleShot(true);
+    liveTimer_->setInterval(30);
+    connect(liveTimer_, &QTimer::timeout, this, &TForm1::RenderLive);
+    connect(Memo1, &PopupEditor::textChanged, this, [this] {
+        if (LivePreview1->isChecked() && !liveTimer_->isActive())
+            liveTimer_->start();
+    });
+    // Read back from the file as text; anything but "true" leaves it off.
+    LivePreview1->setChecked(Preferences().value(LivePreviewKey).toString() ==
+                             QLatin1String("true"));
+    if (LivePreview1->isChecked())
+        liveTimer_->start();
+    connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
+}
+
+void TForm1::LivePreview1Toggled(bool on) {
+    Preferences().setValue(LivePreviewKey, on);
+    liveTimer_->stop();
+    if (on)
+        RenderLive();
+}
+
+void TForm1::RenderLive() {
+    RunCommand(messages_, [this] {
+        FitConsoleToPane();
+        live_->Update(document_, state_.identity, state_.arrays.PopupLines, clock);
+    });
 }
 
 // The caret's place and how many bytes its line sends; a line longer than a channel receives
@@ -399,6 +437,9 @@ void TForm1::BuildMenu() {
 
     View1 = bar->addMenu(QStringLiteral("&Tools"));
     Show1 = View1->addAction(QStringLiteral("&Show"), this, &TForm1::Show1Click);
+    LivePreview1 = View1->addAction(QStringLiteral("&Live Preview"));
+    LivePreview1->setCheckable(true);
+    LivePreview1->setToolTip(QStringLiteral("Live preview: the preview follows as you type"));
     View1->addSeparator();
     Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
     Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
@@ -415,12 +456,25 @@ void TForm1::BuildMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     for (const MenuKey& key : MenuKeys())
         (this->*key.action)->setShortcuts(key.Keys());
-    const QList<QPair<QAction*, const char*>> actions = {
-        {New1, "New1"},     {Open1, "Open1"},     {Save1, "Save1"},   {SaveAs1, "SaveAs1"},
-        {Setup1, "Setup1"}, {Exit1, "Exit1"},     {Undo1, "Undo1"},   {Redo1, "Redo1"},
-        {Cut1, "Cut1"},     {Copy1, "Copy1"},     {Paste1, "Paste1"}, {SelectAll1, "SelectAll1"},
-        {Show1, "Show1"},   {Colour1, "Colour1"}, {Bold1, "Bold1"},   {Underline1, "Underline1"},
-        {Paint1, "Paint1"}, {About1, "About1"}};
+    const QList<QPair<QAction*, const char*>> actions = {{New1, "New1"},
+                                                         {Open1, "Open1"},
+                                                         {Save1, "Save1"},
+                                                         {SaveAs1, "SaveAs1"},
+                                                         {Setup1, "Setup1"},
+                                                         {Exit1, "Exit1"},
+                                                         {Undo1, "Undo1"},
+                                                         {Redo1, "Redo1"},
+                                                         {Cut1, "Cut1"},
+                                                         {Copy1, "Copy1"},
+                                                         {Paste1, "Paste1"},
+                                                         {SelectAll1, "SelectAll1"},
+                                                         {Show1, "Show1"},
+                                                         {LivePreview1, "LivePreview1"},
+                                                         {Colour1, "Colour1"},
+                                                         {Bold1, "Bold1"},
+                                                         {Underline1, "Underline1"},
+                                                         {Paint1, "Paint1"},
+                                                         {About1, "About1"}};
     for (const auto& [action, name] : actions)
         action->setObjectName(QString::fromLatin1(name));
 }
@@ -446,6 +500,7 @@ const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
         {&TForm1::Paste1, K::Paste, {}},
         {&TForm1::SelectAll1, K::SelectAll, {}},
         {&TForm1::Show1, K::UnknownKey, K(Qt::Key_F5)},
+        {&TForm1::LivePreview1, K::UnknownKey, K(Qt::Key_F6)},
         {&TForm1::Colour1, K::UnknownKey, K(Qt::CTRL | Qt::Key_K)},
         {&TForm1::Bold1, K::UnknownKey, K(Qt::CTRL | Qt::Key_B)},
         {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
@@ -546,6 +601,7 @@ void TForm1::Button4Click() {
                                      .arg(QString::fromStdString(LinesText(leftOut.count)),
                                           QString::fromStdString(WhyLeftOut(leftOut))));
     });
+    live_->Forget();
     window::Focus(*Memo1);
 }
 void TForm1::Show1Click() {

@@ -4,6 +4,7 @@
 #include "app/EditorDocument.h"
 #include "app/RecentFiles.h"
 #include "platform/UserMessages.h"
+#include "preview/LivePreview.h"
 #include "preview/PopupPreview.h"
 #include "tools/SelectionFormatting.h"
 
@@ -19,6 +20,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QLabel;
 class PopupEditor;
 class TColorConsole;
@@ -89,6 +91,7 @@ public:
     QAction* Paste1;
     QAction* SelectAll1;
     QAction* Show1;
+    QAction* LivePreview1;
     QAction* Colour1;
     QAction* Bold1;
     QAction* Underline1;
@@ -127,6 +130,7 @@ public slots:
     void Paint1Click();
     void About1Click();
     void ColorGrid1Change();
+    void LivePreview1Toggled(bool on);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -158,11 +162,16 @@ private:
     void StoreWindowState();
     void InsertCode(const std::string& code);
     bool WrapSelection(SelectionFormat format);
+    void BuildLivePreview();
+    void RenderLive();
 
     AppState& state_;
     UserMessages& messages_;
     EditorDocument document_;
     std::unique_ptr<PopupPreview> preview_;
+    std::unique_ptr<LivePreview> live_;
+    // Gathers a burst of keys into one live render.
+    QTimer* liveTimer_ = nullptr;
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
     bool modified_ = false;
