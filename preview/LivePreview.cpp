@@ -91,46 +91,71 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
         return lines[static_cast<std::size_t>(i)];
     };
     const auto shown = [this](int i) -> Shown& { return shown_[static_cast<std::size_t>(i)]; };
-    // The lines that changed lie between a common head and a common tail.
     int head = 0;
     while (head < count && head < before && shown(head).text == text(head))
         ++head;
-    int tail = 0;
-    while (tail < count - head && tail < before - head &&
-           shown(before - 1 - tail).text == text(count - 1 - tail))
-        ++tail;
     if (head == count && head == before)
         return true;
 
+    // After the change comes a block of lines shown already, `shift` lines further on: a key that
+    // splits or joins lines moves them by one, a paste by the change in the line count. A split
+    // in a popup of the most lines pushes its last line out, so the block may end before the
+    // popup does, and lines may follow it.
+    int blockFrom = count, blockTo = count, shift = 0;
+    for (const int candidate : {count - before, -1, 0, 1}) {
+        const int to = std::min(count, before + candidate);
+        int from = to;
+        while (from > head && from - 1 - candidate >= head &&
+               text(from - 1) == shown(from - 1 - candidate).text)
+            --from;
+        if (to - from > blockTo - blockFrom) {
+            blockFrom = from;
+            blockTo = to;
+            shift = candidate;
+        }
+    }
+
     const int end = EndRow();
     const int changedFrom = head < before ? shown(head).firstRow : end;
-    const int tailFrom = tail > 0 ? shown(before - tail).firstRow : end;
-    std::vector<Shown> changed;
-    int changedRows = 0;
-    for (int i = head; i < count - tail; ++i) {
-        const int rows = RowsOf(lines, i, nick);
-        changed.push_back({text(i), changedFrom + changedRows, rows});
-        changedRows += rows;
+    const bool block = blockTo > blockFrom;
+    const int oldBlockFrom = block ? shown(blockFrom - shift).firstRow : end;
+    const int oldBlockTo =
+        block ? shown(blockTo - 1 - shift).firstRow + shown(blockTo - 1 - shift).rows : end;
+    std::vector<Shown> next(shown_.begin(), shown_.begin() + head);
+    int row = changedFrom;
+    const auto measure = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const int rows = RowsOf(lines, i, nick);
+            next.push_back({text(i), row, rows});
+            row += rows;
+        }
+    };
+    measure(head, blockFrom);
+    const int rowsMoved = row - oldBlockFrom;
+    for (int i = blockFrom; i < blockTo; ++i) {
+        next.push_back(std::move(shown(i - shift)));
+        next.back().firstRow += rowsMoved;
     }
-    const int shift = changedFrom + changedRows - tailFrom;
-    if (end + shift >= console_.Rows())
+    row = oldBlockTo + rowsMoved;
+    const int afterFrom = row;
+    measure(blockTo, count);
+    if (row >= console_.Rows())
         return false;
 
-    // Rows below the popup are blank, and stay so: what the changed lines and the moved tail
+    // Rows below the popup are blank, and stay so: what the changed lines and the moved block
     // leave is blanked in the colours a line starts with.
     preview_.LineStart();
-    console_.ClearRows(changedFrom, tailFrom - changedFrom);
-    if (tail > 0)
-        console_.MoveRows(tailFrom, tailFrom + shift, end - tailFrom);
+    console_.ClearRows(changedFrom, oldBlockFrom - changedFrom);
+    console_.ClearRows(oldBlockTo, end - oldBlockTo);
+    if (block)
+        console_.MoveRows(oldBlockFrom, oldBlockFrom + rowsMoved, oldBlockTo - oldBlockFrom);
     console_.MoveCursor(0, changedFrom);
-    for (int i = head; i < count - tail; ++i)
+    for (int i = head; i < blockFrom; ++i)
         preview_.RenderLine(lines, i, nick);
-
-    for (int i = before - tail; i < before; ++i)
-        shown(i).firstRow += shift;
-    shown_.erase(shown_.begin() + head, shown_.begin() + (before - tail));
-    shown_.insert(shown_.begin() + head, std::make_move_iterator(changed.begin()),
-                  std::make_move_iterator(changed.end()));
+    console_.MoveCursor(0, afterFrom);
+    for (int i = blockTo; i < count; ++i)
+        preview_.RenderLine(lines, i, nick);
+    shown_ = std::move(next);
     console_.MoveCursor(0, EndRow());
     return true;
 }

@@ -64,8 +64,8 @@ struct LivePreviewTest : ::testing::Test {
     Identity identity = SampleIdentity();
     PreviewClock clock{[] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); },
                        QLocale(QLocale::English, QLocale::UnitedStates)};
-    PreviewConsole live{40};
-    PreviewConsole reference{40};
+    PreviewConsole live{110};
+    PreviewConsole reference{110};
     LivePreview updater{live.console, live.preview};
 };
 
@@ -101,6 +101,24 @@ TEST_F(LivePreviewTest, RendersOnlyWhatChangedAndEndsAsShowWould) {
         Type(step.text);
         EXPECT_EQ(live.written, step.written) << step.text;
     }
+}
+
+// A popup of the most lines loses its last line when one is split, and gets it back when they
+// are joined again; the lines in between only move.
+TEST_F(LivePreviewTest, SplittingAndJoiningInAPopupOfTheMostLines) {
+    const auto popup = [](const std::string& line50) {
+        std::string text;
+        for (int i = 0; i < 101; ++i)
+            text += (i == 50 ? line50 : "l" + std::to_string(i)) + "\r\n";
+        return text;
+    };
+    Type(popup("l50"));
+    Type(popup("l5\r\n0"));
+    EXPECT_EQ(live.written, "<Alpha> l5\r\n<Alpha> 0\r\n");
+    Type(popup("l50"));
+    EXPECT_EQ(live.written, "<Alpha> l50\r\n<Alpha> l100\r\n");
+    Type(popup("l50 " + Long));
+    EXPECT_EQ(live.written, "<Alpha> l50 " + Long + "\r\n");
 }
 
 // A new "$1" nick changes the lines that hold it; a new own nick, every line.
