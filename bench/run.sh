@@ -26,9 +26,10 @@ END {
         printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
     if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
         printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
-    split("0:key typed 1:line break", live, " ")
+    split("0:key_typed 1:line_break", live, " ")
     for (k = 1; k in live; k++) {
         split(live[k], part, ":")
+        gsub(/_/, " ", part[2])
         if (ns("LiveKeystroke/" part[1]) > 0 && ns("PreviewShow") > 0)
             printf "| live preview, one %s / Show, largest popup | %.3f |\n", part[2], ns("LiveKeystroke/" part[1]) / ns("PreviewShow")
     }
