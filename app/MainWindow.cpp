@@ -438,8 +438,8 @@ void TForm1::BuildMenu() {
     View1 = bar->addMenu(QStringLiteral("&Tools"));
     Show1 = View1->addAction(QStringLiteral("&Show"), this, &TForm1::Show1Click);
     LivePreview1 = View1->addAction(QStringLiteral("&Live Preview"));
+    LivePreview1->setObjectName(QStringLiteral("LivePreview1"));
     LivePreview1->setCheckable(true);
-    LivePreview1->setToolTip(QStringLiteral("Live preview: the preview follows as you type"));
     View1->addSeparator();
     Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
     Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
@@ -456,25 +456,12 @@ void TForm1::BuildMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     for (const MenuKey& key : MenuKeys())
         (this->*key.action)->setShortcuts(key.Keys());
-    const QList<QPair<QAction*, const char*>> actions = {{New1, "New1"},
-                                                         {Open1, "Open1"},
-                                                         {Save1, "Save1"},
-                                                         {SaveAs1, "SaveAs1"},
-                                                         {Setup1, "Setup1"},
-                                                         {Exit1, "Exit1"},
-                                                         {Undo1, "Undo1"},
-                                                         {Redo1, "Redo1"},
-                                                         {Cut1, "Cut1"},
-                                                         {Copy1, "Copy1"},
-                                                         {Paste1, "Paste1"},
-                                                         {SelectAll1, "SelectAll1"},
-                                                         {Show1, "Show1"},
-                                                         {LivePreview1, "LivePreview1"},
-                                                         {Colour1, "Colour1"},
-                                                         {Bold1, "Bold1"},
-                                                         {Underline1, "Underline1"},
-                                                         {Paint1, "Paint1"},
-                                                         {About1, "About1"}};
+    const QList<QPair<QAction*, const char*>> actions = {
+        {New1, "New1"},     {Open1, "Open1"},     {Save1, "Save1"},   {SaveAs1, "SaveAs1"},
+        {Setup1, "Setup1"}, {Exit1, "Exit1"},     {Undo1, "Undo1"},   {Redo1, "Redo1"},
+        {Cut1, "Cut1"},     {Copy1, "Copy1"},     {Paste1, "Paste1"}, {SelectAll1, "SelectAll1"},
+        {Show1, "Show1"},   {Colour1, "Colour1"}, {Bold1, "Bold1"},   {Underline1, "Underline1"},
+        {Paint1, "Paint1"}, {About1, "About1"}};
     for (const auto& [action, name] : actions)
         action->setObjectName(QString::fromLatin1(name));
 }
