@@ -104,6 +104,48 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
         modified_ = true;
         UpdateTitle();
     });
+    BuildLivePreview();
+}
+
+namespace {
+const QString LivePreviewKey = QStringLiteral("preview/live");
+} // namespace
+
+// Off at the first start; then as the user left it.
+void TForm1::BuildLivePreview() {
+    live_ = std::make_unique<LivePreview>(*ColorConsole1, *preview_);
+    liveTimer_ = new QTimer(this);
+    liveTimer_->setSingleShot(true);
+    liveTimer_->setInterval(30);
+    connect(liveTimer_, &QTimer::timeout, this, &TForm1::RenderLive);
+    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::FollowLive);
+    connect(Memo1, &PopupEditor::encodingChanged, this, &TForm1::FollowLive);
+    // Read back from the file as text; anything but "true" leaves it off.
+    LivePreview1->setChecked(Preferences().value(LivePreviewKey).toString() ==
+                             QLatin1String("true"));
+    if (LivePreview1->isChecked())
+        liveTimer_->start();
+    connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
+}
+
+// A burst of changes costs one render.
+void TForm1::FollowLive() {
+    if (LivePreview1->isChecked() && !liveTimer_->isActive())
+        liveTimer_->start();
+}
+
+void TForm1::LivePreview1Toggled(bool on) {
+    Preferences().setValue(LivePreviewKey, on);
+    liveTimer_->stop();
+    if (on)
+        RenderLive();
+}
+
+void TForm1::RenderLive() {
+    RunCommand(messages_, [this] {
+        FitConsoleToPane();
+        live_->Update(document_, state_.identity, state_.arrays.PopupLines, clock);
+    });
 }
 
 // The caret's place and how many bytes its line sends; a line longer than a channel receives
@@ -419,6 +461,9 @@ void TForm1::BuildMenu() {
 
     View1 = bar->addMenu(QStringLiteral("&Tools"));
     Show1 = View1->addAction(QStringLiteral("&Show"), this, &TForm1::Show1Click);
+    LivePreview1 = View1->addAction(QStringLiteral("&Live Preview"));
+    LivePreview1->setObjectName(QStringLiteral("LivePreview1"));
+    LivePreview1->setCheckable(true);
     View1->addSeparator();
     Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
     Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
@@ -467,6 +512,7 @@ const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
         {&TForm1::Paste1, K::Paste, {}},
         {&TForm1::SelectAll1, K::SelectAll, {}},
         {&TForm1::Show1, K::UnknownKey, K(Qt::Key_F5)},
+        {&TForm1::LivePreview1, K::UnknownKey, K(Qt::Key_F6)},
         {&TForm1::Colour1, K::UnknownKey, K(Qt::CTRL | Qt::Key_K)},
         {&TForm1::Bold1, K::UnknownKey, K(Qt::CTRL | Qt::Key_B)},
         {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
@@ -571,6 +617,7 @@ void TForm1::Button4Click() {
                                      .arg(QString::fromStdString(LinesText(leftOut.count)),
                                           QString::fromStdString(WhyLeftOut(leftOut))));
     });
+    live_->Forget();
     window::Focus(*Memo1);
 }
 void TForm1::Show1Click() {
@@ -721,6 +768,7 @@ void TForm1::SetRules(PreviewRules rules) {
     Memo1->SetModernCodes(modern);
     if (modern)
         RulesBar1->hide();
+    FollowLive();
     Preferences().setValue(RulesKey, modern ? QStringLiteral("modern") : QStringLiteral("classic"));
 }
 

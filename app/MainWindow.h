@@ -4,6 +4,7 @@
 #include "app/EditorDocument.h"
 #include "app/RecentFiles.h"
 #include "platform/UserMessages.h"
+#include "preview/LivePreview.h"
 #include "preview/PopupPreview.h"
 #include "tools/SelectionFormatting.h"
 
@@ -19,6 +20,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QLabel;
 class DocumentEncoding;
 class PopupEditor;
@@ -97,6 +99,7 @@ public:
     QAction* Paste1;
     QAction* SelectAll1;
     QAction* Show1;
+    QAction* LivePreview1;
     QAction* Colour1;
     QAction* Bold1;
     QAction* Underline1;
@@ -145,6 +148,7 @@ public slots:
     void Paint1Click();
     void About1Click();
     void ColorGrid1Change();
+    void LivePreview1Toggled(bool on);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -182,11 +186,17 @@ private:
     void InsertIndexColours(int foreground, int background, bool withBackground);
     // Offers the Modern rules when the popup shown holds what only they show.
     void OfferModernRules();
+    void BuildLivePreview();
+    void FollowLive();
+    void RenderLive();
 
     AppState& state_;
     UserMessages& messages_;
     EditorDocument document_;
     std::unique_ptr<PopupPreview> preview_;
+    std::unique_ptr<LivePreview> live_;
+    // Gathers a burst of keys into one live render.
+    QTimer* liveTimer_ = nullptr;
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
     bool modified_ = false;

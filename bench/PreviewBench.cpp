@@ -1,16 +1,18 @@
 // Show of the largest popup, from the click until the deferred repaint is done, against
 // libvterm taking in the same coloured text one call per byte, for the classic text and for a
 // UTF-8 document of block characters; the same under the Modern rules, with a code of each kind
-// every eight characters against the SGR sequences of the same attributes; and filling in a line
-// of nothing but placeholders, of 40, 400 and 4,000 KB, whose time must grow linearly with its
-// length.
+// every eight characters against the SGR sequences of the same attributes; one keystroke under
+// the live preview, against that Show; and filling in a line of nothing but placeholders, of 40,
+// 400 and 4,000 KB, whose time must grow linearly with its length.
 #include "app/MainWindow.h"
+#include "app/PopupEditor.h"
 #include "app/Program.h"
 #include "bench/BenchInput.h"
 #include "files/FilePrompt.h"
 #include "model/ModernPalette.h"
 #include "platform/UserMessages.h"
 #include "preview/LinePreparation.h"
+#include "preview/LivePreview.h"
 #include "tests/support/SampleIdentity.h"
 
 #include <QCoreApplication>
@@ -176,6 +178,49 @@ void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRul
     state.SetItemsProcessed(state.iterations() * characters);
 }
 
+// One key typed into the middle of line 50 and taken out again (0), or a line break put there and
+// taken out again (1, which moves the rows of the 50 lines after it), each followed by the live
+// preview's render until the deferred repaint is done. Per character of the popup, as Show.
+void LiveKeystroke(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    SilentMessages messages;
+    FileDialogs dialogs(nullptr);
+    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
+    TForm1& form = program.Form1();
+    AppState& app = program.State();
+    app.identity.TargetNick = "Bench";
+    app.identity.Nick = "<Alpha> ";
+    form.show();
+    form.Document().SetText(TheLargestPopup().editorText);
+    form.Button4->click();
+    QCoreApplication::processEvents();
+    PopupPreview preview(*form.ColorConsole1, textfile::Output());
+    LivePreview live(*form.ColorConsole1, preview);
+    live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+    // The view on line 50, which is repainted with every key.
+    form.ColorConsole1->ScrollTo(0, form.ColorConsole1->Rows() / 2);
+    QCoreApplication::processEvents();
+
+    const std::string_view key = state.range(0) == 0 ? "x" : "\r\n";
+    const TextPosition at{50, 2000};
+    bool typed = false;
+    for (auto _ : state) {
+        // The editor's own work for the key, its repaint included, is not the preview's.
+        state.PauseTiming();
+        const TextPosition end =
+            typed ? form.Memo1->Text().PositionOf(form.Memo1->Text().OffsetOf(at) +
+                                                  static_cast<long long>(key.size()))
+                  : at;
+        form.Memo1->Replace(at, end, typed ? std::string_view() : key);
+        typed = !typed;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
+}
+
 void PreviewShowModern(benchmark::State& state) {
     ShowOnce(state, TheLargestModernPopup().editorText, PreviewRules::Modern,
              TextEncoding::Windows1252, TheLargestModernPopup().textCharacters);
@@ -241,6 +286,7 @@ void FillPlaceholderLine(benchmark::State& state) {
 
 BENCHMARK(FillPlaceholderLine)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShowUtf8Blocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteUtf8Blocks)->Unit(benchmark::kMillisecond);

@@ -30,6 +30,13 @@ END {
         printf "| Show / libvterm per byte, UTF-8 blocks | %.2f |\n", ns("PreviewShowUtf8Blocks") / ns("LibvtermPerByteUtf8Blocks")
     if (ns("PreviewShowModern") > 0 && ns("LibvtermPerByteModernText") > 0)
         printf "| Show under the Modern rules / libvterm per byte, same attributes | %.2f |\n", ns("PreviewShowModern") / ns("LibvtermPerByteModernText")
+    split("0:key_typed 1:line_break", live, " ")
+    for (k = 1; k in live; k++) {
+        split(live[k], part, ":")
+        gsub(/_/, " ", part[2])
+        if (ns("LiveKeystroke/" part[1]) > 0 && ns("PreviewShow") > 0)
+            printf "| live preview, one %s / Show, largest popup | %.3f |\n", part[2], ns("LiveKeystroke/" part[1]) / ns("PreviewShow")
+    }
     split("EditorPaint EditorTyping Show", editor, " ")
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)

@@ -66,3 +66,28 @@ void TColorScreen::ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int 
         n -= length;
     }
 }
+
+void TColorScreen::MoveRows(int from, int to, int count) {
+    // The rows the block covers lose their cells; the rows it leaves take the pen, which is
+    // counted first, so that it never drops out of the table on the way.
+    const TRowMove move(from, to, count);
+    const int pen = attrs_.Intern(pen_);
+    if (move.LeftTo > move.LeftFrom)
+        attrs_.ChangeRefs(pen, (move.LeftTo - move.LeftFrom) * Cols());
+    for (int row = move.CoveredFrom; row < move.CoveredTo; ++row) {
+        const std::int32_t* entries = AttrRowData(0, row);
+        for (int col = 0; col < Cols();) {
+            int length = 1;
+            while (col + length < Cols() && entries[col + length] == entries[col])
+                ++length;
+            attrs_.ChangeRefs(entries[col], -length);
+            col += length;
+        }
+    }
+    const auto cols = static_cast<std::size_t>(Cols());
+    move.InOrder(
+        [&](int i) { std::copy_n(AttrRowData(0, from + i), cols, &AttrCellAt(0, to + i)); });
+    for (int row = move.LeftFrom; row < move.LeftTo; ++row)
+        std::fill_n(&AttrCellAt(0, row), cols, pen);
+    TScreen::MoveRows(from, to, count);
+}

@@ -23,6 +23,7 @@ public:
 
     void PutChars(int col, int row, int count, const char32_t* chars) override;
     void FillCells(int col, int row, int count, char32_t c) override;
+    void MoveRows(int from, int to, int count) override;
 
 protected:
     void ResizeBuffer() override;

@@ -248,6 +248,29 @@ void TConsole::Reset() {
     RecalcFont();
 }
 
+void TConsole::MoveCursor(int col, int row) {
+    screen_->SetCursor(col, row);
+}
+
+void TConsole::MoveRows(int from, int to, int count) {
+    if (from < 0 || to < 0 || from == to)
+        return;
+    count = std::min({count, Rows() - from, Rows() - to});
+    if (count <= 0)
+        return;
+    screen_->MoveRows(from, to, count);
+    InvalidateRows(std::min(from, to), std::max(from, to) + count);
+}
+
+void TConsole::ClearRows(int from, int count) {
+    from = std::max(from, 0);
+    count = std::min(count, Rows() - from);
+    if (count <= 0)
+        return;
+    screen_->FillCells(0, from, count * Cols(), ' ');
+    InvalidateRows(from, from + count);
+}
+
 void TConsole::RecalcFont() {
     cellWidth_ = cellHeight_ = baseline_ = overhang_ = 0;
     appliedFont_.SetHeight(0);
@@ -539,6 +562,19 @@ void TConsole::InvalidateCells(int row, int from, int to) {
     // collected in grid cells and handed over together when the event loop next runs.
     if (damage_.Add(row, from, to))
         RequestSync();
+}
+
+void TConsole::InvalidateRows(int from, int to) {
+    if (!HasWindow() || to <= from)
+        return;
+    if (!options_.Has(coLazyWrite)) {
+        viewport()->update(QRect(-viewCol_ * cellWidth_, (from - viewRow_) * cellHeight_,
+                                 Cols() * cellWidth_ + overhang_, (to - from) * cellHeight_));
+        return;
+    }
+    if (damage_.Add(from, 0, Cols()))
+        RequestSync();
+    damage_.Add(to - 1, 0, Cols());
 }
 
 // ---- caret

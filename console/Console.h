@@ -77,6 +77,13 @@ public:
     void Clear();
     void Reset();
     void RecalcFont();
+    // Puts the cursor at a cell of the grid: the next write goes there.
+    void MoveCursor(int col, int row);
+    // Rows [from, from + count) move to start at row `to`, as far as both places lie in the grid;
+    // the rows they leave come back blank in the font's colours.
+    void MoveRows(int from, int to, int count);
+    // Blanks rows [from, from + count) in the font's colours.
+    void ClearRows(int from, int count);
 
     // Text device.
     virtual void AttachDevice(TextRec& file);
@@ -156,6 +163,8 @@ private:
     void Bell() override;
 
     void InvalidateCells(int row, int from, int to);
+    // Rows [from, to), their whole width.
+    void InvalidateRows(int from, int to);
     // Closes the standard files this console owns, while its screen still takes the buffered
     // text that closing writes.
     void ReleaseStandardFiles();

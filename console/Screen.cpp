@@ -294,3 +294,42 @@ void TScreen::Clear() {
     FillCells(0, 0, cols_ * rows_, U' ');
     cursorCol_ = cursorRow_ = 0;
 }
+
+void TScreen::SetCursor(int col, int row) {
+    cursorCol_ = std::clamp(col, 0, cols_ - 1);
+    cursorRow_ = std::clamp(row, 0, rows_ - 1);
+}
+
+void TScreen::MoveRows(int from, int to, int count) {
+    const TRowMove move(from, to, count);
+    const auto cols = static_cast<std::size_t>(cols_);
+    move.InOrder([&](int i) {
+        std::copy_n(RowData(0, from + i), cols, &charGrid_[CellIndex(0, to + i)]);
+    });
+    for (int row = move.LeftFrom; row < move.LeftTo; ++row)
+        std::fill_n(&charGrid_[CellIndex(0, row)], cols, U' ');
+    if (marks_.empty())
+        return;
+    // Marks go with their cells: those of the moved rows to the same cells of their new rows;
+    // the rows covered and the rows left have none.
+    std::unordered_map<int, std::u32string> moved;
+    for (int i = 0; i < count; ++i) {
+        for (int col = 0; col < cols_; ++col) {
+            const auto found = marks_.find(CellIndex(col, from + i));
+            if (found != marks_.end())
+                moved.emplace(CellIndex(col, to + i), std::move(found->second));
+        }
+    }
+    DropMarks(0, from, cols_ * count);
+    DropMarks(0, to, cols_ * count);
+    marks_.merge(moved);
+}
+
+TRowMove::TRowMove(int from, int to, int count)
+    : From(from)
+    , To(to)
+    , Count(count)
+    , CoveredFrom(to > from ? std::max(to, from + count) : to)
+    , CoveredTo(to > from ? to + count : std::min(from, to + count))
+    , LeftFrom(to > from ? from : std::max(from, to + count))
+    , LeftTo(to > from ? std::min(to, from + count) : from + count) {}

@@ -9,6 +9,28 @@
 #include <unordered_map>
 #include <vector>
 
+// A block of rows [From, From + Count) moving to start at row To: the rows it covers without
+// coming from them, and the rows it leaves without covering them.
+struct TRowMove {
+    TRowMove(int from, int to, int count);
+
+    // Calls move(i) for each row i of the block, the far end first, so that no row is
+    // overwritten before it has moved.
+    template <typename Move> void InOrder(Move move) const {
+        if (To > From) {
+            for (int i = Count - 1; i >= 0; --i)
+                move(i);
+        } else {
+            for (int i = 0; i < Count; ++i)
+                move(i);
+        }
+    }
+
+    int From, To, Count;
+    int CoveredFrom, CoveredTo;
+    int LeftFrom, LeftTo;
+};
+
 // What a screen tells whoever shows it. Both come in grid rows as they are at the moment of
 // the call.
 class TScreenHost {
@@ -82,6 +104,11 @@ public:
     void WriteText(const char* buffer, std::uint32_t count);
     // Blanks every cell and brings the cursor home; the ring stays where it is.
     void Clear();
+    // What is written next goes to this cell.
+    void SetCursor(int col, int row);
+    // Rows [from, from + count) move to start at row `to`, inside the grid; the rows they leave
+    // and do not cover come back blank.
+    virtual void MoveRows(int from, int to, int count);
 
     virtual void PutChars(int col, int row, int count, const char32_t* chars);
     // Runs on to the next rows past the last column.

@@ -127,17 +127,22 @@ std::string FillPlaceholders(std::string line, const Identity& identity,
     return line;
 }
 
+std::string PreparePopupLine(std::string line, const Identity& identity,
+                             const PreviewClock& clock) {
+    if (line.size() > LongestPreviewedLine)
+        line.resize(LongestPreviewedLine);
+    if (EndsWithPlaceholderAndSpace(line))
+        line.pop_back();
+    return FillPlaceholders(std::move(line), identity, clock);
+}
+
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
                                const PreviewClock& clock, PopupLineArray& lines) {
     for (int i = 0; i < PopupLineCapacity; ++i) {
         std::string line = editor.GetLine(i);
-        if (line.size() > LongestPreviewedLine)
-            line.resize(LongestPreviewedLine);
         if (i > 0 && line.empty())
             break;
-        if (EndsWithPlaceholderAndSpace(line))
-            line.pop_back();
-        lines[static_cast<std::size_t>(i)] = FillPlaceholders(std::move(line), identity, clock);
+        lines[static_cast<std::size_t>(i)] = PreparePopupLine(std::move(line), identity, clock);
     }
     return LinesAfterPopup(editor);
 }

@@ -32,25 +32,17 @@ void ApplyStyle(TFixedFont& font, const ModernStyle& style, bool monochrome) {
 
 } // namespace
 
-void RenderModern(TColorConsole& console, TextRec& output, const PopupLineArray& lines,
-                  const std::string& nick, bool monochrome) {
+bool RenderModernLine(TColorConsole& console, TextRec& output, const PopupLineArray& lines,
+                      int index, const std::string& nick, bool monochrome) {
     TFixedFont& font = console.Font();
-    const auto lineStart = [&] { ApplyStyle(font, {}, false); };
-    const auto renderLine = [&](const std::string& line) {
-        ScanModernLine(line, [&](std::string_view text, const ModernStyle& style) {
-            ApplyStyle(font, style, monochrome);
-            Emit(output, text);
-        });
-    };
     Emit(output, nick);
-    renderLine(lines[0]);
-    // As in the classic preview, the first empty line after line 0 ends the popup.
-    for (std::size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
-        Emit(output, "\r\n");
-        lineStart();
-        Emit(output, nick);
-        renderLine(lines[i]);
-    }
+    ScanModernLine(lines[static_cast<std::size_t>(index)],
+                   [&](std::string_view text, const ModernStyle& style) {
+                       ApplyStyle(font, style, monochrome);
+                       Emit(output, text);
+                   });
     Emit(output, "\r\n");
-    lineStart();
+    ApplyStyle(font, {}, false);
+    const auto next = static_cast<std::size_t>(index) + 1;
+    return next < lines.size() && !lines[next].empty();
 }

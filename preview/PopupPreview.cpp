@@ -23,24 +23,25 @@ PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
 
 LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
                                 PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
+    for (std::string& line : lines)
+        line.clear();
+    StartOver(monochrome, editor.Encoding());
+    const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
+    Render(lines, identity.Nick);
+    return leftOut;
+}
+
+void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
     monochrome_ = monochrome;
     boldOn_ = underlineOn_ = false;
     ApplyStyle();
-    for (std::string& line : lines)
-        line.clear();
     console_.Reset();
-    console_.SetEncoding(editor.Encoding());
+    console_.SetEncoding(encoding);
     console_.Font().SetName(QStringLiteral("fixedsys"));
     console_.Font().SetBkColor(White);
     console_.Font().SetColor(Black);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
-    const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
-    if (rules_ == PreviewRules::Modern)
-        RenderModern(console_, output_, lines, identity.Nick, monochrome_);
-    else
-        Render(lines, identity.Nick);
-    return leftOut;
 }
 
 void PopupPreview::Emit(std::string_view text) {
@@ -71,7 +72,14 @@ void PopupPreview::LineStart() {
 }
 
 void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) {
-    state_.Line = 0;
+    for (int line = 0; RenderLine(lines, line, nick); ++line) {
+    }
+}
+
+bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std::string& nick) {
+    if (rules_ == PreviewRules::Modern)
+        return RenderModernLine(console_, output_, lines, index, nick, monochrome_);
+    state_.Line = index;
     state_.Column = 1;
     state_.AtEnd = state_.LineStarted = false;
     CodeScanner scanner(lines, state_, [this] { Emit("\r\n"); });
@@ -85,12 +93,10 @@ void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) 
             state_.Current = scanner.ReadPopupChar();
         codeLeftInCurrent = false;
         if (state_.LineStarted) {
+            // The reader has stepped past this line and written its line break.
             LineStart();
-            if (!state_.AtEnd)
-                Emit(nick);
+            return !state_.AtEnd;
         }
-        if (state_.AtEnd)
-            return;
         switch (state_.Current) {
         case codes::Color:
             scanner.ParseColorCode();
@@ -112,7 +118,5 @@ void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) 
             Emit(std::string_view(&state_.Current, 1));
             break;
         }
-        if (state_.AtEnd)
-            return;
     }
 }

@@ -27,11 +27,19 @@ public:
     void SetRules(PreviewRules rules) { rules_ = rules; }
     PreviewRules Rules() const { return rules_; }
 
+    // A blank console in the colours, style and face that a preview starts with, reading the
+    // text in the document's encoding.
+    void StartOver(bool monochrome, TextEncoding encoding);
+    // Sets the colours and style that every line starts with.
+    void LineStart();
+    // Renders line `index` of the prepared lines at the cursor, from its nick prefix to its line
+    // break, in the colours and style the console holds; false when the popup ends after it.
+    bool RenderLine(const PopupLineArray& lines, int index, const std::string& nick);
+
 private:
     void Render(const PopupLineArray& lines, const std::string& nick);
     void SetConsoleColors(ColorValue fore, ColorValue back);
     void ApplyStyle();
-    void LineStart();
     void Emit(std::string_view text);
 
     TColorConsole& console_;

@@ -17,6 +17,8 @@ struct Identity {
 
     // The name inside the bracketed Nick.
     std::string BareNick() const;
+
+    bool operator==(const Identity&) const = default;
 };
 
 // Cuts the value to the width, or centres it with the odd space in front.

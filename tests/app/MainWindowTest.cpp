@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -868,4 +869,125 @@ TEST_F(MainWindowTest, LineStatusGivesThePlaceAndWarnsOfLinesIrcCuts) {
         EXPECT_EQ(form.Memo1->LineMarked(1), c.cut) << "the margin mark";
         EXPECT_FALSE(form.Memo1->LineMarked(0));
     }
+}
+
+// Off at the first start, on F6, remembered; while on, a burst of keys costs one render of the
+// line that changed, and the view stays where the user scrolled it.
+TEST_F(MainWindowTest, LivePreviewFollowsTypingAndKeepsTheView) {
+    EXPECT_FALSE(form.LivePreview1->isChecked());
+    EXPECT_TRUE(form.LivePreview1->isCheckable());
+    EXPECT_EQ(form.LivePreview1->shortcut(), QKeySequence("F6"));
+    EXPECT_TRUE(form.View1->actions().contains(form.LivePreview1));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    form.Document().SetText(text);
+    form.Button4->click();
+    QCoreApplication::processEvents();
+    TColorConsole& console = *form.ColorConsole1;
+    console.ScrollTo(0, 3);
+    std::string written;
+    console.ProcessControlCodes = [&](TConsole& c, const char* bytes, std::uint32_t n) {
+        written.append(bytes, n);
+        c.WriteText(bytes, n);
+    };
+
+    form.LivePreview1->trigger();
+    EXPECT_EQ(QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"))
+                  .value(QStringLiteral("preview/live"))
+                  .toBool(),
+              true);
+    written.clear();
+    form.Document().SetCaret(0);
+    QTest::keyClicks(form.Memo1, "abc");
+    EXPECT_EQ(written, "") << "nothing before the burst is over";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !written.empty(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_EQ(written, "<XXXXXX> abcline 0\r\n");
+    EXPECT_EQ(PreviewRow(form, 0), "<XXXXXX> abcline 0");
+    EXPECT_EQ(console.ViewRow(), 3);
+
+    form.LivePreview1->trigger();
+    written.clear();
+    QTest::keyClicks(form.Memo1, "d");
+    QTest::qWait(100);
+    EXPECT_EQ(written, "");
+}
+
+// The next start finds live preview as it was left; a value it cannot read leaves it off.
+TEST(LivePreviewSetting, ComesBackAtTheNextStart) {
+    const struct {
+        QVariant stored;
+        bool on;
+    } cases[] = {{true, true}, {false, false}, {QStringLiteral("garbage"), false}, {{}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        QSettings prefs(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
+        prefs.clear();
+        if (c.stored.isValid())
+            prefs.setValue(QStringLiteral("preview/live"), c.stored);
+        prefs.sync();
+        QTemporaryDir dir;
+        RecordingMessages messages;
+        ScriptedPrompt prompt;
+        Program program{messages, prompt,
+                        dir.filePath(QStringLiteral("Tintrow.set")).toStdString()};
+        EXPECT_EQ(program.Form1().LivePreview1->isChecked(), c.on);
+    }
+    QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear();
+}
+
+// Dropped on the window or on the editor, a file opens by Open's rules, after the question
+// about unsaved changes; a drag that carries no local file is refused.
+TEST(MainWindowDrop, ADroppedFileOpensAsOpenWould) {
+    using A = UserMessages::SaveAnswer;
+    const auto drop = [](QWidget* target, const QUrl& url) {
+        QMimeData data;
+        data.setUrls({url});
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        QTest::qWait(20);
+        return dropped.isAccepted();
+    };
+    const struct {
+        bool onEditor;
+        A answer;
+        bool opens;
+    } cases[] = {{false, A::Cancel, false}, {false, A::Discard, true}, {true, A::Discard, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.onEditor ? "editor" : "window") + " answered " +
+                     std::to_string(int(c.answer)));
+        FreshProgram f;
+        const QString art = f.dir.filePath(QStringLiteral("art.col"));
+        std::ofstream(art.toStdString(), std::ios::binary) << "colour art";
+        QStringList asked;
+        f.form.AskUnsaved = [&](const QString& question) {
+            asked << question;
+            return c.answer;
+        };
+        f.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+        QTest::keyClicks(f.form.Memo1, "work");
+        QWidget* target = c.onEditor ? f.form.Memo1->viewport() : static_cast<QWidget*>(&f.form);
+        EXPECT_TRUE(drop(target, QUrl::fromLocalFile(art)));
+        EXPECT_EQ(asked, QStringList({"Save the changes to the popup?"}));
+        EXPECT_EQ(f.form.Document().GetText(), c.opens ? "colour art" : "work");
+        EXPECT_EQ(f.form.windowTitle().toStdString(),
+                  c.opens ? "art.col - Tintrow v.1.02" : "*Untitled - Tintrow v.1.02");
+    }
+    FreshProgram f;
+    f.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    EXPECT_FALSE(drop(&f.form, QUrl(QStringLiteral("https://example.org/art.col"))));
+    // A name Open cannot place goes to the file-type chooser.
+    EXPECT_TRUE(drop(&f.form, QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.txt")))));
+    EXPECT_TRUE(f.program.filtype().isVisible());
+    EXPECT_TRUE(f.messages.errors.isEmpty());
 }

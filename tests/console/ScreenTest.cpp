@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -221,4 +222,55 @@ TEST(Screen, OptionSetsAreStoredAsTheirBytes) {
               TConsoleOptions({coAutoTracking, coCheckBreak, coLazyWrite, coFixedPitchOnly}));
     EXPECT_EQ(DefaultConsoleOptions.Bits(), 149);
     EXPECT_EQ(PreviewConsoleOptions.Bits(), 85);
+}
+
+// Rows "a" to "f" (the odd ones red on white) on a 2 x 6 screen whose ring has turned, so that
+// moves cross the ring's seam; the rows left behind take the pen ('b'), and every attribute
+// stays counted by exactly the cells that use it.
+TEST(Screen, MovingRowsKeepsCellsAndCounts) {
+    struct Move {
+        int from, to, count;
+        std::string rows;
+        std::string attrs;
+    };
+    const std::vector<Move> moves = {
+        {1, 3, 2, "a  bcf", "dbbrdr"}, // down, overlapping: b c land on d e
+        {3, 1, 3, "adef  ", "drdrbb"}, // up, overlapping: d e f close the gap
+        {0, 4, 1, " bcdaf", "brdrdr"}, // down, apart
+        {5, 0, 1, "fbcde ", "rrdrdb"}, // up, apart
+        {2, 2, 3, "abcdef", "drdrdr"}, // nowhere
+    };
+    for (const Move& m : moves) {
+        TFixedFont pen;
+        TColorScreen screen(pen);
+        screen.SetCols(2);
+        screen.SetRows(6);
+        for (const char* line : {"x\r\n", "y\r\n", "z\r\n"})
+            screen.WriteText(line, 3);
+        screen.Clear();
+        for (char c = 'a'; c <= 'f'; ++c) {
+            TakePen(pen, Pen((c - 'a') % 2 == 0 ? 'd' : 'r'));
+            screen.SetCursor(0, c - 'a');
+            screen.WriteText(&c, 1);
+        }
+        TakePen(pen, Pen('b'));
+        screen.MoveRows(m.from, m.to, m.count);
+
+        std::string rows, attrs;
+        for (int r = 0; r < screen.Rows(); ++r) {
+            rows += screen.CellAt(0, r);
+            attrs += AttrRow(screen, r, Pens)[0];
+        }
+        const std::string name = std::to_string(m.from) + "->" + std::to_string(m.to);
+        EXPECT_EQ(rows, m.rows) << name;
+        EXPECT_EQ(attrs, m.attrs) << name;
+        std::map<int, int> used;
+        for (int r = 0; r < screen.Rows(); ++r)
+            for (int c = 0; c < screen.Cols(); ++c)
+                ++used[screen.AttrCellAt(c, r)];
+        for (int slot = 0; slot < screen.Attrs().SlotCount(); ++slot) {
+            const TAttr* attr = screen.Attrs().GetAttr(slot);
+            EXPECT_EQ(attr ? attr->RefCount : 0, used[slot]) << name << " slot " << slot;
+        }
+    }
 }

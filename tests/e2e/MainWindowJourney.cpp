@@ -123,3 +123,25 @@ TEST_F(MainWindowJourney, ALineIrcWouldCutIsMarked) {
     ASSERT_TRUE(XvfbHarness::WaitFor(redInCorner, std::chrono::seconds(10)));
     harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("long-line.png"));
 }
+
+// With live preview on (F6), the preview follows the typing without Show.
+TEST_F(MainWindowJourney, LivePreviewFollowsTheTyping) {
+    PickForeground(9);
+    FocusEditor();
+    harness.Key(QStringLiteral("F6"));
+    harness.Key(QStringLiteral("ctrl+k"));
+    harness.Type(QStringLiteral("typed live, no Show"));
+    const auto redInPreview = [&] {
+        const QImage shot = harness.Screenshot();
+        for (int x = 80; x < 300; ++x) {
+            for (int y = 186; y < 198; ++y) {
+                const QColor c = shot.pixelColor(At(x, y));
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(XvfbHarness::WaitFor(redInPreview, std::chrono::seconds(10)));
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("live-preview.png"));
+}

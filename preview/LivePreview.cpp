@@ -1,0 +1,182 @@
+#include "preview/LivePreview.h"
+
+#include <algorithm>
+
+LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
+    : console_(console)
+    , preview_(preview)
+    , asidePreview_(aside_, asideOutput_) {
+    // The aside console is never shown; only where its cursor ends counts.
+    aside_.SetOptions(TConsoleOptions{});
+    aside_.AttachDevice(asideOutput_);
+    textfile::OpenForOutput(asideOutput_);
+}
+
+void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
+                         PopupLineArray& lines, const PreviewClock& clock) {
+    // Other rules or another encoding give every cell another meaning.
+    const bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
+                            console_.Cols() != cols_ || console_.Rows() != rows_ ||
+                            preview_.Rules() != rules_ || editor.Encoding() != encoding_;
+    rules_ = preview_.Rules();
+    encoding_ = editor.Encoding();
+    asidePreview_.SetRules(rules_);
+    aside_.SetEncoding(encoding_);
+    const int count = Prepare(editor, identity, lines, clock, everything || identity != identity_);
+    identity_ = identity;
+    // The writes must not drag the view along to the cursor.
+    const TConsoleOptions options = console_.Options();
+    console_.SetOptions(options.Without(coAutoTracking));
+    try {
+        if (everything || !RenderChanged(lines, count, identity.Nick))
+            RenderAll(lines, count, identity.Nick);
+    } catch (...) {
+        valid_ = false;
+        console_.SetOptions(options);
+        throw;
+    }
+    console_.SetOptions(options);
+}
+
+int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
+                         PopupLineArray& lines, const PreviewClock& clock, bool everything) {
+    int prepared = 0;
+    for (; prepared < PopupLineCapacity; ++prepared) {
+        std::string text = editor.GetLine(prepared);
+        if (prepared > 0 && text.empty())
+            break;
+        const auto i = static_cast<std::size_t>(prepared);
+        const bool known = i < sources_.size();
+        if (!known)
+            sources_.emplace_back();
+        Source& source = sources_[i];
+        if (known && !everything && !source.readsClock && source.text == text)
+            continue;
+        bool readsClock = false;
+        const PreviewClock watched{[&] {
+                                       readsClock = true;
+                                       return clock.now();
+                                   },
+                                   clock.locale};
+        lines[i] = PreparePopupLine(text, identity, watched);
+        source = {std::move(text), readsClock};
+    }
+    sources_.resize(static_cast<std::size_t>(prepared));
+    for (auto i = static_cast<std::size_t>(prepared); i < lines.size(); ++i)
+        lines[i].clear();
+    // As in Show, the popup ends before the first line that comes out empty.
+    int count = 1;
+    while (count < prepared && !lines[static_cast<std::size_t>(count)].empty())
+        ++count;
+    return count;
+}
+
+void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::string& nick) {
+    const int viewCol = console_.ViewCol();
+    const int viewRow = console_.ViewRow();
+    const int ringTop = console_.RingTop();
+    preview_.StartOver(false, encoding_);
+    shown_.clear();
+    for (int i = 0; i < count; ++i) {
+        const int firstRow = console_.CursorRow();
+        preview_.RenderLine(lines, i, nick);
+        shown_.push_back(
+            {lines[static_cast<std::size_t>(i)], firstRow, console_.CursorRow() - firstRow});
+    }
+    console_.ScrollTo(viewCol, viewRow);
+    // A popup longer than the grid turned the ring, and the rows above no longer say where
+    // each line is.
+    valid_ = console_.RingTop() == ringTop;
+    cols_ = console_.Cols();
+    rows_ = console_.Rows();
+}
+
+bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const std::string& nick) {
+    const int before = static_cast<int>(shown_.size());
+    const auto text = [&lines](int i) -> const std::string& {
+        return lines[static_cast<std::size_t>(i)];
+    };
+    const auto shown = [this](int i) -> Shown& { return shown_[static_cast<std::size_t>(i)]; };
+    int head = 0;
+    while (head < count && head < before && shown(head).text == text(head))
+        ++head;
+    if (head == count && head == before)
+        return true;
+
+    // After the change comes a block of lines shown already, `shift` lines further on: a key that
+    // splits or joins lines moves them by one, a paste by the change in the line count. A split
+    // in a popup of the most lines pushes its last line out, so the block may end before the
+    // popup does, and lines may follow it.
+    int blockFrom = count, blockTo = count, shift = 0;
+    for (const int candidate : {count - before, -1, 0, 1}) {
+        const int to = std::min(count, before + candidate);
+        int from = to;
+        while (from > head && from - 1 - candidate >= head &&
+               text(from - 1) == shown(from - 1 - candidate).text)
+            --from;
+        if (to - from > blockTo - blockFrom) {
+            blockFrom = from;
+            blockTo = to;
+            shift = candidate;
+        }
+    }
+
+    const int end = EndRow();
+    const int changedFrom = head < before ? shown(head).firstRow : end;
+    const bool block = blockTo > blockFrom;
+    const int oldBlockFrom = block ? shown(blockFrom - shift).firstRow : end;
+    const int oldBlockTo =
+        block ? shown(blockTo - 1 - shift).firstRow + shown(blockTo - 1 - shift).rows : end;
+    std::vector<Shown> next(shown_.begin(), shown_.begin() + head);
+    int row = changedFrom;
+    const auto measure = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const int rows = RowsOf(lines, i, nick);
+            next.push_back({text(i), row, rows});
+            row += rows;
+        }
+    };
+    measure(head, blockFrom);
+    const int rowsMoved = row - oldBlockFrom;
+    for (int i = blockFrom; i < blockTo; ++i) {
+        next.push_back(std::move(shown(i - shift)));
+        next.back().firstRow += rowsMoved;
+    }
+    row = oldBlockTo + rowsMoved;
+    const int afterFrom = row;
+    measure(blockTo, count);
+    if (row >= console_.Rows())
+        return false;
+
+    // Rows below the popup are blank, and stay so: what the changed lines and the moved block
+    // leave is blanked in the colours a line starts with.
+    preview_.LineStart();
+    console_.ClearRows(changedFrom, oldBlockFrom - changedFrom);
+    console_.ClearRows(oldBlockTo, end - oldBlockTo);
+    if (block)
+        console_.MoveRows(oldBlockFrom, oldBlockFrom + rowsMoved, oldBlockTo - oldBlockFrom);
+    console_.MoveCursor(0, changedFrom);
+    for (int i = head; i < blockFrom; ++i)
+        preview_.RenderLine(lines, i, nick);
+    console_.MoveCursor(0, afterFrom);
+    for (int i = blockTo; i < count; ++i)
+        preview_.RenderLine(lines, i, nick);
+    shown_ = std::move(next);
+    console_.MoveCursor(0, EndRow());
+    return true;
+}
+
+int LivePreview::RowsOf(const PopupLineArray& lines, int index, const std::string& nick) {
+    const std::string& text = lines[static_cast<std::size_t>(index)];
+    aside_.SetCols(console_.Cols());
+    // Room for the line at one character a column, and for a row of its own per line feed.
+    const auto feeds = std::count(text.begin(), text.end(), '\n');
+    const auto room = (nick.size() + text.size() + 2) / static_cast<std::size_t>(aside_.Cols()) +
+                      static_cast<std::size_t>(feeds) + 2;
+    if (static_cast<std::size_t>(aside_.Rows()) < room)
+        aside_.SetRows(static_cast<int>(room));
+    aside_.MoveCursor(0, 0);
+    asidePreview_.LineStart();
+    asidePreview_.RenderLine(lines, index, nick);
+    return aside_.CursorRow();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "console/ColorConsole.h"
+#include "platform/TextFile.h"
+#include "preview/PopupPreview.h"
+
+#include <string>
+#include <vector>
+
+// Keeps the preview in step with the editor while the user types. Every line of a popup starts
+// in the same colours and style, so its cells follow from its text alone: only the lines that
+// changed are rendered again, the rows after them move when the changed lines take more or fewer
+// rows, and the view stays where the user left it. The console ends as Show would leave it.
+class LivePreview {
+public:
+    LivePreview(TColorConsole& console, PopupPreview& preview);
+
+    // Renders what changed since the last update; everything after Forget, a new own nick or a
+    // new grid. Unlike Show it says nothing about lines the popup leaves out.
+    void Update(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
+                const PreviewClock& clock);
+    // Something else has drawn in the console.
+    void Forget() { valid_ = false; }
+
+private:
+    // A line of the editor, and whether its preview reads the clock (and so changes by itself).
+    struct Source {
+        std::string text;
+        bool readsClock = false;
+    };
+    // A prepared line as the console shows it.
+    struct Shown {
+        std::string text;
+        int firstRow = 0;
+        int rows = 0;
+    };
+
+    // Prepares the lines whose source changed; returns how many the popup renders.
+    int Prepare(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
+                const PreviewClock& clock, bool everything);
+    void RenderAll(const PopupLineArray& lines, int count, const std::string& nick);
+    // False when the changed lines do not fit in the grid.
+    bool RenderChanged(const PopupLineArray& lines, int count, const std::string& nick);
+    // The rows a line takes, its line break included, found by rendering it aside.
+    int RowsOf(const PopupLineArray& lines, int index, const std::string& nick);
+    int EndRow() const { return shown_.back().firstRow + shown_.back().rows; }
+
+    TColorConsole& console_;
+    PopupPreview& preview_;
+    TColorConsole aside_;
+    TextRec asideOutput_;
+    PopupPreview asidePreview_;
+
+    bool valid_ = false;
+    Identity identity_;
+    PreviewRules rules_ = PreviewRules::Classic;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
+    int cols_ = 0;
+    int rows_ = 0;
+    std::vector<Source> sources_;
+    std::vector<Shown> shown_;
+};

@@ -1,0 +1,166 @@
+// The live preview must leave the console exactly as Show would, while writing only the lines
+// that changed.
+#include "preview/LivePreview.h"
+#include "tests/support/SampleIdentity.h"
+#include "tests/support/StringDocument.h"
+
+#include <QTime>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A console that writes through a text file of its own, and keeps what reached it.
+struct PreviewConsole {
+    explicit PreviewConsole(int rows) {
+        console.SetOptions({coAutoTracking, coCheckBreak, coLazyWrite});
+        console.SetCols(20);
+        console.SetRows(rows);
+        console.AttachDevice(output);
+        textfile::OpenForOutput(output);
+        console.ProcessControlCodes = [this](TConsole& c, const char* bytes, std::uint32_t n) {
+            written.append(bytes, n);
+            c.WriteText(bytes, n);
+        };
+    }
+
+    TColorConsole console;
+    TextRec output;
+    std::string written;
+    PopupPreview preview{console, output};
+    PopupLineArray lines;
+};
+
+struct LivePreviewTest : ::testing::Test {
+    // Updates the live preview and shows the same text afresh beside it; both consoles must hold
+    // the same cells, colours and cursor, and the same prepared lines.
+    void Type(const std::string& text) {
+        live.written.clear();
+        StringDocument document(text);
+        updater.Update(document, identity, live.lines, clock);
+        reference.preview.Show(document, identity, reference.lines, false, clock);
+        ExpectSameScreen(text);
+    }
+
+    void ExpectSameScreen(const std::string& text) const {
+        const TColorConsole& a = live.console;
+        const TColorConsole& b = reference.console;
+        EXPECT_EQ(a.CursorRow(), b.CursorRow()) << text;
+        EXPECT_EQ(a.CursorCol(), b.CursorCol()) << text;
+        EXPECT_EQ(live.lines, reference.lines) << text;
+        for (int r = 0; r < a.Rows(); ++r) {
+            ASSERT_EQ(a.RowText(r), b.RowText(r)) << text << " row " << r;
+            for (int c = 0; c < a.Cols(); ++c) {
+                const TAttr* x = a.Attrs().GetAttr(a.AttrCellAt(c, r));
+                const TAttr* y = b.Attrs().GetAttr(b.AttrCellAt(c, r));
+                ASSERT_TRUE(x->Color() == y->Color() && x->BkColor() == y->BkColor() &&
+                            x->Bold() == y->Bold() && x->Underline() == y->Underline())
+                    << text << " cell " << c << "," << r;
+            }
+        }
+    }
+
+    Identity identity = SampleIdentity();
+    PreviewClock clock{[] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); },
+                       QLocale(QLocale::English, QLocale::UnitedStates)};
+    PreviewConsole live{110};
+    PreviewConsole reference{110};
+    LivePreview updater{live.console, live.preview};
+};
+
+const std::string Long(35, 'L'); // with the nick, two rows of 20 columns
+
+} // namespace
+
+// Each step edits the text before it; the console is compared with a fresh Show after each, and
+// what was written shows that only the changed lines were rendered.
+TEST_F(LivePreviewTest, RendersOnlyWhatChangedAndEndsAsShowWould) {
+    struct Step {
+        std::string text;
+        std::string written;
+    };
+    const std::vector<Step> steps = {
+        {"one\r\ntwo\r\nthree", "<Alpha> one\r\n<Alpha> two\r\n<Alpha> three\r\n"},
+        {"one\r\ntwX\r\nthree", "<Alpha> twX\r\n"},
+        {"one\r\n" + Long + "\r\nthree", "<Alpha> " + Long + "\r\n"},
+        {"one\r\nt\r\nthree", "<Alpha> t\r\n"},
+        {"zero\r\none\r\nt\r\nthree", "<Alpha> zero\r\n"},
+        {"zero\r\nt\r\nthree", ""},
+        {"zero\r\nt\r\nthree\r\n" + Long, "<Alpha> " + Long + "\r\n"},
+        {"zero\r\nt", ""},
+        {"\x03"
+         "4,1zero\x02"
+         "bold\r\nt\x03",
+         "<Alpha> zerobold\r\n<Alpha> t\r\n"},
+        {"a\r\n\r\nb", "<Alpha> a\r\n"},
+        {"a\r\n$1\r\nb", "<Alpha> Beta\r\n<Alpha> b\r\n"},
+        {"", "<Alpha> \r\n"},
+    };
+    for (const Step& step : steps) {
+        Type(step.text);
+        EXPECT_EQ(live.written, step.written) << step.text;
+    }
+}
+
+// A popup of the most lines loses its last line when one is split, and gets it back when they
+// are joined again; the lines in between only move.
+TEST_F(LivePreviewTest, SplittingAndJoiningInAPopupOfTheMostLines) {
+    const auto popup = [](const std::string& line50) {
+        std::string text;
+        for (int i = 0; i < 101; ++i)
+            text += (i == 50 ? line50 : "l" + std::to_string(i)) + "\r\n";
+        return text;
+    };
+    Type(popup("l50"));
+    Type(popup("l5\r\n0"));
+    EXPECT_EQ(live.written, "<Alpha> l5\r\n<Alpha> 0\r\n");
+    Type(popup("l50"));
+    EXPECT_EQ(live.written, "<Alpha> l50\r\n<Alpha> l100\r\n");
+    Type(popup("l50 " + Long));
+    EXPECT_EQ(live.written, "<Alpha> l50 " + Long + "\r\n");
+}
+
+// A new "$1" nick changes the lines that hold it; a new own nick, every line.
+TEST_F(LivePreviewTest, IdentityChanges) {
+    Type("$1\r\nplain");
+    identity.TargetNick = "Gamma";
+    Type("$1\r\nplain");
+    EXPECT_EQ(live.written, "<Alpha> Gamma\r\n");
+    identity.TargetNick.clear();
+    Type("$1\r\nplain");
+    EXPECT_EQ(live.written, "<Alpha> \r\n");
+    identity.Nick = "<Omega> ";
+    Type("x\r\nplain");
+    EXPECT_EQ(live.written, "<Omega> x\r\n<Omega> plain\r\n");
+}
+
+// A line that reads the clock is rendered again when the time has moved on; the others are not.
+TEST_F(LivePreviewTest, LinesWithTheTimeFollowTheClock) {
+    Type("at $time\r\nplain");
+    clock.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 10)); };
+    Type("at $time\r\nplain");
+    EXPECT_EQ(live.written, "<Alpha> at 7:08:10 AM\r\n");
+}
+
+// A popup that outgrows the grid turns the ring as Show does; once it fits again the live
+// preview starts over and keeps step.
+TEST_F(LivePreviewTest, APopupLongerThanTheGrid) {
+    std::string longPopup;
+    for (int i = 0; i < 25; ++i)
+        longPopup += Long + "\r\n";
+    Type("a\r\nb");
+    Type(longPopup);
+    Type("a\r\nb");
+    Type("a\r\nc");
+    EXPECT_EQ(live.written, "<Alpha> c\r\n");
+}
+
+// Something else drew in the console: everything is rendered again.
+TEST_F(LivePreviewTest, AfterForgetEverythingIsRendered) {
+    Type("a\r\nb");
+    live.preview.Show(StringDocument("other"), identity, live.lines, true);
+    updater.Forget();
+    Type("a\r\nb");
+    EXPECT_EQ(live.written, "<Alpha> a\r\n<Alpha> b\r\n");
+}
