@@ -303,9 +303,8 @@ void TScreen::SetCursor(int col, int row) {
 void TScreen::MoveRows(int from, int to, int count) {
     const TRowMove move(from, to, count);
     const auto cols = static_cast<std::size_t>(cols_);
-    move.InOrder([&](int i) {
-        std::copy_n(RowData(0, from + i), cols, &charGrid_[CellIndex(0, to + i)]);
-    });
+    move.InOrder(
+        [&](int i) { std::copy_n(RowData(0, from + i), cols, &charGrid_[CellIndex(0, to + i)]); });
     for (int row = move.LeftFrom; row < move.LeftTo; ++row)
         std::fill_n(&charGrid_[CellIndex(0, row)], cols, U' ');
     if (marks_.empty())

@@ -35,9 +35,10 @@ struct PreviewConsole {
 struct LivePreviewTest : ::testing::Test {
     // Updates the live preview and shows the same text afresh beside it; both consoles must hold
     // the same cells, colours and cursor, and the same prepared lines.
-    void Type(const std::string& text) {
+    void Type(const std::string& text, TextEncoding encoding = TextEncoding::Windows1252) {
         live.written.clear();
         StringDocument document(text);
+        document.SetEncoding(encoding);
         updater.Update(document, identity, live.lines, clock);
         reference.preview.Show(document, identity, reference.lines, false, clock);
         ExpectSameScreen(text);
@@ -55,8 +56,17 @@ struct LivePreviewTest : ::testing::Test {
                 const TAttr* x = a.Attrs().GetAttr(a.AttrCellAt(c, r));
                 const TAttr* y = b.Attrs().GetAttr(b.AttrCellAt(c, r));
                 ASSERT_TRUE(x->Color() == y->Color() && x->BkColor() == y->BkColor() &&
-                            x->Bold() == y->Bold() && x->Underline() == y->Underline())
+                            x->Bold() == y->Bold() && x->Underline() == y->Underline() &&
+                            x->Italic() == y->Italic() && x->StrikeOut() == y->StrikeOut())
                     << text << " cell " << c << "," << r;
+                ASSERT_EQ(a.CharAt(c, r), b.CharAt(c, r)) << text << " cell " << c << "," << r;
+                const std::u32string* marksA = a.Screen().MarksAt(c, r);
+                const std::u32string* marksB = b.Screen().MarksAt(c, r);
+                ASSERT_EQ(marksA == nullptr, marksB == nullptr)
+                    << text << " cell " << c << "," << r;
+                if (marksA != nullptr) {
+                    EXPECT_EQ(*marksA, *marksB) << text << " cell " << c << "," << r;
+                }
             }
         }
     }
@@ -163,4 +173,26 @@ TEST_F(LivePreviewTest, AfterForgetEverythingIsRendered) {
     updater.Forget();
     Type("a\r\nb");
     EXPECT_EQ(live.written, "<Alpha> a\r\n<Alpha> b\r\n");
+}
+
+// The rules and the encoding give the same text other cells: a change of either renders
+// everything, and lines that only move keep their wide characters and combining marks.
+TEST_F(LivePreviewTest, UnderEitherRulesAndInEitherEncoding) {
+    const std::string art = "\x1D"
+                            "it\x16"
+                            "rev\x04"
+                            "FF8800"
+                            "hex\x1E"
+                            "\xE2\x96\x88\xE6\xBC\xA2"
+                            "e\xCC\x81";
+    Type(art + "\r\nb", TextEncoding::Utf8);
+    live.preview.SetRules(PreviewRules::Modern);
+    reference.preview.SetRules(PreviewRules::Modern);
+    Type(art + "\r\nb", TextEncoding::Utf8);
+    EXPECT_EQ(live.written, "<Alpha> itrevhex\xE2\x96\x88\xE6\xBC\xA2"
+                            "e\xCC\x81\r\n<Alpha> b\r\n");
+    Type("top\r\n" + art + "\r\nb", TextEncoding::Utf8);
+    EXPECT_EQ(live.written, "<Alpha> top\r\n");
+    Type("top\r\n" + art + "\r\nb", TextEncoding::Windows1252);
+    Type("\r\n" + art + "\r\nb", TextEncoding::Windows1252);
 }
