@@ -6,6 +6,7 @@
 #include "app/PopupEditor.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
+#include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "model/ControlCodes.h"
@@ -384,6 +385,8 @@ void TForm1::BuildMenu() {
     Recent1->setObjectName(QStringLiteral("Recent1"));
     Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
     SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
+    ExportPreview1 =
+        File1->addAction(QStringLiteral("Export pre&view..."), this, &TForm1::ExportPreview1Click);
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
     Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
@@ -415,12 +418,25 @@ void TForm1::BuildMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     for (const MenuKey& key : MenuKeys())
         (this->*key.action)->setShortcuts(key.Keys());
-    const QList<QPair<QAction*, const char*>> actions = {
-        {New1, "New1"},     {Open1, "Open1"},     {Save1, "Save1"},   {SaveAs1, "SaveAs1"},
-        {Setup1, "Setup1"}, {Exit1, "Exit1"},     {Undo1, "Undo1"},   {Redo1, "Redo1"},
-        {Cut1, "Cut1"},     {Copy1, "Copy1"},     {Paste1, "Paste1"}, {SelectAll1, "SelectAll1"},
-        {Show1, "Show1"},   {Colour1, "Colour1"}, {Bold1, "Bold1"},   {Underline1, "Underline1"},
-        {Paint1, "Paint1"}, {About1, "About1"}};
+    const QList<QPair<QAction*, const char*>> actions = {{New1, "New1"},
+                                                         {Open1, "Open1"},
+                                                         {Save1, "Save1"},
+                                                         {SaveAs1, "SaveAs1"},
+                                                         {ExportPreview1, "ExportPreview1"},
+                                                         {Setup1, "Setup1"},
+                                                         {Exit1, "Exit1"},
+                                                         {Undo1, "Undo1"},
+                                                         {Redo1, "Redo1"},
+                                                         {Cut1, "Cut1"},
+                                                         {Copy1, "Copy1"},
+                                                         {Paste1, "Paste1"},
+                                                         {SelectAll1, "SelectAll1"},
+                                                         {Show1, "Show1"},
+                                                         {Colour1, "Colour1"},
+                                                         {Bold1, "Bold1"},
+                                                         {Underline1, "Underline1"},
+                                                         {Paint1, "Paint1"},
+                                                         {About1, "About1"}};
     for (const auto& [action, name] : actions)
         action->setObjectName(QString::fromLatin1(name));
 }
@@ -536,9 +552,15 @@ void TForm1::Save1Click() {
 void TForm1::SaveAs1Click() {
     RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
 }
+void TForm1::ExportPreview1Click() {
+    RunCommand(messages_,
+               [this] { exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_); });
+    window::Focus(*Memo1);
+}
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
         FitConsoleToPane();
+        previewMonochrome_ = state_.MonochromePreview;
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
         if (leftOut.count > 0)

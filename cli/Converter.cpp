@@ -1,9 +1,6 @@
 #include "cli/Converter.h"
 
-#include "export/AnsiExport.h"
-#include "export/HtmlExport.h"
-#include "export/PngExport.h"
-#include "export/PreviewRenderer.h"
+#include "export/ExportCommand.h"
 #include "files/PopupFormats.h"
 #include "model/LineListDocument.h"
 #include "model/LinesLeftOut.h"
@@ -158,16 +155,15 @@ private:
         }
         if (!renderer_)
             renderer_ = std::make_unique<PreviewRenderer>();
-        const ExportGrid grid = renderer_->Render(document, identity_, options_.render);
-        std::string bytes;
-        if (format == OutputFormat::Html)
-            bytes = HtmlFromGrid(
-                grid, QFileInfo(QString::fromStdString(input)).fileName().toUtf8().toStdString());
-        else if (format == OutputFormat::Ans)
-            bytes = AnsiFromGrid(grid);
-        else
-            bytes = PngBytes(
-                ImageFromGrid(grid, renderer_->Face(), options_.scale, options_.render.bare));
+        ExportChoice choice;
+        choice.format = format == OutputFormat::Html  ? ExportChoice::Format::Html
+                        : format == OutputFormat::Ans ? ExportChoice::Format::Ansi
+                                                      : ExportChoice::Format::Png;
+        choice.scale = options_.scale;
+        choice.bare = options_.render.bare;
+        const std::string bytes =
+            ExportBytes(*renderer_, document, identity_, choice, options_.render,
+                        QFileInfo(QString::fromStdString(input)).fileName().toStdString());
         WriteFileAtomically(output, bytes);
     }
 
