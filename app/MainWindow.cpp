@@ -387,6 +387,7 @@ void TForm1::BuildMenu() {
     SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
     ExportPreview1 =
         File1->addAction(QStringLiteral("Export pre&view..."), this, &TForm1::ExportPreview1Click);
+    ExportPreview1->setObjectName(QStringLiteral("ExportPreview1"));
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
     Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
@@ -418,25 +419,12 @@ void TForm1::BuildMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     for (const MenuKey& key : MenuKeys())
         (this->*key.action)->setShortcuts(key.Keys());
-    const QList<QPair<QAction*, const char*>> actions = {{New1, "New1"},
-                                                         {Open1, "Open1"},
-                                                         {Save1, "Save1"},
-                                                         {SaveAs1, "SaveAs1"},
-                                                         {ExportPreview1, "ExportPreview1"},
-                                                         {Setup1, "Setup1"},
-                                                         {Exit1, "Exit1"},
-                                                         {Undo1, "Undo1"},
-                                                         {Redo1, "Redo1"},
-                                                         {Cut1, "Cut1"},
-                                                         {Copy1, "Copy1"},
-                                                         {Paste1, "Paste1"},
-                                                         {SelectAll1, "SelectAll1"},
-                                                         {Show1, "Show1"},
-                                                         {Colour1, "Colour1"},
-                                                         {Bold1, "Bold1"},
-                                                         {Underline1, "Underline1"},
-                                                         {Paint1, "Paint1"},
-                                                         {About1, "About1"}};
+    const QList<QPair<QAction*, const char*>> actions = {
+        {New1, "New1"},     {Open1, "Open1"},     {Save1, "Save1"},   {SaveAs1, "SaveAs1"},
+        {Setup1, "Setup1"}, {Exit1, "Exit1"},     {Undo1, "Undo1"},   {Redo1, "Redo1"},
+        {Cut1, "Cut1"},     {Copy1, "Copy1"},     {Paste1, "Paste1"}, {SelectAll1, "SelectAll1"},
+        {Show1, "Show1"},   {Colour1, "Colour1"}, {Bold1, "Bold1"},   {Underline1, "Underline1"},
+        {Paint1, "Paint1"}, {About1, "About1"}};
     for (const auto& [action, name] : actions)
         action->setObjectName(QString::fromLatin1(name));
 }
