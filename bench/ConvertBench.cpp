@@ -122,9 +122,10 @@ void ConvertMemory(benchmark::State& state) {
 
 } // namespace
 
+// First, so that its peak memory is the batch's own.
+BENCHMARK(ConvertMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertFolderToHtml)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertFolderToMcp)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ConvertMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

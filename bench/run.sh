@@ -16,6 +16,7 @@ done
 awk -F, '
 function ns(name) { return per[name] }
 { gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
+$1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
 END {
     printf "| benchmark | ns per item |\n|---|---:|\n"
     for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
@@ -26,6 +27,12 @@ END {
         printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
     if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
         printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
+    if (ns("CatFolder/real_time") > 0) {
+        printf "| batch of 1,000 popups to HTML / cat of the same files, per byte | %.1f |\n", ns("ConvertFolderToHtml/real_time") / ns("CatFolder/real_time")
+        printf "| batch of 1,000 popups to .mcp / cat of the same files, per byte | %.1f |\n", ns("ConvertFolderToMcp/real_time") / ns("CatFolder/real_time")
+    }
+    if (rssTenth > 0)
+        printf "| batch peak memory, all 1,000 files / the first 100 | %.2f |\n", rssAll / rssTenth
     split("EditorPaint EditorTyping Show", editor, " ")
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)

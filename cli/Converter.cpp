@@ -59,14 +59,20 @@ std::string WhyUnreadable(const std::string& path, const std::exception& error) 
     return error.what();
 }
 
-// The same file, also through links or another spelling of its path.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    return QFileInfo(QString::fromStdString(a)).absoluteFilePath() ==
-           QFileInfo(QString::fromStdString(b)).absoluteFilePath();
+// A file by its device and node, so that links and other spellings of a path are one file; a
+// path that names no file yet by its absolute form.
+struct FileKey {
+    dev_t device = 0;
+    ino_t node = 0;
+    std::string path;
+    auto operator<=>(const FileKey&) const = default;
+};
+
+FileKey KeyOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return {info.st_dev, info.st_ino, {}};
+    return {0, 0, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString()};
 }
 
 class Conversion {
@@ -77,16 +83,17 @@ public:
         ReadSettings(identity_,
                      options.identityPath.empty() ? SettingsFileName : options.identityPath);
         ApplyStartupDefaults(identity_);
+        for (const std::string& input : options.inputs)
+            inputs_.insert(KeyOf(input));
     }
 
     enum class Result { Converted, Failed, Skipped };
 
     Result Convert(const std::string& input, const std::string& output, OutputFormat format) {
-        for (const std::string& other : options_.inputs) {
-            if (SameFile(other, output))
-                return Fail(output, "is one of the inputs; it is never replaced");
-        }
-        if (written_.contains(QFileInfo(QString::fromStdString(output)).absoluteFilePath()))
+        const FileKey target = KeyOf(output);
+        if (inputs_.contains(target))
+            return Fail(output, "is one of the inputs; it is never replaced");
+        if (written_.contains(target))
             return Fail(output, "was already written from another input in this run");
         if (QFileInfo::exists(QString::fromStdString(output)) && !options_.force) {
             Message(output, "exists; not replaced without --force");
@@ -104,7 +111,7 @@ public:
         } catch (const std::exception& error) {
             return Fail(output, error.what());
         }
-        written_.insert(QFileInfo(QString::fromStdString(output)).absoluteFilePath());
+        written_.insert(KeyOf(output));
         return Result::Converted;
     }
 
@@ -182,7 +189,8 @@ private:
     std::FILE* err_;
     Identity identity_;
     std::unique_ptr<PreviewRenderer> renderer_;
-    std::set<QString> written_;
+    std::set<FileKey> inputs_;
+    std::set<FileKey> written_;
 
 public:
     bool progressShown = false;
