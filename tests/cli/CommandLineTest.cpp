@@ -1,4 +1,9 @@
 #include "cli/CommandLine.h"
+#include "cli/Converter.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,44 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     EXPECT_EQ(defaults.render.rules, PreviewRules::Classic);
     EXPECT_EQ(defaults.render.encoding, TextEncoding::Auto);
     EXPECT_TRUE(defaults.identityPath.empty());
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadBack(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+        text.push_back(static_cast<char>(c));
+    return text;
+}
+
+// On a terminal a batch redraws one progress line, which an error message clears first, and the
+// line is gone before the summary.
+TEST(RunConvert, ProgressOnOneLineThatMessagesClear) {
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) {
+        return dir.filePath(QString::fromLatin1(name)).toStdString();
+    };
+    std::ofstream(path("a.col")) << "a\r\n";
+    std::ofstream(path("c.col")) << "c\r\n";
+    ConvertOptions options;
+    options.inputs = {path("a.col"), path("b.col"), path("c.col")};
+    options.output = path("out");
+    options.toExtension = ".mcp";
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunConvert(options, out, err, true), ExitSomeFailed);
+    const std::string erase = "\r\x1b[K";
+    EXPECT_EQ(ReadBack(err), erase + "converting 1 of 3: " + path("a.col") + erase +
+                                 "converting 2 of 3: " + path("b.col") + erase +
+                                 "tintrow: " + path("b.col") + ": No such file or directory\n" +
+                                 erase + "converting 3 of 3: " + path("c.col") + erase);
+    EXPECT_EQ(ReadBack(out), "2 of 3 converted, 1 failed, 0 skipped\n");
+    std::fclose(out);
+    std::fclose(err);
 }
 
 } // namespace
