@@ -1,6 +1,7 @@
 #include "console/ColorConsole.h"
 #include "export/AnsiExport.h"
 #include "export/ExportCommand.h"
+#include "export/PngExport.h"
 #include "export/PreviewRenderer.h"
 #include "model/LineListDocument.h"
 #include "platform/Cp1252.h"
@@ -202,6 +203,41 @@ TEST(PreviewExport, ATerminalShowsTheAnsiExportAsThePreviewsConsole) {
     }
     EXPECT_GT(compared, 150);
     vterm_free(vt);
+    textfile::Close(output);
+}
+
+} // namespace
+
+namespace {
+
+// The picture is the console's own pixels: the preview shown in a console as large as the
+// popup, grabbed, against the export of the same popup.
+TEST(PreviewExport, ThePictureIsWhatTheConsoleShows) {
+    TColorConsole console;
+    console.SetOptions({});
+    console.SetCols(80);
+    console.SetRows(5);
+    TextRec output;
+    console.AttachDevice(output);
+    textfile::OpenForOutput(output);
+    PopupPreview preview(console, output);
+    LineListDocument document;
+    document.SetText(SmallPopup);
+    PopupLineArray lines;
+    preview.Show(document, SampleIdentity(), lines, false, FixedClock());
+    console.resize(console.CellWidth() * 80 + 200, console.CellHeight() * 5 + 200);
+    const QImage shown =
+        console.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+    PreviewRenderer renderer;
+    const ExportGrid grid = renderer.Render(document, SampleIdentity(), {}, FixedClock());
+    const QImage picture = ImageFromGrid(grid, renderer.Face(), 1, false);
+    ASSERT_LE(picture.height(), shown.height());
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += picture.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "of " << picture.width() * picture.height();
     textfile::Close(output);
 }
 
