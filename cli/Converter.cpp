@@ -1,6 +1,7 @@
 #include "cli/Converter.h"
 
 #include "export/ExportCommand.h"
+#include "files/FileNames.h"
 #include "files/PopupFormats.h"
 #include "model/LineListDocument.h"
 #include "model/LinesLeftOut.h"
@@ -89,6 +90,9 @@ public:
 
     enum class Result { Converted, Failed, Skipped };
 
+    // A progress line stands on the terminal; a message clears it first.
+    bool progressShown = false;
+
     Result Convert(const std::string& input, const std::string& output, OutputFormat format) {
         const FileKey target = KeyOf(output);
         if (inputs_.contains(target))
@@ -117,18 +121,15 @@ public:
 
 private:
     LineBreaks Read(const std::string& input, LineListDocument& document) {
-        const std::string extension = LastExtension(input);
-        std::optional<ConvertedFormat> converted;
-        if (extension == ".mcl")
-            converted = ConvertedFormat::Mcl;
-        else if (extension == ".mcp")
-            converted = ConvertedFormat::Mcp;
-        else if (extension == ".pcl")
-            converted = ConvertedFormat::Pcl;
-        if (!converted)
+        // As Open reads it, except that a name Open would ask about is read raw.
+        const std::optional<PopupFileType> type = OpenTypeOf(QString::fromStdString(input));
+        if (!type || *type == PopupFileType::Raw)
             return RawLoad(input, document);
+        const ConvertedFormat converted = *type == PopupFileType::Mcl   ? ConvertedFormat::Mcl
+                                          : *type == PopupFileType::Pcl ? ConvertedFormat::Pcl
+                                                                        : ConvertedFormat::Mcp;
         PopupArrays arrays;
-        const int leftOut = ReadConvertedFile(input, *converted, arrays);
+        const int leftOut = ReadConvertedFile(input, converted, arrays);
         LoadPiecesIntoEditor(document, arrays);
         if (leftOut > 0)
             Message(input, "holds more popup lines than fit: the first " +
@@ -191,9 +192,6 @@ private:
     std::unique_ptr<PreviewRenderer> renderer_;
     std::set<FileKey> inputs_;
     std::set<FileKey> written_;
-
-public:
-    bool progressShown = false;
 };
 
 void UsageMessage(std::FILE* err, const std::string& text) {
