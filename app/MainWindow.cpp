@@ -9,6 +9,7 @@
 #include "app/RulesBar.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
+#include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "model/ModernCodes.h"
@@ -446,6 +447,9 @@ void TForm1::BuildMenu() {
     Recent1->setObjectName(QStringLiteral("Recent1"));
     Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
     SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
+    ExportPreview1 =
+        File1->addAction(QStringLiteral("Export pre&view..."), this, &TForm1::ExportPreview1Click);
+    ExportPreview1->setObjectName(QStringLiteral("ExportPreview1"));
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
     Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
@@ -606,9 +610,15 @@ void TForm1::Save1Click() {
 void TForm1::SaveAs1Click() {
     RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
 }
+void TForm1::ExportPreview1Click() {
+    RunCommand(messages_,
+               [this] { exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_); });
+    window::Focus(*Memo1);
+}
 void TForm1::Button4Click() {
     RunCommand(messages_, [this] {
         FitConsoleToPane();
+        previewMonochrome_ = state_.MonochromePreview;
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
         OfferModernRules();

@@ -32,6 +32,7 @@ class TSetup;
 class TForm4;
 class TAboutBox;
 class Tfiltype;
+class ExportCommand;
 class FileCommands;
 
 // The windows created after the main window, which its commands open.
@@ -48,6 +49,7 @@ public:
     explicit TForm1(AppState& state, UserMessages& messages);
 
     void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
+    void AttachExport(ExportCommand& exportCommand) { exportCommand_ = &exportCommand; }
     PopupDocument& Document() { return document_; }
     // Opens a file named on the command line or dropped on the window, by the rules of Open.
     void OpenFromOutside(const QString& name);
@@ -90,6 +92,7 @@ public:
     QMenu* Recent1;
     QAction* Save1;
     QAction* SaveAs1;
+    QAction* ExportPreview1;
     QAction* Setup1;
     QAction* Exit1;
     QAction* Undo1;
@@ -142,6 +145,7 @@ public slots:
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
+    void ExportPreview1Click();
     void Setup1Click();
     void Exit1Click();
     void Show1Click();
@@ -199,6 +203,9 @@ private:
     QTimer* liveTimer_ = nullptr;
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
+    ExportCommand* exportCommand_ = nullptr;
+    // The last preview showed every colour as black on white: an export shows it so too.
+    bool previewMonochrome_ = false;
     bool modified_ = false;
     RecentFiles recent_;
     QList<QPair<QPushButton*, QRect>> buttonPlaces_;

@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
+#include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
 #include "settings/SetupDialog.h"
@@ -18,16 +19,20 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
     , filtype_(std::make_unique<Tfiltype>())
     , fileCommands_(std::make_unique<FileCommands>(
           form1_->Document(), state_.arrays, state_.lineBreaks, state_.FileDialogMode, messages,
-          prompt, *filtype_, *form1_, *form1_->Memo1)) {
+          prompt, *filtype_, *form1_, *form1_->Memo1))
+    , exportCommand_(
+          std::make_unique<ExportCommand>(form1_->Document(), state_.identity, prompt, *form1_)) {
     form4_->setEnabled(false);
     QObject::connect(form1_->Memo1, &PopupEditor::encodingChanged, form4_.get(),
                      &TForm4::EncodingChanged);
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
                           *fileCommands_);
+    form1_->AttachExport(*exportCommand_);
 }
 
 // The secondary windows go first: none of them may outlive the main window's state they use.
 Program::~Program() {
+    exportCommand_.reset();
     fileCommands_.reset();
     filtype_.reset();
     about_.reset();

@@ -7,6 +7,7 @@
 
 class UserMessages;
 class FilePrompt;
+class ExportCommand;
 class FileCommands;
 class TForm1;
 class TSetup;
@@ -36,4 +37,5 @@ private:
     std::unique_ptr<TAboutBox> about_;
     std::unique_ptr<Tfiltype> filtype_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<ExportCommand> exportCommand_;
 };

@@ -1,13 +1,44 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/ProgramIcon.h"
+#include "cli/CommandLine.h"
+#include "cli/Converter.h"
 #include "files/FilePrompt.h"
 #include "platform/UserMessages.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The command line renders without a display; Qt's own chatter would mix with its messages.
+int RunCommandLine(int argc, char* argv[], const CommandLine& line) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    return RunConvert(line.convert, stdout, stderr, ::isatty(STDERR_FILENO) != 0);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.kind) {
+    case CommandLine::Kind::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return ExitConverted;
+    case CommandLine::Kind::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return ExitConverted;
+    case CommandLine::Kind::UsageError:
+        std::fprintf(stderr, "tintrow: %s\nTry 'tintrow --help' for more.\n", line.error.c_str());
+        return ExitUsage;
+    case CommandLine::Kind::Convert:
+        return RunCommandLine(argc, argv, line);
+    case CommandLine::Kind::Gui:
+        break;
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("Tintrow needs a graphical display, and none is available (DISPLAY is not "

@@ -16,6 +16,7 @@ done
 awk -F, '
 function ns(name) { return per[name] }
 { gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
+$1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
 END {
     printf "| benchmark | ns per item |\n|---|---:|\n"
     for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
@@ -37,6 +38,12 @@ END {
         if (ns("LiveKeystroke/" part[1]) > 0 && ns("PreviewShow") > 0)
             printf "| live preview, one %s / Show, largest popup | %.3f |\n", part[2], ns("LiveKeystroke/" part[1]) / ns("PreviewShow")
     }
+    if (ns("CatFolder/real_time") > 0) {
+        printf "| batch of 1,000 popups to HTML / cat of the same files, per byte | %.1f |\n", ns("ConvertFolderToHtml/real_time") / ns("CatFolder/real_time")
+        printf "| batch of 1,000 popups to .mcp / cat of the same files, per byte | %.1f |\n", ns("ConvertFolderToMcp/real_time") / ns("CatFolder/real_time")
+    }
+    if (rssTenth > 0)
+        printf "| batch peak memory, all 1,000 files / the first 100 | %.2f |\n", rssAll / rssTenth
     split("EditorPaint EditorTyping Show", editor, " ")
     for (e in editor)
         if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)

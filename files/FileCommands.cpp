@@ -41,9 +41,9 @@ void FileCommands::FocusEditor() {
     window::Focus(editorWidget_);
 }
 
-void FileCommands::ReadConverted(const QString& name) {
+void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
     PopupArrays read;
-    const int leftOut = ReadPopupFile(Path(name), read);
+    const int leftOut = ReadConvertedFile(Path(name), format, read);
     arrays_.PopupLines = read.PopupLines;
     arrays_.ExportLineCount = read.ExportLineCount;
     LoadPiecesIntoEditor(editor_, arrays_);
@@ -58,10 +58,20 @@ void FileCommands::ReadConverted(const QString& name) {
 }
 
 void FileCommands::Read(PopupFileType type, const QString& name) {
-    if (type == PopupFileType::Raw)
+    switch (type) {
+    case PopupFileType::Raw:
         ReadRaw(name);
-    else
-        ReadConverted(name);
+        break;
+    case PopupFileType::Mcl:
+        ReadConverted(name, ConvertedFormat::Mcl);
+        break;
+    case PopupFileType::Mcp:
+        ReadConverted(name, ConvertedFormat::Mcp);
+        break;
+    case PopupFileType::Pcl:
+        ReadConverted(name, ConvertedFormat::Pcl);
+        break;
+    }
 }
 
 void FileCommands::ReadRaw(const QString& name) {

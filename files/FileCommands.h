@@ -45,7 +45,7 @@ public:
 
 private:
     void Read(PopupFileType type, const QString& name);
-    void ReadConverted(const QString& name);
+    void ReadConverted(const QString& name, ConvertedFormat format);
     void ReadRaw(const QString& name);
     // False when the user declined.
     bool Write(PopupFileType type, const QString& name);

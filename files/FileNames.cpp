@@ -4,6 +4,7 @@ const QList<FileFilter>& OpenFilters() {
     static const QList<FileFilter> filters = {
         {QStringLiteral("Tintrow popup file (*.col)"), QStringLiteral("*.col"), {}},
         {QStringLiteral("Tintrow mIRC Popup lines file (*.mcl)"), QStringLiteral("*.mcl"), {}},
+        {QStringLiteral("Tintrow pIRCh Popup lines file (*.pcl)"), QStringLiteral("*.pcl"), {}},
         {QStringLiteral("Tintrow mIRC /play -cp files (*.mcp)"), QStringLiteral("*.mcp"), {}},
         {QStringLiteral("txt files (*.txt)"), QStringLiteral("*.txt"), {}},
         // "*.*" would hide names without a dot here: every name is a file.
@@ -55,9 +56,10 @@ TypeByExtension(const QString& name,
 } // namespace
 
 std::optional<PopupFileType> OpenTypeOf(const QString& name) {
-    return TypeByExtension(
-        name,
-        {{".mcl", PopupFileType::Mcl}, {".mcp", PopupFileType::Mcp}, {".col", PopupFileType::Raw}});
+    return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},
+                                  {".mcp", PopupFileType::Mcp},
+                                  {".pcl", PopupFileType::Pcl},
+                                  {".col", PopupFileType::Raw}});
 }
 
 std::optional<PopupFileType> SaveTypeOf(const QString& name) {

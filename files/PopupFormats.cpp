@@ -79,6 +79,52 @@ int ReadPopupFile(const std::string& path, PopupArrays& arrays) {
     return splitter.Finish();
 }
 
+int SplitPclPieces(std::string_view bytes, PopupArrays& arrays) {
+    if (const std::size_t end = bytes.find('\x1a'); end != std::string_view::npos)
+        bytes = bytes.substr(0, end);
+    if (bytes.ends_with("\r\n"))
+        bytes.remove_suffix(2);
+    else if (bytes.ends_with('\r') || bytes.ends_with('\n'))
+        bytes.remove_suffix(1);
+    int count = 0;
+    int leftOut = 0;
+    const auto store = [&](std::string_view piece) {
+        if (count < PopupLineCapacity)
+            arrays.PopupLines[static_cast<std::size_t>(count++)] = piece;
+        else
+            ++leftOut;
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        std::size_t separator = 0;
+        if (c == '\r')
+            separator = i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+        else if (c == '\n')
+            separator = 1;
+        else if (bytes.substr(i, 3) == " | ")
+            separator = 3;
+        if (separator == 0) {
+            ++i;
+            continue;
+        }
+        store(bytes.substr(start, i - start));
+        i += separator;
+        start = i;
+    }
+    store(bytes.substr(start));
+    arrays.ExportLineCount = count - 1;
+    return leftOut;
+}
+
+int ReadConvertedFile(const std::string& path, ConvertedFormat format, PopupArrays& arrays) {
+    if (format != ConvertedFormat::Pcl)
+        return ReadPopupFile(path, arrays);
+    std::string bytes;
+    ReadNamedFile(path, [&] { bytes = ReadWholeFile(path); });
+    return SplitPclPieces(bytes, arrays);
+}
+
 void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {
     std::string text;
     for (int j = 0; j <= arrays.ExportLineCount; ++j) {

@@ -25,6 +25,12 @@ void WriteConvertedFile(const std::string& path, ConvertedFormat format,
 // sets ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.
 int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays);
 
+// Splits the bytes of a ".pcl" file into PopupLines 0..n at each " | " and at each line break
+// (one at the very end makes no piece), and sets ExportLineCount to n; a byte 26 ends the file.
+// Returns how many pieces did not fit into the 101 lines.
+int SplitPclPieces(std::string_view bytes, PopupArrays& arrays);
+// Reads a converted file of the format, each by its own rules; errors as ReadPopupFile's.
+int ReadConvertedFile(const std::string& path, ConvertedFormat format, PopupArrays& arrays);
 // Reads a ".mcl" or ".mcp" file; a file that cannot be opened raises "Cannot open file", one
 // that fails while it is read "Cannot read file".
 int ReadPopupFile(const std::string& path, PopupArrays& arrays);

@@ -1,6 +1,7 @@
 // The popup file reader on arbitrary bytes, fed whole and in chunks of a size the first byte
 // picks: the pieces and the count of those that do not fit are the ones the byte-by-byte rule
-// gives, and loading them gives the editor one line per piece plus an empty one.
+// gives, and loading them gives the editor one line per piece plus an empty one. The one-line
+// pIRCh reader on the same bytes keeps no line break in a piece and stays inside the lines.
 #include "files/PopupFormats.h"
 #include "files/PopupReader.h"
 #include "tests/support/PopupReadingReference.h"
@@ -48,5 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadPiecesIntoEditor(editor, arrays);
     if (editor.LineCount() != arrays.ExportLineCount + 3)
         std::abort();
+    PopupArrays pirch;
+    SplitPclPieces(bytes, pirch);
+    if (pirch.ExportLineCount < 0 || pirch.ExportLineCount >= PopupLineCapacity)
+        std::abort();
+    for (const std::string& piece : pirch.PopupLines) {
+        if (piece.find_first_of("\r\n\x1a") != std::string::npos)
+            std::abort();
+    }
     return 0;
 }

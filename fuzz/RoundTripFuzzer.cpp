@@ -1,7 +1,9 @@
 // Write, then read: the editor holds the written lines and an empty line, and writing it again
 // gives the same bytes. Every popup qualifies but for what the format cannot carry: a line that,
 // encoded, ends in a space and a bar (loading takes it for a separator) or holds the end-of-file
-// byte. Both encodings: a UTF-8 document writes its no-break spaces as C2 A0.
+// byte; and, for the one-line pIRCh popup, which has no command word between its lines, a line
+// whose encoded form holds the separator " | " itself. Both encodings: a UTF-8 document writes its
+// no-break spaces as C2 A0.
 #include "files/PopupEncoder.h"
 #include "files/PopupFormats.h"
 #include "model/Utf8.h"
@@ -28,22 +30,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PopupArrays arrays;
     SnapshotEditorLines(editor, arrays);
     std::string written;
+    bool separatorInside = false;
     for (int i = 0; i <= LastPopupLine(arrays.ExportLines); ++i) {
         const std::string encoded =
             EncodedLine(arrays.ExportLines[static_cast<std::size_t>(i)], encoding);
         if (encoded.find('\x1a') != std::string::npos || encoded.ends_with(" |"))
             return 0;
+        separatorInside = separatorInside || encoded.find(" | ") != std::string::npos;
         written += encoded + "\r\n";
     }
     written += "\r\n";
-    for (const ConvertedFormat format : {ConvertedFormat::Mcl, ConvertedFormat::Mcp}) {
+    for (const ConvertedFormat format :
+         {ConvertedFormat::Mcl, ConvertedFormat::Mcp, ConvertedFormat::Pcl}) {
+        if (format == ConvertedFormat::Pcl && separatorInside)
+            continue;
         const std::string first = ConvertedBytes(format, arrays.ExportLines, encoding);
         // A UTF-8 document's spaces never become a lone byte 160.
         if (encoding == TextEncoding::Utf8 && utf8::IsValid(editor.GetText()) &&
             !utf8::IsValid(first))
             std::abort();
         PopupArrays read;
-        SplitPopupPieces(first, read);
+        if (format == ConvertedFormat::Pcl)
+            SplitPclPieces(first, read);
+        else
+            SplitPopupPieces(first, read);
         StringDocument loaded;
         LoadPiecesIntoEditor(loaded, read);
         if (loaded.GetText() != written)

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
     EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
-                                      "Se&tup", "E&xit"}));
+                                      "Export pre&view...", "Se&tup", "E&xit"}));
 
     using K = QKeySequence;
     const struct {
@@ -393,7 +393,7 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         f.endExpected = true;
         EXPECT_EQ(f.exitCode, 0);
     };
-    const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 5); };
+    const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
     const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
     const struct {
         const char* name;

@@ -59,7 +59,7 @@ TEST_F(UserJourney, ComposeShowSaveInEveryFormatAndOpenAgain) {
         ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QString::fromLatin1(name))));
         EXPECT_EQ(WaitForFile(InWorkDir(QString::fromLatin1(name))), Expected(name)) << name;
     }
-    for (const char* name : {"popup.mcl", "popup.mcp", "popup.col"}) {
+    for (const char* name : {"popup.mcl", "popup.mcp", "popup.pcl", "popup.col"}) {
         const QString again = QStringLiteral("again-") + QString::fromLatin1(name);
         ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QString::fromLatin1(name))));
         ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(again)));
@@ -67,8 +67,39 @@ TEST_F(UserJourney, ComposeShowSaveInEveryFormatAndOpenAgain) {
     }
 }
 
+// File > Export preview: the dialog's first choices, then the Save dialog; the picture holds
+// the preview's cells as the console shows them.
+TEST_F(UserJourney, ThePreviewIsExportedAsAPicture) {
+    Compose();
+    ASSERT_TRUE(PressUntil("Show", [&] {
+        return harness.Screenshot().pixelColor(At(ConsoleCellX(9) + 2, ConsoleFirstRowY)) ==
+               QColor(0, 0, 128);
+    }));
+    QString dialog;
+    for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
+        FileMenuItem(6);
+        dialog = harness.WaitForWindow(QStringLiteral("Export preview"), std::chrono::seconds(4));
+    }
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("export-menu.png"));
+    ASSERT_FALSE(dialog.isEmpty()) << "the export dialog did not show";
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("export-dialog.png"));
+    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    harness.Key(QStringLiteral("Return"));
+    const QString path = InWorkDir(QStringLiteral("shown"));
+    ASSERT_TRUE(AnswerFileDialog(QStringLiteral("Save"), path, [&](const auto& shown) {
+        return XvfbHarness::WaitFor(shown, std::chrono::seconds(8));
+    }));
+    ASSERT_NE(WaitForFile(path + QStringLiteral(".png")), "");
+    const QImage picture(path + QStringLiteral(".png"));
+    ASSERT_FALSE(picture.isNull());
+    // The navy behind «Hi» after the nine cells of «<XXXXXX> », and white after the text.
+    EXPECT_EQ(picture.pixelColor(9 * 8 + 2, 2), QColor(0, 0, 128));
+    EXPECT_EQ(picture.pixelColor(60 * 8, 2), QColor(Qt::white));
+    EXPECT_EQ(picture.width(), 8 * 80);
+}
+
 TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
-    FileMenuItem(6);
+    FileMenuItem(7);
     const QString setup = harness.WaitForWindow(QStringLiteral("Tintrow Setup"));
     ASSERT_FALSE(setup.isEmpty());
     harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), setup});
@@ -208,7 +239,7 @@ TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
         return WaitUntilGone(title);
     };
 
-    FileMenuItem(6);
+    FileMenuItem(7);
     ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
     // Escape stores as the close box does.
     EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),

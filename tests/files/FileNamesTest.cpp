@@ -42,7 +42,8 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
         {"PARTY.MCL", T::Mcl, T::Mcl},
         {"p.Mcp", T::Mcp, T::Mcp},
         {"p.COL", T::Raw, T::Raw},
-        {"p.pcl", std::nullopt, T::Pcl},
+        {"p.pcl", T::Pcl, T::Pcl},
+        {"p.PCL", T::Pcl, T::Pcl},
         {"p.txt", std::nullopt, std::nullopt},
         {"p.mcl.", std::nullopt, std::nullopt},
         {"pmcl", std::nullopt, std::nullopt},
@@ -55,10 +56,11 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
 }
 
 TEST(FileFilters, DescriptionsAndPatterns) {
-    ASSERT_EQ(OpenFilters().size(), 5);
-    EXPECT_EQ(OpenFilters()[2].description, "Tintrow mIRC /play -cp files (*.mcp)");
-    EXPECT_EQ(OpenFilters()[4].description, "All files");
-    EXPECT_EQ(OpenFilters()[4].pattern, "*");
+    ASSERT_EQ(OpenFilters().size(), 6);
+    EXPECT_EQ(OpenFilters()[2].description, "Tintrow pIRCh Popup lines file (*.pcl)");
+    EXPECT_EQ(OpenFilters()[3].description, "Tintrow mIRC /play -cp files (*.mcp)");
+    EXPECT_EQ(OpenFilters()[5].description, "All files");
+    EXPECT_EQ(OpenFilters()[5].pattern, "*");
     ASSERT_EQ(SaveFilters().size(), 6);
     EXPECT_EQ(SaveFilters()[2].description, "Tintrow pIRCh Popup lines file (*.pcl)");
     EXPECT_EQ(SaveFilters()[5].description, "All files (*)");

@@ -124,16 +124,28 @@ TEST(SplitPopupPieces, CountsPiecesThatDoNotFit) {
 
 namespace {
 
-// Reading a written file gives the editor the written lines, then an empty line.
+// Reading a written file gives the editor the written lines, then an empty line. A one-line
+// pIRCh popup has no command word between its lines: a line whose encoded form holds the
+// separator itself (spaces freed beside placeholders on both sides of a bar) cannot come back.
 void ExpectReadsBack(const PopupLineArray& popup) {
     std::string written;
-    for (int i = 0; i <= LastPopupLine(popup); ++i)
-        written += EncodedLine(popup[static_cast<std::size_t>(i)]) + "\r\n";
+    bool separatorInside = false;
+    for (int i = 0; i <= LastPopupLine(popup); ++i) {
+        const std::string encoded = EncodedLine(popup[static_cast<std::size_t>(i)]);
+        separatorInside = separatorInside || encoded.find(" | ") != std::string::npos;
+        written += encoded + "\r\n";
+    }
     written += "\r\n";
-    for (const ConvertedFormat format : {ConvertedFormat::Mcl, ConvertedFormat::Mcp}) {
+    for (const ConvertedFormat format :
+         {ConvertedFormat::Mcl, ConvertedFormat::Mcp, ConvertedFormat::Pcl}) {
+        if (format == ConvertedFormat::Pcl && separatorInside)
+            continue;
         const std::string bytes = ConvertedBytes(format, popup);
         PopupArrays arrays;
-        SplitPopupPieces(bytes, arrays);
+        if (format == ConvertedFormat::Pcl)
+            SplitPclPieces(bytes, arrays);
+        else
+            SplitPopupPieces(bytes, arrays);
         StringDocument editor;
         LoadPiecesIntoEditor(editor, arrays);
         ASSERT_EQ(editor.GetText(), written) << bytes;
@@ -191,6 +203,37 @@ TEST(ConvertedBytes, AnyPopupReadsBack) {
         if (HasFailure())
             return;
     }
+}
+
+TEST(SplitPclPieces, Cases) {
+    const struct {
+        std::string bytes;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"", {""}},
+        {"Hi | there\xA0you", {"Hi", "there\xA0you"}},
+        {"a|b | c", {"a|b", "c"}},
+        // Line breaks part pieces too; one at the very end makes no piece.
+        {"a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {" | ", {"", ""}},
+        {"/say x | y", {"/say x", "y"}},
+        {"a | b\x1a | c", {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        PopupArrays arrays;
+        EXPECT_EQ(SplitPclPieces(c.bytes, arrays), 0);
+        ASSERT_EQ(arrays.ExportLineCount + 1, static_cast<int>(c.pieces.size()));
+        for (std::size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_EQ(arrays.PopupLines[i], c.pieces[i]);
+    }
+    std::string many;
+    for (int i = 0; i < 103; ++i)
+        many += "x | ";
+    PopupArrays arrays;
+    EXPECT_EQ(SplitPclPieces(many, arrays), 3);
+    EXPECT_EQ(arrays.ExportLineCount, 100);
 }
 
 TEST(SplitPopupPieces, AnyChunksFollowTheByteByByteRule) {

@@ -1,0 +1,183 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+CommandLine Usage(std::string error) {
+    CommandLine line;
+    line.kind = CommandLine::Kind::UsageError;
+    line.error = std::move(error);
+    return line;
+}
+
+// Takes "--name value" and "--name=value"; advances past what it took.
+std::optional<std::string> ValueOf(const std::vector<std::string>& arguments, std::size_t& i,
+                                   const std::string& name, std::string& error) {
+    const std::string& argument = arguments[i];
+    if (argument.size() > name.size() && argument.compare(0, name.size(), name) == 0 &&
+        argument[name.size()] == '=')
+        return argument.substr(name.size() + 1);
+    if (i + 1 >= arguments.size()) {
+        error = name + " needs a value";
+        return std::nullopt;
+    }
+    return arguments[++i];
+}
+
+bool Names(const std::string& argument, const std::string& name) {
+    return argument == name || argument.starts_with(name + "=");
+}
+
+CommandLine ParseConvert(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    line.kind = CommandLine::Kind::Convert;
+    ConvertOptions& options = line.convert;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            files.push_back(argument);
+            continue;
+        }
+        std::string error;
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--bare") {
+            options.render.bare = true;
+        } else if (argument == "--force") {
+            options.force = true;
+        } else if (Names(argument, "--to")) {
+            const auto value = ValueOf(arguments, i, "--to", error);
+            if (!value)
+                return Usage(error);
+            std::string extension = Lower(*value);
+            if (!extension.starts_with('.'))
+                extension.insert(0, 1, '.');
+            if (extension.size() < 2)
+                return Usage("--to needs an extension, such as html");
+            options.toExtension = extension;
+        } else if (Names(argument, "--rules")) {
+            const auto value = ValueOf(arguments, i, "--rules", error);
+            if (!value)
+                return Usage(error);
+            if (*value == "classic")
+                options.render.rules = PreviewRules::Classic;
+            else if (*value == "modern")
+                options.render.rules = PreviewRules::Modern;
+            else
+                return Usage("--rules takes classic or modern, not \"" + *value + "\"");
+        } else if (Names(argument, "--encoding")) {
+            const auto value = ValueOf(arguments, i, "--encoding", error);
+            if (!value)
+                return Usage(error);
+            const std::string name = Lower(*value);
+            if (name == "auto")
+                options.render.encoding = TextEncoding::Auto;
+            else if (name == "utf-8" || name == "utf8")
+                options.render.encoding = TextEncoding::Utf8;
+            else if (name == "windows-1252" || name == "cp1252")
+                options.render.encoding = TextEncoding::Windows1252;
+            else
+                return Usage("--encoding takes auto, utf-8 or windows-1252, not \"" + *value +
+                             "\"");
+        } else if (Names(argument, "--identity")) {
+            const auto value = ValueOf(arguments, i, "--identity", error);
+            if (!value)
+                return Usage(error);
+            if (value->empty())
+                return Usage("--identity needs a file name");
+            options.identityPath = *value;
+        } else if (Names(argument, "--scale")) {
+            const auto value = ValueOf(arguments, i, "--scale", error);
+            if (!value)
+                return Usage(error);
+            if (*value != "1" && *value != "2")
+                return Usage("--scale takes 1 or 2, not \"" + *value + "\"");
+            options.scale = *value == "1" ? 1 : 2;
+        } else {
+            return Usage("unknown option " + argument);
+        }
+    }
+    if (files.size() < 2)
+        return Usage("convert needs an input and an output");
+    options.output = files.back();
+    files.pop_back();
+    options.inputs = std::move(files);
+    if (options.inputs.size() > 1 && options.toExtension.empty())
+        return Usage("several inputs need a folder as the output and --to EXT");
+    return line;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return {};
+    const std::string& first = arguments.front();
+    if (first == "--help" || first == "-h") {
+        CommandLine line;
+        line.kind = CommandLine::Kind::Help;
+        return line;
+    }
+    if (first == "--version") {
+        CommandLine line;
+        line.kind = CommandLine::Kind::Version;
+        return line;
+    }
+    if (first == "convert")
+        return ParseConvert(arguments);
+    if (first.starts_with('-') && first != "-")
+        return Usage("unknown option " + first);
+    if (arguments.size() > 1)
+        return Usage("the window opens one file at a time");
+    return {};
+}
+
+std::string HelpText() {
+    return R"(Usage: tintrow [FILE]
+       tintrow convert INPUT OUTPUT [options]
+       tintrow convert INPUT... FOLDER --to EXT [options]
+       tintrow --help | --version
+
+Without a command Tintrow opens its window, with FILE in it when one is given.
+
+convert reads each INPUT as Open does (".mcl", ".mcp" and ".pcl" converted, any
+other name raw) and writes OUTPUT by its extension:
+  .col .txt        the popup's text as it is
+  .mcl .pcl .mcp   a one-line mIRC popup, a one-line pIRCh popup, /play -cp lines
+  .png             the preview as a picture
+  .html            the preview as a self-contained web page
+  .ans             the preview as terminal text (UTF-8, 24-bit colour)
+With several inputs, or a folder as OUTPUT, each INPUT goes into the folder
+under its own name with the extension of --to.
+
+Options:
+  --to EXT                  the format of a batch's outputs: html, png, mcp, ...
+  --bare                    the art alone: no nick prefix, no wrapping
+  --scale 1|2               the picture's scale (1)
+  --identity FILE           the identity settings to use (Tintrow.set in the
+                            working folder)
+  --rules classic|modern    the preview's rules (classic)
+  --encoding auto|utf-8|windows-1252
+                            how the inputs' bytes are read (auto)
+  --force                   replace outputs that exist; an input is never replaced
+  -h, --help                show this help and exit
+  --version                 show the version and exit
+
+Exit status: 0 when every file was converted, 1 when any file failed or was
+skipped (the others are still converted), 2 for a usage error.
+)";
+}
+
+std::string VersionText() {
+    return std::string("tintrow ") + TINTROW_VERSION + "\n";
+}

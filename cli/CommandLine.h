@@ -1,0 +1,35 @@
+#pragma once
+
+#include "export/PreviewRenderer.h"
+
+#include <string>
+#include <vector>
+
+// What "tintrow convert" was asked to do.
+struct ConvertOptions {
+    std::vector<std::string> inputs;
+    // A file, or a folder for a batch.
+    std::string output;
+    // A batch's output extension with its dot, in lower case; empty without --to.
+    std::string toExtension;
+    RenderOptions render;
+    // Where the identity comes from; empty: Tintrow.set in the working folder, as the program
+    // reads it.
+    std::string identityPath;
+    int scale = 1;
+    bool force = false;
+};
+
+struct CommandLine {
+    enum class Kind { Gui, Help, Version, Convert, UsageError };
+    Kind kind = Kind::Gui;
+    ConvertOptions convert;
+    // For a usage error: what was wrong.
+    std::string error;
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string HelpText();
+std::string VersionText();

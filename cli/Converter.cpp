@@ -1,0 +1,274 @@
+#include "cli/Converter.h"
+
+#include "export/ExportCommand.h"
+#include "files/FileNames.h"
+#include "files/PopupFormats.h"
+#include "model/LineListDocument.h"
+#include "model/LinesLeftOut.h"
+#include "platform/AtomicFile.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+enum class OutputFormat { Raw, Mcl, Pcl, Mcp, Png, Html, Ans };
+
+std::string LastExtension(const std::string& path) {
+    const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return {};
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+std::optional<OutputFormat> FormatOf(const std::string& extension) {
+    static const std::pair<const char*, OutputFormat> known[] = {
+        {".col", OutputFormat::Raw},   {".txt", OutputFormat::Raw},  {".mcl", OutputFormat::Mcl},
+        {".pcl", OutputFormat::Pcl},   {".mcp", OutputFormat::Mcp},  {".png", OutputFormat::Png},
+        {".html", OutputFormat::Html}, {".htm", OutputFormat::Html}, {".ans", OutputFormat::Ans},
+    };
+    for (const auto& [name, format] : known) {
+        if (extension == name)
+            return format;
+    }
+    return std::nullopt;
+}
+
+bool IsExport(OutputFormat format) {
+    return format == OutputFormat::Png || format == OutputFormat::Html ||
+           format == OutputFormat::Ans;
+}
+
+// Why a file cannot be read, in the system's words where it has some.
+std::string WhyUnreadable(const std::string& path, const std::exception& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "is a folder, not a file";
+    return error.what();
+}
+
+// A file by its device and node, so that links and other spellings of a path are one file; a
+// path that names no file yet by its absolute form.
+struct FileKey {
+    dev_t device = 0;
+    ino_t node = 0;
+    std::string path;
+    auto operator<=>(const FileKey&) const = default;
+};
+
+FileKey KeyOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return {info.st_dev, info.st_ino, {}};
+    return {0, 0, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString()};
+}
+
+class Conversion {
+public:
+    Conversion(const ConvertOptions& options, std::FILE* err)
+        : options_(options)
+        , err_(err) {
+        ReadSettings(identity_,
+                     options.identityPath.empty() ? SettingsFileName : options.identityPath);
+        ApplyStartupDefaults(identity_);
+        for (const std::string& input : options.inputs)
+            inputs_.insert(KeyOf(input));
+    }
+
+    enum class Result { Converted, Failed, Skipped };
+
+    // A progress line stands on the terminal; a message clears it first.
+    bool progressShown = false;
+
+    Result Convert(const std::string& input, const std::string& output, OutputFormat format) {
+        const FileKey target = KeyOf(output);
+        if (inputs_.contains(target))
+            return Fail(output, "is one of the inputs; it is never replaced");
+        if (written_.contains(target))
+            return Fail(output, "was already written from another input in this run");
+        if (QFileInfo::exists(QString::fromStdString(output)) && !options_.force) {
+            Message(output, "exists; not replaced without --force");
+            return Result::Skipped;
+        }
+        LineListDocument document;
+        LineBreaks breaks;
+        try {
+            breaks = Read(input, document);
+        } catch (const std::exception& error) {
+            return Fail(input, WhyUnreadable(input, error));
+        }
+        try {
+            Write(input, output, format, document, breaks);
+        } catch (const std::exception& error) {
+            return Fail(output, error.what());
+        }
+        written_.insert(KeyOf(output));
+        return Result::Converted;
+    }
+
+private:
+    LineBreaks Read(const std::string& input, LineListDocument& document) {
+        // As Open reads it, except that a name Open would ask about is read raw.
+        const std::optional<PopupFileType> type = OpenTypeOf(QString::fromStdString(input));
+        if (!type || *type == PopupFileType::Raw)
+            return RawLoad(input, document);
+        const ConvertedFormat converted = *type == PopupFileType::Mcl   ? ConvertedFormat::Mcl
+                                          : *type == PopupFileType::Pcl ? ConvertedFormat::Pcl
+                                                                        : ConvertedFormat::Mcp;
+        PopupArrays arrays;
+        const int leftOut = ReadConvertedFile(input, converted, arrays);
+        LoadPiecesIntoEditor(document, arrays);
+        if (leftOut > 0)
+            Message(input, "holds more popup lines than fit: the first " +
+                               std::to_string(PopupLineCapacity) + " were read, and " +
+                               std::to_string(leftOut) + " more were left out");
+        return {};
+    }
+
+    void Write(const std::string& input, const std::string& output, OutputFormat format,
+               const LineListDocument& document, const LineBreaks& breaks) {
+        if (format == OutputFormat::Raw) {
+            RawSave(output, document, breaks);
+            return;
+        }
+        if (const LinesLeftOut leftOut = LinesAfterPopup(document); leftOut.count > 0)
+            Message(input, LinesText(leftOut.count) + " left out: " + WhyLeftOut(leftOut));
+        switch (format) {
+        case OutputFormat::Mcl:
+        case OutputFormat::Pcl:
+        case OutputFormat::Mcp: {
+            PopupArrays arrays;
+            SnapshotEditorLines(document, arrays);
+            const ConvertedFormat converted = format == OutputFormat::Mcl   ? ConvertedFormat::Mcl
+                                              : format == OutputFormat::Pcl ? ConvertedFormat::Pcl
+                                                                            : ConvertedFormat::Mcp;
+            WriteConvertedFile(output, converted, arrays.ExportLines);
+            return;
+        }
+        default:
+            break;
+        }
+        if (!renderer_)
+            renderer_ = std::make_unique<PreviewRenderer>();
+        ExportChoice choice;
+        choice.format = format == OutputFormat::Html  ? ExportChoice::Format::Html
+                        : format == OutputFormat::Ans ? ExportChoice::Format::Ansi
+                                                      : ExportChoice::Format::Png;
+        choice.scale = options_.scale;
+        choice.bare = options_.render.bare;
+        const std::string bytes =
+            ExportBytes(*renderer_, document, identity_, choice, options_.render,
+                        QFileInfo(QString::fromStdString(input)).fileName().toStdString());
+        WriteFileAtomically(output, bytes);
+    }
+
+    Result Fail(const std::string& file, const std::string& reason) {
+        Message(file, reason);
+        return Result::Failed;
+    }
+
+    void Message(const std::string& file, const std::string& text) {
+        std::fprintf(err_, "%stintrow: %s: %s\n", progressShown ? "\r\x1b[K" : "", file.c_str(),
+                     text.c_str());
+        progressShown = false;
+    }
+
+    const ConvertOptions& options_;
+    std::FILE* err_;
+    Identity identity_;
+    std::unique_ptr<PreviewRenderer> renderer_;
+    std::set<FileKey> inputs_;
+    std::set<FileKey> written_;
+};
+
+void UsageMessage(std::FILE* err, const std::string& text) {
+    std::fprintf(err, "tintrow: %s\nTry 'tintrow --help' for more.\n", text.c_str());
+}
+
+} // namespace
+
+int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bool progress) {
+    const QString outputName = QString::fromStdString(options.output);
+    const bool batch =
+        options.inputs.size() > 1 || QFileInfo(outputName).isDir() || options.output.ends_with('/');
+    const std::string extension = batch ? options.toExtension : LastExtension(options.output);
+    const auto format = FormatOf(extension);
+    if (batch && extension.empty()) {
+        UsageMessage(err, options.output + " is a folder: --to EXT tells the outputs' format");
+        return ExitUsage;
+    }
+    if (!format) {
+        UsageMessage(err, extension.empty()
+                              ? options.output + ": the output's extension tells its format"
+                              : "no format writes \"" + extension + "\" files");
+        return ExitUsage;
+    }
+    if (!options.identityPath.empty()) {
+        struct stat info {};
+        if (::stat(options.identityPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+            UsageMessage(err, options.identityPath + ": " +
+                                  (S_ISDIR(info.st_mode) ? "is a folder, not a file"
+                                                         : std::strerror(errno)));
+            return ExitUsage;
+        }
+    }
+    if (batch && !QDir().mkpath(outputName)) {
+        std::fprintf(err, "tintrow: %s: the folder cannot be made\n", options.output.c_str());
+        return ExitSomeFailed;
+    }
+    if (const std::string unavailable = UnavailableOption(options.render);
+        IsExport(*format) && !unavailable.empty()) {
+        UsageMessage(err, unavailable);
+        return ExitUsage;
+    }
+
+    Conversion conversion(options, err);
+    std::size_t converted = 0, failed = 0, skipped = 0;
+    const std::size_t total = options.inputs.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::string& input = options.inputs[i];
+        std::string output = options.output;
+        if (batch) {
+            const QFileInfo info(QString::fromStdString(input));
+            QString base = info.fileName();
+            if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot > 0)
+                base.truncate(dot);
+            output = QDir(outputName).filePath(base).toStdString() + extension;
+        }
+        if (progress && batch) {
+            std::fprintf(err, "\r\x1b[Kconverting %zu of %zu: %s", i + 1, total, input.c_str());
+            std::fflush(err);
+            conversion.progressShown = true;
+        }
+        switch (conversion.Convert(input, output, *format)) {
+        case Conversion::Result::Converted:
+            ++converted;
+            break;
+        case Conversion::Result::Failed:
+            ++failed;
+            break;
+        case Conversion::Result::Skipped:
+            ++skipped;
+            break;
+        }
+    }
+    if (conversion.progressShown)
+        std::fputs("\r\x1b[K", err);
+    if (batch)
+        std::fprintf(out, "%zu of %zu converted, %zu failed, %zu skipped\n", converted, total,
+                     failed, skipped);
+    return converted == total ? ExitConverted : ExitSomeFailed;
+}

@@ -1,0 +1,39 @@
+#include "export/ConsoleGrid.h"
+
+#include "console/ColorScreen.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+QRgb ToRgb(ColorValue color) {
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
+                static_cast<int>(color >> 16 & 0xFF));
+}
+
+} // namespace
+
+ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol,
+                          ColorValue unwrittenMark) {
+    ExportGrid grid;
+    grid.rows.resize(static_cast<std::size_t>(rowCount));
+    const TAttrManager& attrs = screen.Attrs();
+    for (int r = 0; r < rowCount; ++r) {
+        auto& row = grid.rows[static_cast<std::size_t>(r)];
+        row.reserve(static_cast<std::size_t>(screen.Cols() - firstCol));
+        for (int c = firstCol; c < screen.Cols(); ++c) {
+            const TAttr& attr = *attrs.GetAttr(screen.AttrCellAt(c, r));
+            ExportCell cell;
+            cell.written = attr.BkColor() != unwrittenMark;
+            cell.character =
+                cp1252::ToChar(static_cast<unsigned char>(screen.CellAt(c, r))).unicode();
+            if (cell.written) {
+                cell.fore = ToRgb(attr.Color());
+                cell.back = ToRgb(attr.BkColor());
+                cell.bold = attr.Bold();
+                cell.underline = attr.Underline();
+            }
+            row.push_back(cell);
+        }
+    }
+    return grid;
+}

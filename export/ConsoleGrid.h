@@ -1,0 +1,12 @@
+#pragma once
+
+#include "export/ExportGrid.h"
+#include "model/Palette.h"
+
+class TColorScreen;
+
+// The one place that knows how the console keeps its cells: reads rows [0, rowCount) from
+// column firstCol on. A cell whose background is unwrittenMark, a colour no code can give, was
+// blanked and never written; it reads as the console's black on white blank.
+ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol,
+                          ColorValue unwrittenMark);

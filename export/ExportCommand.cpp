@@ -1,0 +1,81 @@
+#include "export/ExportCommand.h"
+
+#include "export/AnsiExport.h"
+#include "export/ExportDialog.h"
+#include "export/HtmlExport.h"
+#include "export/PngExport.h"
+#include "files/FilePrompt.h"
+#include "platform/AtomicFile.h"
+
+#include <QFileInfo>
+
+std::string ExportBytes(PreviewRenderer& renderer, const PopupDocument& document,
+                        const Identity& identity, const ExportChoice& choice,
+                        const RenderOptions& options, const std::string& title) {
+    RenderOptions render = options;
+    render.bare = choice.bare;
+    const ExportGrid grid = renderer.Render(document, identity, render);
+    switch (choice.format) {
+    case ExportChoice::Format::Html:
+        return HtmlFromGrid(grid, title);
+    case ExportChoice::Format::Ansi:
+        return AnsiFromGrid(grid);
+    case ExportChoice::Format::Png:
+        break;
+    }
+    return PngBytes(ImageFromGrid(grid, renderer.Face(), choice.scale, choice.bare));
+}
+
+namespace {
+
+FileFilter FilterOf(ExportChoice::Format format) {
+    switch (format) {
+    case ExportChoice::Format::Html:
+        return {QStringLiteral("HTML page (*.html)"), QStringLiteral("*.html"),
+                QStringLiteral(".html")};
+    case ExportChoice::Format::Ansi:
+        return {QStringLiteral("ANSI terminal text (*.ans)"), QStringLiteral("*.ans"),
+                QStringLiteral(".ans")};
+    case ExportChoice::Format::Png:
+        break;
+    }
+    return {QStringLiteral("PNG picture (*.png)"), QStringLiteral("*.png"), QStringLiteral(".png")};
+}
+
+} // namespace
+
+ExportCommand::ExportCommand(const PopupDocument& document, const Identity& identity,
+                             FilePrompt& prompt, QWidget& parent)
+    : AskChoice([&parent](const ExportChoice& last) -> std::optional<ExportChoice> {
+        ExportDialog dialog(last, &parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.Choice();
+    })
+    , document_(document)
+    , identity_(identity)
+    , prompt_(prompt) {}
+
+ExportCommand::~ExportCommand() = default;
+
+void ExportCommand::Run(int cols, bool monochrome) {
+    const std::optional<ExportChoice> choice = AskChoice(last_);
+    if (!choice)
+        return;
+    last_ = *choice;
+    const FileFilter filter = FilterOf(choice->format);
+    const std::optional<FileChoice> file = prompt_.AskSave({filter});
+    if (!file)
+        return;
+    QString name = file->name;
+    if (!name.endsWith(filter.extension, Qt::CaseInsensitive))
+        name += filter.extension;
+    if (!renderer_)
+        renderer_ = std::make_unique<PreviewRenderer>();
+    RenderOptions options;
+    options.cols = cols;
+    options.monochrome = monochrome;
+    WriteFileAtomically(name.toStdString(),
+                        ExportBytes(*renderer_, document_, identity_, *choice, options,
+                                    QFileInfo(name).completeBaseName().toStdString()));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "export/ExportChoice.h"
+#include "export/PreviewRenderer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FilePrompt;
+class PopupDocument;
+class QWidget;
+struct Identity;
+
+// The popup's preview rendered into the bytes of an export file.
+std::string ExportBytes(PreviewRenderer& renderer, const PopupDocument& document,
+                        const Identity& identity, const ExportChoice& choice,
+                        const RenderOptions& options, const std::string& title);
+
+// File > Export preview: asks how and where, renders the document as the preview shows it, and
+// writes the file, replacing it only once it is complete.
+class ExportCommand {
+public:
+    ExportCommand(const PopupDocument& document, const Identity& identity, FilePrompt& prompt,
+                  QWidget& parent);
+    ~ExportCommand();
+
+    // The preview's width and whether it shows every colour as black on white. Errors are raised.
+    void Run(int cols, bool monochrome);
+
+    // The dialog in the program; tests answer it.
+    std::function<std::optional<ExportChoice>(const ExportChoice& last)> AskChoice;
+
+private:
+    const PopupDocument& document_;
+    const Identity& identity_;
+    FilePrompt& prompt_;
+    ExportChoice last_;
+    std::unique_ptr<PreviewRenderer> renderer_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "export/ExportChoice.h"
+
+#include <QDialog>
+
+class QRadioButton;
+
+// Asks how the preview is exported: as what, at which scale, with or without the nick prefix.
+class ExportDialog final : public QDialog {
+    Q_OBJECT
+public:
+    ExportDialog(const ExportChoice& initial, QWidget* parent);
+    ExportChoice Choice() const;
+
+    QRadioButton* pngButton;
+    QRadioButton* htmlButton;
+    QRadioButton* ansiButton;
+    QRadioButton* scale1Button;
+    QRadioButton* scale2Button;
+    QRadioButton* channelButton;
+    QRadioButton* artButton;
+
+private:
+    void FormatChanged();
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QRgb>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One cell of the preview as the exports see it, independent of how the console stores it.
+struct ExportCell {
+    char32_t character = U' ';
+    // 1, or 2 for a character that takes this cell and the next; the next cell then has width 0
+    // and is covered by this one.
+    std::uint8_t width = 1;
+    QRgb fore = qRgb(0, 0, 0);
+    QRgb back = qRgb(255, 255, 255);
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+    bool strike = false;
+    // False for a cell that nothing was written to: a blank of the console.
+    bool written = true;
+
+    // Whether two cells can share one run of equal attributes.
+    bool SameLook(const ExportCell& other) const {
+        return fore == other.fore && back == other.back && bold == other.bold &&
+               underline == other.underline && italic == other.italic && strike == other.strike;
+    }
+};
+
+// The preview's cells, row by row. Rows may differ in length: the art alone ends each row at its
+// last written cell.
+struct ExportGrid {
+    std::vector<std::vector<ExportCell>> rows;
+    // The width of the widest row, in cells.
+    int Columns() const;
+};
+
+// A row's cells without the unwritten ones at its end.
+int WrittenLength(const std::vector<ExportCell>& row);
+
+// Appends the character in UTF-8. Control characters, which a page or a terminal would act on
+// instead of showing, and anything that is not a character become U+FFFD.
+void AppendShownUtf8(std::string& out, char32_t character);

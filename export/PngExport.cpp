@@ -1,0 +1,95 @@
+#include "export/PngExport.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+QFont StyledFont(const QFont& base, const ExportCell& look) {
+    QFont font = base;
+    font.setBold(look.bold);
+    font.setItalic(look.italic);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+// Underline and strikethrough span whole cells, spaces included, as in the console.
+void DrawLines(QPainter& painter, const QFont& font, const ExportCell& look, const QRectF& cells,
+               qreal baselineY) {
+    if (!look.underline && !look.strike)
+        return;
+    const QFontMetricsF metrics(font);
+    const qreal thickness = std::max<qreal>(1.0, metrics.lineWidth());
+    const QColor color(look.fore);
+    if (look.underline)
+        painter.fillRect(QRectF(cells.left(),
+                                baselineY + std::max<qreal>(1.0, metrics.underlinePos()),
+                                cells.width(), thickness),
+                         color);
+    if (look.strike)
+        painter.fillRect(
+            QRectF(cells.left(), baselineY - metrics.strikeOutPos(), cells.width(), thickness),
+            color);
+}
+
+} // namespace
+
+QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
+                     bool transparentUnwritten) {
+    const int rows = static_cast<int>(grid.rows.size());
+    QImage image(std::max(grid.Columns(), 1) * face.cellWidth * scale,
+                 std::max(rows, 1) * face.cellHeight * scale, QImage::Format_ARGB32);
+    image.fill(transparentUnwritten ? QColor(Qt::transparent) : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    // Each of bold and italic, on and off.
+    std::array<QFont, 4> fonts;
+    for (int style = 0; style < 4; ++style) {
+        ExportCell look;
+        look.bold = (style & 1) != 0;
+        look.italic = (style & 2) != 0;
+        fonts[static_cast<std::size_t>(style)] = StyledFont(face.font, look);
+    }
+    const auto eachCell = [&](auto&& draw) {
+        for (int r = 0; r < rows; ++r) {
+            const auto& row = grid.rows[static_cast<std::size_t>(r)];
+            const qreal top = r * face.cellHeight;
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const ExportCell& cell = row[c];
+                if (cell.width == 0 || (!cell.written && transparentUnwritten))
+                    continue;
+                draw(cell, QRectF(static_cast<qreal>(c) * face.cellWidth, top,
+                                  cell.width * face.cellWidth, face.cellHeight));
+            }
+        }
+    };
+    // Every background first, so that a glyph reaching into a neighbour is not covered by it.
+    eachCell([&](const ExportCell& cell, const QRectF& cells) {
+        painter.fillRect(cells, QColor(cell.back));
+    });
+    eachCell([&](const ExportCell& cell, const QRectF& cells) {
+        const QFont& font = fonts[(cell.bold ? 1u : 0u) | (cell.italic ? 2u : 0u)];
+        const qreal baselineY = cells.top() + face.baseline;
+        if (cell.character != U' ') {
+            painter.setFont(font);
+            painter.setPen(QColor(cell.fore));
+            const char32_t character = cell.character;
+            painter.drawText(QPointF(cells.left(), baselineY), QString::fromUcs4(&character, 1));
+        }
+        DrawLines(painter, font, cell, cells, baselineY);
+    });
+    painter.end();
+    return image;
+}
+
+std::string PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}

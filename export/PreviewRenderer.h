@@ -1,0 +1,55 @@
+#pragma once
+
+#include "export/ExportGrid.h"
+#include "export/PngExport.h"
+#include "platform/TextFile.h"
+#include "preview/LinePreparation.h"
+
+#include <memory>
+#include <string>
+
+class PopupDocument;
+class PopupPreview;
+class TColorConsole;
+
+enum class PreviewRules { Classic, Modern };
+enum class TextEncoding { Auto, Utf8, Windows1252 };
+
+// How a popup is rendered for an export.
+struct RenderOptions {
+    PreviewRules rules = PreviewRules::Classic;
+    TextEncoding encoding = TextEncoding::Auto;
+    // The art alone: no nick prefix and no wrapping, one row per popup line, each row ending at
+    // its line's last cell.
+    bool bare = false;
+    // Every colour code as black on white, as Drag show shows it.
+    bool monochrome = false;
+    // The preview's width, where the popup wraps as a channel window does.
+    int cols = 80;
+};
+
+// What this version cannot render of the options, or empty.
+std::string UnavailableOption(const RenderOptions& options);
+
+// Runs the preview's own renderer into a console of its own that is never shown, and reads the
+// result as cells. Needs an application object, not a display. One renderer serves any number
+// of popups; its memory follows the largest popup so far.
+class PreviewRenderer {
+public:
+    PreviewRenderer();
+    ~PreviewRenderer();
+    PreviewRenderer(const PreviewRenderer&) = delete;
+    PreviewRenderer& operator=(const PreviewRenderer&) = delete;
+
+    // Raises std::runtime_error for options this version cannot render.
+    ExportGrid Render(const PopupDocument& document, const Identity& identity,
+                      const RenderOptions& options, const PreviewClock& clock = {});
+    // The typeface and cells of the last rendering.
+    ExportFace Face() const;
+
+private:
+    std::unique_ptr<TColorConsole> console_;
+    TextRec output_;
+    std::unique_ptr<PopupPreview> preview_;
+    PopupLineArray lines_;
+};

@@ -1,0 +1,198 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The real program, as a user starts it from a shell without a display.
+Outcome Tintrow(const QStringList& arguments, const QString& folder) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TINTROW_EXECUTABLE), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    Outcome run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class ConvertProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Put(In("art.col"), "\x03"
+                           "4,1Hi $1\x02!\r\nsecond line\r\n");
+        Put(In("Tintrow.set"), "Alpha\r\nBeta\r\n#chan\r\n");
+    }
+    QString In(const QString& name) const { return dir.filePath(name); }
+    Outcome Convert(QStringList arguments) {
+        arguments.prepend(QStringLiteral("convert"));
+        return Tintrow(arguments, dir.path());
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ConvertProcess, HelpAndVersionNeedNoDisplay) {
+    const Outcome help = Tintrow({QStringLiteral("--help")}, dir.path());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("tintrow convert INPUT OUTPUT [options]"), std::string::npos);
+    EXPECT_NE(help.out.find("--identity FILE"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const Outcome version = Tintrow({QStringLiteral("--version")}, dir.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "tintrow " TINTROW_VERSION "\n");
+}
+
+TEST_F(ConvertProcess, OneFileToEachFormatByTheOutputsExtension) {
+    for (const char* name :
+         {"out.html", "out.ans", "out.png", "out.mcp", "out.mcl", "out.pcl", "out.txt"}) {
+        SCOPED_TRACE(name);
+        const Outcome run = Convert({QStringLiteral("art.col"), QString::fromLatin1(name)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
+    }
+    // The identity comes from Tintrow.set in the working folder.
+    EXPECT_TRUE(Contents(In("out.html")).contains("&lt;Alpha&gt; </span>"));
+    EXPECT_TRUE(Contents(In("out.html")).contains("Hi Beta"));
+    EXPECT_TRUE(Contents(In("out.ans")).startsWith("\x1b[0;38;2;0;0;0;48;2;255;255;255m<Alpha> "));
+    EXPECT_FALSE(QImage(In("out.png")).isNull());
+    EXPECT_EQ(Contents(In("out.mcp")), "/say \x03"
+                                       "4,1Hi $1\x02!\r\n/say second\xA0line\r\n");
+    EXPECT_EQ(Contents(In("out.pcl")), "\x03"
+                                       "4,1Hi $1\x02! | second\xA0line");
+    EXPECT_EQ(Contents(In("out.txt")), Contents(In("art.col")));
+    // Converted files read back as Open reads them, the one-line pIRCh popup included.
+    for (const char* name : {"out.mcp", "out.mcl", "out.pcl"}) {
+        SCOPED_TRACE(name);
+        const QString again = QStringLiteral("again-") + QString::fromLatin1(name);
+        ASSERT_EQ(Convert({QString::fromLatin1(name), again}).exitCode, 0);
+        EXPECT_EQ(Contents(In(again)), Contents(In(QString::fromLatin1(name))));
+    }
+}
+
+TEST_F(ConvertProcess, IdentityBareAndScaleOptions) {
+    Put(In("other.set"), "Gamma\r\nDelta\r\n#room\r\n");
+    ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("a.ans"), QStringLiteral("--bare"),
+                       QStringLiteral("--identity"), QStringLiteral("other.set")})
+                  .exitCode,
+              0);
+    const QByteArray ansi = Contents(In("a.ans"));
+    EXPECT_FALSE(ansi.contains("<Gamma>"));
+    EXPECT_TRUE(ansi.startsWith("\x1b[0;38;2;255;0;0;48;2;0;0;0mHi Delta"));
+    ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("1.png")}).exitCode, 0);
+    ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("2.png"),
+                       QStringLiteral("--scale"), QStringLiteral("2")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(QImage(In("2.png")).size(), QImage(In("1.png")).size() * 2);
+}
+
+TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("art.col")}, "tintrow: convert needs an input and an output\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.doc")},
+         "tintrow: no format writes \".doc\" files\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.png"), QStringLiteral("--scale"),
+          QStringLiteral("4")},
+         "tintrow: --scale takes 1 or 2, not \"4\"\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.png"), QStringLiteral("--identity"),
+          QStringLiteral("nobody.set")},
+         "tintrow: nobody.set: No such file or directory\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.html"), QStringLiteral("--rules"),
+          QStringLiteral("modern")},
+         "tintrow: the Modern rules are not available in this version\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, std::string(c.message) + "Try 'tintrow --help' for more.\n");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ConvertProcess, ABatchGoesOnPastABadFileAndSaysWhatHappened) {
+    Put(In("b.mcp"), "/say one\r\n/say two\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.col")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    Put(In("out/kept.html"), "mine");
+    Put(In("kept.col"), "x\r\n");
+    const Outcome run =
+        Convert({QStringLiteral("art.col"), QStringLiteral("missing.col"),
+                 QStringLiteral("folder.col"), QStringLiteral("b.mcp"), QStringLiteral("kept.col"),
+                 QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("html")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tintrow: missing.col: No such file or directory\n"
+                       "tintrow: folder.col: is a folder, not a file\n"
+                       "tintrow: out/kept.html: exists; not replaced without --force\n");
+    EXPECT_EQ(run.out, "2 of 5 converted, 2 failed, 1 skipped\n");
+    EXPECT_TRUE(Contents(In("out/art.html")).contains("Hi Beta"));
+    EXPECT_TRUE(Contents(In("out/b.html")).contains("two"));
+    EXPECT_EQ(Contents(In("out/kept.html")), "mine");
+    EXPECT_FALSE(QFile::exists(In("out/missing.html")));
+
+    // With --force the existing output is replaced.
+    const Outcome forced =
+        Convert({QStringLiteral("kept.col"), QStringLiteral("out"), QStringLiteral("--to"),
+                 QStringLiteral(".html"), QStringLiteral("--force")});
+    EXPECT_EQ(forced.exitCode, 0);
+    EXPECT_EQ(forced.out, "1 of 1 converted, 0 failed, 0 skipped\n");
+    EXPECT_TRUE(Contents(In("out/kept.html")).contains("x"));
+}
+
+TEST_F(ConvertProcess, AnInputIsNeverReplacedEvenWithForce) {
+    Put(In("b.col"), "b\r\n");
+    const QByteArray before = Contents(In("art.col"));
+    const Outcome single = Convert(
+        {QStringLiteral("art.col"), QStringLiteral("./art.col"), QStringLiteral("--force")});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_EQ(single.err, "tintrow: ./art.col: is one of the inputs; it is never replaced\n");
+    // A batch into the inputs' own folder with their own extension.
+    const Outcome batch =
+        Convert({QStringLiteral("art.col"), QStringLiteral("b.col"), QStringLiteral("."),
+                 QStringLiteral("--to"), QStringLiteral("col"), QStringLiteral("--force")});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.out, "0 of 2 converted, 2 failed, 0 skipped\n");
+    EXPECT_EQ(Contents(In("art.col")), before);
+    EXPECT_EQ(Contents(In("b.col")), "b\r\n");
+}
+
+TEST_F(ConvertProcess, AFailedWriteNamesTheOutputAndLeavesNoPartFile) {
+    Put(In("plain"), "a regular file");
+    const Outcome run = Convert({QStringLiteral("art.col"), QStringLiteral("plain/out.html")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("tintrow: plain/out.html: ", 0), 0u) << run.err;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "export/ExportCommand.h"
+#include "export/ExportDialog.h"
+#include "model/LineListDocument.h"
+#include "tests/support/SampleIdentity.h"
+#include "tests/support/ScriptedPrompt.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
+    QTemporaryDir dir;
+    QWidget parent;
+    LineListDocument document;
+    document.SetText("\x03"
+                     "4,1art\r\n");
+    const Identity identity = SampleIdentity();
+    ScriptedPrompt prompt;
+    ExportCommand command(document, identity, prompt, parent);
+    std::optional<ExportChoice> answer;
+    ExportChoice offered;
+    command.AskChoice = [&](const ExportChoice& last) {
+        offered = last;
+        return answer;
+    };
+
+    answer = ExportChoice{ExportChoice::Format::Html, 1, false};
+    prompt.answers = {{dir.filePath(QStringLiteral("shown")), 1}};
+    command.Run(80, false);
+    ASSERT_EQ(prompt.lastFilters.size(), 1);
+    EXPECT_EQ(prompt.lastFilters[0].pattern, "*.html");
+    EXPECT_TRUE(Contents(dir.filePath(QStringLiteral("shown.html")))
+                    .contains("&lt;Alpha&gt; </span><span style=\"color:#ff0000;"
+                              "background-color:#000000\">art</span>"));
+
+    // The last choice is offered again; Drag show's black on white is what is exported.
+    answer = ExportChoice{ExportChoice::Format::Ansi, 1, true};
+    prompt.answers = {{dir.filePath(QStringLiteral("drag.ANS")), 1}};
+    command.Run(80, true);
+    EXPECT_EQ(offered.format, ExportChoice::Format::Html);
+    EXPECT_EQ(Contents(dir.filePath(QStringLiteral("drag.ANS"))),
+              "\x1b[0;38;2;0;0;0;48;2;255;255;255mart\x1b[0m\n");
+
+    answer = ExportChoice{ExportChoice::Format::Png, 2, false};
+    prompt.answers = {{dir.filePath(QStringLiteral("wide.png")), 1}};
+    command.Run(100, false);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("wide.png"))).width() % 200, 0);
+
+    // Cancelled at either question: nothing is written.
+    answer.reset();
+    command.Run(80, false);
+    answer = ExportChoice{};
+    prompt.answers.clear();
+    command.Run(80, false);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
+    QTemporaryDir dir;
+    QWidget parent;
+    LineListDocument document;
+    const Identity identity = SampleIdentity();
+    ScriptedPrompt prompt;
+    ExportCommand command(document, identity, prompt, parent);
+    command.AskChoice = [](const ExportChoice&) { return ExportChoice{}; };
+    prompt.answers = {{dir.filePath(QStringLiteral("missing/x.png")), 1}};
+    EXPECT_ANY_THROW(command.Run(80, false));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(ExportDialog, ShowsTheLastChoiceAndTheScaleOnlyForPictures) {
+    ExportDialog dialog(ExportChoice{ExportChoice::Format::Ansi, 2, true}, nullptr);
+    EXPECT_TRUE(dialog.ansiButton->isChecked());
+    EXPECT_TRUE(dialog.scale2Button->isChecked());
+    EXPECT_TRUE(dialog.artButton->isChecked());
+    EXPECT_FALSE(dialog.scale1Button->isEnabled());
+    dialog.pngButton->setChecked(true);
+    EXPECT_TRUE(dialog.scale1Button->isEnabled());
+    dialog.scale1Button->setChecked(true);
+    dialog.channelButton->setChecked(true);
+    const ExportChoice choice = dialog.Choice();
+    EXPECT_EQ(choice.format, ExportChoice::Format::Png);
+    EXPECT_EQ(choice.scale, 1);
+    EXPECT_FALSE(choice.bare);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "console/ColorConsole.h"
+#include "export/AnsiExport.h"
+#include "export/ExportCommand.h"
+#include "export/PngExport.h"
+#include "export/PreviewRenderer.h"
+#include "model/LineListDocument.h"
+#include "platform/Cp1252.h"
+#include "preview/PopupPreview.h"
+#include "tests/support/SampleIdentity.h"
+
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+namespace {
+
+// Every code of the Classic rules, and the bytes the Modern rules read as codes (reset 15, hex
+// colour 4, monospace 17, reverse 22, italic 29, strikethrough 30), which the Classic preview
+// drops; a placeholder, characters that need escaping, and a line long enough to wrap.
+const std::string SmallPopup = "\x03"
+                               "4,1Hi $1 \x02"
+                               "bold\x02 \x1funder\x1f \x03"
+                               "12,8<b>&\r\n"
+                               "\x0f"
+                               "reset \x04"
+                               "ff0000hex \x11mono\x11 \x16rev\x16 \x1dital\x1d \x1estrike\x1e "
+                               "\x03"
+                               "99,3x\xe9\xa0"
+                               "end\r\n"
+                               "\x03"
+                               "3,4" +
+                               std::string(90, '#') +
+                               "\r\n"
+                               "\r\n";
+
+PreviewClock FixedClock() {
+    PreviewClock clock;
+    clock.now = [] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)); };
+    clock.locale = QLocale::c();
+    return clock;
+}
+
+std::string GoldenPath(const std::string& name) {
+    return std::string(TINTROW_EXPORT_GOLDEN) + "/" + name;
+}
+
+// Golden files are written afresh with TINTROW_UPDATE_GOLDEN=1, to be looked at before they
+// are committed.
+void CompareWithGolden(const std::string& name, const std::string& bytes) {
+    QFile file(QString::fromStdString(GoldenPath(name)));
+    if (qEnvironmentVariableIsSet("TINTROW_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    if (name.ends_with(".png")) {
+        const QImage expected = QImage::fromData(file.readAll(), "PNG");
+        const QImage actual = QImage::fromData(QByteArray::fromStdString(bytes), "PNG");
+        EXPECT_EQ(actual.convertToFormat(QImage::Format_ARGB32),
+                  expected.convertToFormat(QImage::Format_ARGB32))
+            << name;
+    } else {
+        EXPECT_EQ(bytes, file.readAll().toStdString()) << name;
+    }
+}
+
+TEST(PreviewExport, EachFormatMatchesItsGoldenFile) {
+    PreviewRenderer renderer;
+    LineListDocument document;
+    document.SetText(SmallPopup);
+    const Identity identity = SampleIdentity();
+    struct Case {
+        const char* golden;
+        ExportChoice::Format format;
+        int scale;
+        bool bare;
+    } cases[] = {
+        {"popup.html", ExportChoice::Format::Html, 1, false},
+        {"popup-bare.html", ExportChoice::Format::Html, 1, true},
+        {"popup.ans", ExportChoice::Format::Ansi, 1, false},
+        {"popup-bare.ans", ExportChoice::Format::Ansi, 1, true},
+        {"popup.png", ExportChoice::Format::Png, 1, false},
+        {"popup-bare-2x.png", ExportChoice::Format::Png, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        RenderOptions options;
+        options.cols = 80;
+        ExportChoice choice;
+        choice.format = c.format;
+        choice.scale = c.scale;
+        choice.bare = c.bare;
+        CompareWithGolden(c.golden,
+                          ExportBytes(renderer, document, identity, choice, options, "popup"));
+    }
+}
+
+TEST(PreviewExport, TheArtAloneHasOneRowPerLineEndingAtItsLastCell) {
+    PreviewRenderer renderer;
+    LineListDocument document;
+    document.SetText("ab\r\n\x03"
+                     "4,1" +
+                     std::string(200, 'x') + "\r\n\x02\r\n\r\nleft out");
+    RenderOptions options;
+    options.bare = true;
+    const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
+    ASSERT_EQ(grid.rows.size(), 3u);
+    EXPECT_EQ(grid.rows[0].size(), 2u);
+    EXPECT_EQ(grid.rows[0][0].character, U'a');
+    EXPECT_EQ(grid.rows[1].size(), 200u);
+    EXPECT_EQ(grid.rows[1][199].back, qRgb(0, 0, 0));
+    EXPECT_TRUE(grid.rows[2].empty());
+    // As a channel shows it: the prefix, and the long line wrapped at the preview's width.
+    options.bare = false;
+    const ExportGrid channel = renderer.Render(document, SampleIdentity(), options);
+    ASSERT_EQ(channel.rows.size(), 1u + 3u + 1u);
+    EXPECT_EQ(channel.rows[0][0].character, U'<');
+    EXPECT_EQ(channel.rows[0].size(), 80u);
+    EXPECT_FALSE(channel.rows[0][10].written);
+}
+
+TEST(PreviewExport, DragShowIsExportedBlackOnWhite) {
+    PreviewRenderer renderer;
+    LineListDocument document;
+    document.SetText("\x03"
+                     "4,1x\x02y\r\n");
+    RenderOptions options;
+    options.monochrome = true;
+    const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
+    const ExportCell& x = grid.rows[0][8];
+    EXPECT_EQ(x.character, U'x');
+    EXPECT_EQ(x.fore, qRgb(0, 0, 0));
+    EXPECT_EQ(x.back, qRgb(255, 255, 255));
+    EXPECT_TRUE(grid.rows[0][9].bold);
+}
+
+TEST(PreviewExport, OptionsThisVersionCannotRenderAreRefused) {
+    PreviewRenderer renderer;
+    LineListDocument document;
+    RenderOptions modern;
+    modern.rules = PreviewRules::Modern;
+    RenderOptions utf8;
+    utf8.encoding = TextEncoding::Utf8;
+    for (const RenderOptions& options : {modern, utf8})
+        EXPECT_THROW(renderer.Render(document, SampleIdentity(), options), std::runtime_error);
+}
+
+// What a terminal shows of the ANSI export is what the preview's console holds, cell by cell.
+TEST(PreviewExport, ATerminalShowsTheAnsiExportAsThePreviewsConsole) {
+    TColorConsole console;
+    console.SetCols(80);
+    console.SetRows(60);
+    TextRec output;
+    console.AttachDevice(output);
+    textfile::OpenForOutput(output);
+    PopupPreview preview(console, output);
+    LineListDocument document;
+    document.SetText(SmallPopup);
+    PopupLineArray lines;
+    preview.Show(document, SampleIdentity(), lines, false, FixedClock());
+    const int rows = console.CursorRow();
+
+    PreviewRenderer renderer;
+    RenderOptions options;
+    const std::string ansi =
+        AnsiFromGrid(renderer.Render(document, SampleIdentity(), options, FixedClock()));
+
+    VTerm* vt = vterm_new(rows + 1, 80);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    // A terminal's line discipline turns each line feed into CR LF; new-line mode does the same.
+    const std::string newLineMode = "\x1b[20h";
+    vterm_input_write(vt, newLineMode.data(), newLineMode.size());
+    vterm_input_write(vt, ansi.data(), ansi.size());
+    int compared = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < 80; ++col) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " col " << col);
+            const TAttr& attr = *console.Attrs().GetAttr(console.AttrCellAt(col, row));
+            const char32_t character =
+                cp1252::ToChar(static_cast<unsigned char>(console.CellAt(col, row))).unicode();
+            VTermScreenCell cell;
+            vterm_screen_get_cell(screen, VTermPos{row, col}, &cell);
+            if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+                // Past a row's end: the console holds its blank there.
+                EXPECT_EQ(character, U' ');
+                EXPECT_EQ(attr.BkColor(), White);
+                continue;
+            }
+            EXPECT_EQ(cell.chars[0], character);
+            ASSERT_TRUE(VTERM_COLOR_IS_RGB(&cell.fg));
+            EXPECT_EQ(MakeColor(cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue),
+                      attr.Color());
+            EXPECT_EQ(MakeColor(cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue),
+                      attr.BkColor());
+            EXPECT_EQ(cell.attrs.bold != 0, attr.Bold());
+            EXPECT_EQ(cell.attrs.underline != 0, attr.Underline());
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 150);
+    vterm_free(vt);
+    textfile::Close(output);
+}
+
+} // namespace
+
+namespace {
+
+// The picture is the console's own pixels: the preview shown in a console as large as the
+// popup, grabbed, against the export of the same popup.
+TEST(PreviewExport, ThePictureIsWhatTheConsoleShows) {
+    TColorConsole console;
+    console.SetOptions({});
+    console.SetCols(80);
+    console.SetRows(5);
+    TextRec output;
+    console.AttachDevice(output);
+    textfile::OpenForOutput(output);
+    PopupPreview preview(console, output);
+    LineListDocument document;
+    document.SetText(SmallPopup);
+    PopupLineArray lines;
+    preview.Show(document, SampleIdentity(), lines, false, FixedClock());
+    console.resize(console.CellWidth() * 80 + 200, console.CellHeight() * 5 + 200);
+    const QImage shown =
+        console.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+    PreviewRenderer renderer;
+    const ExportGrid grid = renderer.Render(document, SampleIdentity(), {}, FixedClock());
+    const QImage picture = ImageFromGrid(grid, renderer.Face(), 1, false);
+    ASSERT_LE(picture.height(), shown.height());
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            differing += picture.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "of " << picture.width() * picture.height();
+    textfile::Close(output);
+}
+
+} // namespace
