@@ -612,7 +612,7 @@ void TForm1::SaveAs1Click() {
 }
 void TForm1::ExportPreview1Click() {
     RunCommand(messages_,
-               [this] { exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_); });
+               [this] { exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules()); });
     window::Focus(*Memo1);
 }
 void TForm1::Button4Click() {

@@ -81,11 +81,11 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
                 return Usage(error);
             const std::string name = Lower(*value);
             if (name == "auto")
-                options.render.encoding = TextEncoding::Auto;
+                options.encoding.reset();
             else if (name == "utf-8" || name == "utf8")
-                options.render.encoding = TextEncoding::Utf8;
+                options.encoding = TextEncoding::Utf8;
             else if (name == "windows-1252" || name == "cp1252")
-                options.render.encoding = TextEncoding::Windows1252;
+                options.encoding = TextEncoding::Windows1252;
             else
                 return Usage("--encoding takes auto, utf-8 or windows-1252, not \"" + *value +
                              "\"");

@@ -45,11 +45,6 @@ std::optional<OutputFormat> FormatOf(const std::string& extension) {
     return std::nullopt;
 }
 
-bool IsExport(OutputFormat format) {
-    return format == OutputFormat::Png || format == OutputFormat::Html ||
-           format == OutputFormat::Ans;
-}
-
 // Why a file cannot be read, in the system's words where it has some.
 std::string WhyUnreadable(const std::string& path, const std::exception& error) {
     struct stat info {};
@@ -104,14 +99,14 @@ public:
             return Result::Skipped;
         }
         LineListDocument document;
-        LineBreaks breaks;
+        RawFileForm form;
         try {
-            breaks = Read(input, document);
+            form = Read(input, document);
         } catch (const std::exception& error) {
             return Fail(input, WhyUnreadable(input, error));
         }
         try {
-            Write(input, output, format, document, breaks);
+            Write(input, output, format, document, form);
         } catch (const std::exception& error) {
             return Fail(output, error.what());
         }
@@ -120,17 +115,30 @@ public:
     }
 
 private:
-    LineBreaks Read(const std::string& input, LineListDocument& document) {
+    // The bytes are read in the encoding asked for, or in the one they call for.
+    RawFileForm Read(const std::string& input, LineListDocument& document) {
+        const RawFileForm form = ReadAsOpenWould(input, document);
+        if (options_.encoding)
+            document.SetEncoding(*options_.encoding);
+        return form;
+    }
+
+    RawFileForm ReadAsOpenWould(const std::string& input, LineListDocument& document) {
         // As Open reads it, except that a name Open would ask about is read raw.
         const std::optional<PopupFileType> type = OpenTypeOf(QString::fromStdString(input));
-        if (!type || *type == PopupFileType::Raw)
-            return RawLoad(input, document);
+        if (!type || *type == PopupFileType::Raw) {
+            RawFileForm form = RawLoad(input, document, TextEncoding::Windows1252);
+            if (form.fromUtf16)
+                Message(input, "is UTF-16 text; it is read as UTF-8");
+            return form;
+        }
         const ConvertedFormat converted = *type == PopupFileType::Mcl   ? ConvertedFormat::Mcl
                                           : *type == PopupFileType::Pcl ? ConvertedFormat::Pcl
                                                                         : ConvertedFormat::Mcp;
         PopupArrays arrays;
         const int leftOut = ReadConvertedFile(input, converted, arrays);
         LoadPiecesIntoEditor(document, arrays);
+        document.SetEncoding(EncodingOf(document.GetText(), TextEncoding::Windows1252));
         if (leftOut > 0)
             Message(input, "holds more popup lines than fit: the first " +
                                std::to_string(PopupLineCapacity) + " were read, and " +
@@ -139,9 +147,10 @@ private:
     }
 
     void Write(const std::string& input, const std::string& output, OutputFormat format,
-               const LineListDocument& document, const LineBreaks& breaks) {
+               const LineListDocument& document, const RawFileForm& form) {
         if (format == OutputFormat::Raw) {
-            RawSave(output, document, breaks);
+            RawSave(output, document, form.breaks,
+                    form.byteOrderMark && document.Encoding() == TextEncoding::Utf8);
             return;
         }
         if (const LinesLeftOut leftOut = LinesAfterPopup(document); leftOut.count > 0)
@@ -155,7 +164,7 @@ private:
             const ConvertedFormat converted = format == OutputFormat::Mcl   ? ConvertedFormat::Mcl
                                               : format == OutputFormat::Pcl ? ConvertedFormat::Pcl
                                                                             : ConvertedFormat::Mcp;
-            WriteConvertedFile(output, converted, arrays.ExportLines);
+            WriteConvertedFile(output, converted, arrays.ExportLines, document.Encoding());
             return;
         }
         default:
@@ -228,11 +237,6 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
     if (batch && !QDir().mkpath(outputName)) {
         std::fprintf(err, "tintrow: %s: the folder cannot be made\n", options.output.c_str());
         return ExitSomeFailed;
-    }
-    if (const std::string unavailable = UnavailableOption(options.render);
-        IsExport(*format) && !unavailable.empty()) {
-        UsageMessage(err, unavailable);
-        return ExitUsage;
     }
 
     Conversion conversion(options, err);

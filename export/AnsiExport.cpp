@@ -36,7 +36,7 @@ std::string AnsiFromGrid(const ExportGrid& grid) {
                 AppendSgr(out, cell);
                 current = &cell;
             }
-            AppendShownUtf8(out, cell.character);
+            AppendShownCell(out, cell);
         }
         out += "\x1b[0m\n";
     }

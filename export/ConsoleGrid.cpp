@@ -1,7 +1,6 @@
 #include "export/ConsoleGrid.h"
 
 #include "console/ColorScreen.h"
-#include "platform/Cp1252.h"
 
 namespace {
 
@@ -24,13 +23,22 @@ ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol
             const TAttr& attr = *attrs.GetAttr(screen.AttrCellAt(c, r));
             ExportCell cell;
             cell.written = attr.BkColor() != unwrittenMark;
-            cell.character =
-                cp1252::ToChar(static_cast<unsigned char>(screen.CellAt(c, r))).unicode();
+            cell.character = screen.CharAt(c, r);
+            if (cell.character == TScreen::WideTail) {
+                cell.character = U' ';
+                cell.width = 0;
+            } else if (c + 1 < screen.Cols() && screen.CharAt(c + 1, r) == TScreen::WideTail) {
+                cell.width = 2;
+            }
+            if (const std::u32string* marks = screen.MarksAt(c, r))
+                cell.marks = *marks;
             if (cell.written) {
                 cell.fore = ToRgb(attr.Color());
                 cell.back = ToRgb(attr.BkColor());
                 cell.bold = attr.Bold();
                 cell.underline = attr.Underline();
+                cell.italic = attr.Italic();
+                cell.strike = attr.StrikeOut();
             }
             row.push_back(cell);
         }

@@ -58,7 +58,7 @@ ExportCommand::ExportCommand(const PopupDocument& document, const Identity& iden
 
 ExportCommand::~ExportCommand() = default;
 
-void ExportCommand::Run(int cols, bool monochrome) {
+void ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
     const std::optional<ExportChoice> choice = AskChoice(last_);
     if (!choice)
         return;
@@ -75,6 +75,7 @@ void ExportCommand::Run(int cols, bool monochrome) {
     RenderOptions options;
     options.cols = cols;
     options.monochrome = monochrome;
+    options.rules = rules;
     WriteFileAtomically(name.toStdString(),
                         ExportBytes(*renderer_, document_, identity_, *choice, options,
                                     QFileInfo(name).completeBaseName().toStdString()));

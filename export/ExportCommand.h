@@ -26,8 +26,9 @@ public:
                   QWidget& parent);
     ~ExportCommand();
 
-    // The preview's width and whether it shows every colour as black on white. Errors are raised.
-    void Run(int cols, bool monochrome);
+    // The preview's width, whether it shows every colour as black on white, and its rules.
+    // Errors are raised.
+    void Run(int cols, bool monochrome, PreviewRules rules);
 
     // The dialog in the program; tests answer it.
     std::function<std::optional<ExportChoice>(const ExportChoice& last)> AskChoice;

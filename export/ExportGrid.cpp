@@ -37,3 +37,9 @@ void AppendShownUtf8(std::string& out, char32_t c) {
         byte(0x80 | (c & 0x3F));
     }
 }
+
+void AppendShownCell(std::string& out, const ExportCell& cell) {
+    AppendShownUtf8(out, cell.character);
+    for (const char32_t mark : cell.marks)
+        AppendShownUtf8(out, mark);
+}

@@ -17,6 +17,8 @@ struct ExportCell {
     bool underline = false;
     bool italic = false;
     bool strike = false;
+    // Combining marks that sit on the character.
+    std::u32string marks;
     // False for a cell that nothing was written to: a blank of the console.
     bool written = true;
 
@@ -41,3 +43,5 @@ int WrittenLength(const std::vector<ExportCell>& row);
 // Appends the character in UTF-8. Control characters, which a page or a terminal would act on
 // instead of showing, and anything that is not a character become U+FFFD.
 void AppendShownUtf8(std::string& out, char32_t character);
+// The cell's character and its marks, as AppendShownUtf8 shows each.
+void AppendShownCell(std::string& out, const ExportCell& cell);

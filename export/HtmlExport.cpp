@@ -60,7 +60,7 @@ void AppendRow(std::string& out, const std::vector<ExportCell>& row) {
         for (; end < length && row[static_cast<std::size_t>(end)].SameLook(look); ++end) {
             const ExportCell& cell = row[static_cast<std::size_t>(end)];
             if (cell.width != 0)
-                AppendShownUtf8(text, cell.character);
+                AppendShownCell(text, cell);
         }
         AppendStyle(out, look);
         AppendEscaped(out, text);

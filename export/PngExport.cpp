@@ -1,5 +1,7 @@
 #include "export/PngExport.h"
 
+#include "console/BlockGlyphs.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -74,11 +76,14 @@ QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
     eachCell([&](const ExportCell& cell, const QRectF& cells) {
         const QFont& font = fonts[(cell.bold ? 1u : 0u) | (cell.italic ? 2u : 0u)];
         const qreal baselineY = cells.top() + face.baseline;
-        if (cell.character != U' ') {
+        // Blocks fill their cells edge to edge, as in the preview, so that art has no seams.
+        if (DrawBlockElement(painter, cells, cell.character, QColor(cell.fore))) {
+        } else if (cell.character != U' ') {
             painter.setFont(font);
             painter.setPen(QColor(cell.fore));
-            const char32_t character = cell.character;
-            painter.drawText(QPointF(cells.left(), baselineY), QString::fromUcs4(&character, 1));
+            const std::u32string shown = cell.character + cell.marks;
+            painter.drawText(QPointF(cells.left(), baselineY),
+                             QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())));
         }
         DrawLines(painter, font, cell, cells, baselineY);
     });

@@ -5,7 +5,6 @@
 #include "preview/PopupPreview.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -31,16 +30,6 @@ int LongestLine(const PopupLineArray& lines) {
 
 } // namespace
 
-// The preview knows the Classic rules and the code page only; auto reads the bytes as the
-// code page.
-std::string UnavailableOption(const RenderOptions& options) {
-    if (options.rules != PreviewRules::Classic)
-        return "the Modern rules are not available in this version";
-    if (options.encoding == TextEncoding::Utf8)
-        return "UTF-8 documents are not available in this version";
-    return {};
-}
-
 PreviewRenderer::PreviewRenderer()
     : console_(std::make_unique<TColorConsole>()) {
     console_->SetOptions({});
@@ -56,9 +45,6 @@ PreviewRenderer::~PreviewRenderer() {
 
 ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity& identity,
                                    const RenderOptions& options, const PreviewClock& clock) {
-    if (const std::string unavailable = UnavailableOption(options); !unavailable.empty())
-        throw std::runtime_error(unavailable);
-
     PreparePopupLines(document, identity, clock, lines_);
     const auto nickBytes = static_cast<int>(identity.Nick.size());
     int prefix = 0;
@@ -68,6 +54,7 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
         // none. Every line then fits on one row.
         console_->SetCols(nickBytes + 1);
         console_->Reset();
+        console_->SetEncoding(document.Encoding());
         console_->WriteString(identity.Nick);
         prefix = console_->CursorCol();
         cols = nickBytes + LongestLine(lines_) + 1;
@@ -75,6 +62,7 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     console_->SetCols(cols);
     console_->SetRows(RowsNeeded(lines_, nickBytes, cols));
     console_->Font().SetBkColor(UnwrittenMark);
+    preview_->SetRules(options.rules);
     preview_->Show(document, identity, lines_, options.monochrome, clock);
     ExportGrid grid =
         GridFromScreen(console_->Screen(), console_->CursorRow(), prefix, UnwrittenMark);

@@ -4,6 +4,7 @@
 #include "export/PngExport.h"
 #include "platform/TextFile.h"
 #include "preview/LinePreparation.h"
+#include "preview/PreviewRules.h"
 
 #include <memory>
 #include <string>
@@ -12,13 +13,9 @@ class PopupDocument;
 class PopupPreview;
 class TColorConsole;
 
-enum class PreviewRules { Classic, Modern };
-enum class TextEncoding { Auto, Utf8, Windows1252 };
-
 // How a popup is rendered for an export.
 struct RenderOptions {
     PreviewRules rules = PreviewRules::Classic;
-    TextEncoding encoding = TextEncoding::Auto;
     // The art alone: no nick prefix and no wrapping, one row per popup line, each row ending at
     // its line's last cell.
     bool bare = false;
@@ -27,9 +24,6 @@ struct RenderOptions {
     // The preview's width, where the popup wraps as a channel window does.
     int cols = 80;
 };
-
-// What this version cannot render of the options, or empty.
-std::string UnavailableOption(const RenderOptions& options);
 
 // Runs the preview's own renderer into a console of its own that is never shown, and reads the
 // result as cells. Needs an application object, not a display. One renderer serves any number
@@ -41,7 +35,7 @@ public:
     PreviewRenderer(const PreviewRenderer&) = delete;
     PreviewRenderer& operator=(const PreviewRenderer&) = delete;
 
-    // Raises std::runtime_error for options this version cannot render.
+    // Reads the document's text in the document's encoding.
     ExportGrid Render(const PopupDocument& document, const Identity& identity,
                       const RenderOptions& options, const PreviewClock& clock = {});
     // The typeface and cells of the last rendering.

@@ -17,9 +17,12 @@ public:
     void SetText(std::string_view text) override;
     int GetCaret() const override { return caret_; }
     void SetCaret(int offset) override { caret_ = offset; }
+    TextEncoding Encoding() const override { return encoding_; }
+    void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
 
 private:
     // Never empty: an empty text is one empty line.
     std::vector<std::string> lines_{std::string()};
     int caret_ = 0;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
 };

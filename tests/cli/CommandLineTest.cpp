@@ -62,7 +62,7 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     EXPECT_TRUE(o.render.bare);
     EXPECT_EQ(o.scale, 2);
     EXPECT_EQ(o.render.rules, PreviewRules::Modern);
-    EXPECT_EQ(o.render.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(o.encoding, TextEncoding::Utf8);
     EXPECT_EQ(o.identityPath, "me.set");
     EXPECT_TRUE(o.force);
 
@@ -71,7 +71,7 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     EXPECT_FALSE(defaults.render.bare);
     EXPECT_FALSE(defaults.force);
     EXPECT_EQ(defaults.render.rules, PreviewRules::Classic);
-    EXPECT_EQ(defaults.render.encoding, TextEncoding::Auto);
+    EXPECT_FALSE(defaults.encoding.has_value());
     EXPECT_TRUE(defaults.identityPath.empty());
 }
 

@@ -37,7 +37,7 @@ TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
 
     answer = ExportChoice{ExportChoice::Format::Html, 1, false};
     prompt.answers = {{dir.filePath(QStringLiteral("shown")), 1}};
-    command.Run(80, false);
+    command.Run(80, false, PreviewRules::Classic);
     ASSERT_EQ(prompt.lastFilters.size(), 1);
     EXPECT_EQ(prompt.lastFilters[0].pattern, "*.html");
     EXPECT_TRUE(Contents(dir.filePath(QStringLiteral("shown.html")))
@@ -47,22 +47,22 @@ TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
     // The last choice is offered again; Drag show's black on white is what is exported.
     answer = ExportChoice{ExportChoice::Format::Ansi, 1, true};
     prompt.answers = {{dir.filePath(QStringLiteral("drag.ANS")), 1}};
-    command.Run(80, true);
+    command.Run(80, true, PreviewRules::Classic);
     EXPECT_EQ(offered.format, ExportChoice::Format::Html);
     EXPECT_EQ(Contents(dir.filePath(QStringLiteral("drag.ANS"))),
               "\x1b[0;38;2;0;0;0;48;2;255;255;255mart\x1b[0m\n");
 
     answer = ExportChoice{ExportChoice::Format::Png, 2, false};
     prompt.answers = {{dir.filePath(QStringLiteral("wide.png")), 1}};
-    command.Run(100, false);
+    command.Run(100, false, PreviewRules::Classic);
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("wide.png"))).width() % 200, 0);
 
     // Cancelled at either question: nothing is written.
     answer.reset();
-    command.Run(80, false);
+    command.Run(80, false, PreviewRules::Classic);
     answer = ExportChoice{};
     prompt.answers.clear();
-    command.Run(80, false);
+    command.Run(80, false, PreviewRules::Classic);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
@@ -75,7 +75,7 @@ TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
     ExportCommand command(document, identity, prompt, parent);
     command.AskChoice = [](const ExportChoice&) { return ExportChoice{}; };
     prompt.answers = {{dir.filePath(QStringLiteral("missing/x.png")), 1}};
-    EXPECT_ANY_THROW(command.Run(80, false));
+    EXPECT_ANY_THROW(command.Run(80, false, PreviewRules::Classic));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 

@@ -136,15 +136,39 @@ TEST(PreviewExport, DragShowIsExportedBlackOnWhite) {
     EXPECT_TRUE(grid.rows[0][9].bold);
 }
 
-TEST(PreviewExport, OptionsThisVersionCannotRenderAreRefused) {
+// The exports carry the rules asked for and the document's encoding: styles of the Modern
+// rules, and characters that take two cells or carry marks.
+TEST(PreviewExport, ModernRulesAndUtf8Characters) {
     PreviewRenderer renderer;
     LineListDocument document;
-    RenderOptions modern;
-    modern.rules = PreviewRules::Modern;
-    RenderOptions utf8;
-    utf8.encoding = TextEncoding::Utf8;
-    for (const RenderOptions& options : {modern, utf8})
-        EXPECT_THROW(renderer.Render(document, SampleIdentity(), options), std::runtime_error);
+    document.SetText("\x1D"
+                     "i\x1D\x16r\x16\x1E"
+                     "s\x1E\xE2\x96\x88\xE6\xBC\xA2"
+                     "e\xCC\x81\r\n");
+    document.SetEncoding(TextEncoding::Utf8);
+    RenderOptions options;
+    options.rules = PreviewRules::Modern;
+    const std::vector<ExportCell> row =
+        renderer.Render(document, SampleIdentity(), options).rows[0];
+    ASSERT_GE(row.size(), 15u);
+    EXPECT_EQ(row[8].character, U'i');
+    EXPECT_TRUE(row[8].italic);
+    EXPECT_EQ(row[9].character, U'r');
+    EXPECT_EQ(row[9].fore, qRgb(255, 255, 255));
+    EXPECT_EQ(row[9].back, qRgb(0, 0, 0));
+    EXPECT_TRUE(row[10].strike);
+    EXPECT_EQ(row[11].character, U'\u2588');
+    EXPECT_EQ(row[12].character, U'\u6F22');
+    EXPECT_EQ(row[12].width, 2);
+    EXPECT_EQ(row[13].width, 0);
+    EXPECT_EQ(row[14].character, U'e');
+    EXPECT_EQ(row[14].marks, U"\u0301");
+    std::string shown;
+    for (const ExportCell& cell : row)
+        if (cell.width != 0)
+            AppendShownCell(shown, cell);
+    EXPECT_TRUE(shown.starts_with("<Alpha> irs\xE2\x96\x88\xE6\xBC\xA2"
+                                  "e\xCC\x81"));
 }
 
 // What a terminal shows of the ANSI export is what the preview's console holds, cell by cell.
