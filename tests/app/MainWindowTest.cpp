@@ -42,10 +42,14 @@ namespace {
 // Runs the action inside the program's event loop: 0 when it ends the program, -1 when the loop
 // is still running after it.
 int ExitCodeOf(const std::function<void()>& action) {
-    // Both timers go with this context, so that none is left to end a later loop.
+    // Both timers go with this context, so that none is left to end a later loop. The program
+    // ends inside the action, however long that takes (a save under a sanitizer takes long); the
+    // 50 ms count from its end.
     QObject context;
-    QTimer::singleShot(0, &context, action);
-    QTimer::singleShot(50, &context, [] { QCoreApplication::exit(-1); });
+    QTimer::singleShot(0, &context, [&context, &action] {
+        action();
+        QTimer::singleShot(50, &context, [] { QCoreApplication::exit(-1); });
+    });
     return QCoreApplication::exec();
 }
 
