@@ -97,6 +97,28 @@ TEST_F(ConvertProcess, OneFileToEachFormatByTheOutputsExtension) {
     }
 }
 
+// The rules decide what the codes show; the encoding how the bytes are read, found from the
+// bytes unless asked for.
+TEST_F(ConvertProcess, RulesAndEncodingOptions) {
+    Put(In("modern.col"), "\x1D"
+                          "it \xE2\x96\x88\r\n");
+    ASSERT_EQ(Convert({QStringLiteral("modern.col"), QStringLiteral("classic.html")}).exitCode, 0);
+    ASSERT_EQ(Convert({QStringLiteral("modern.col"), QStringLiteral("modern.html"),
+                       QStringLiteral("--rules"), QStringLiteral("modern")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Convert({QStringLiteral("modern.col"), QStringLiteral("cp.html"),
+                       QStringLiteral("--encoding"), QStringLiteral("windows-1252")})
+                  .exitCode,
+              0);
+    EXPECT_FALSE(Contents(In("classic.html")).contains("font-style:italic"));
+    EXPECT_TRUE(Contents(In("modern.html")).contains("font-style:italic"));
+    EXPECT_TRUE(Contents(In("classic.html")).contains("it \xE2\x96\x88"));
+    EXPECT_TRUE(Contents(In("cp.html")).contains("it \xC3\xA2\xE2\x80\x93\xCB\x86"));
+    ASSERT_EQ(Convert({QStringLiteral("modern.col"), QStringLiteral("modern.mcp")}).exitCode, 0);
+    EXPECT_EQ(Contents(In("modern.mcp")), "/say \x1Dit\xC2\xA0\xE2\x96\x88\r\n");
+}
+
 TEST_F(ConvertProcess, IdentityBareAndScaleOptions) {
     Put(In("other.set"), "Gamma\r\nDelta\r\n#room\r\n");
     ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("a.ans"), QStringLiteral("--bare"),
@@ -129,8 +151,8 @@ TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
           QStringLiteral("nobody.set")},
          "tintrow: nobody.set: No such file or directory\n"},
         {{QStringLiteral("art.col"), QStringLiteral("out.html"), QStringLiteral("--rules"),
-          QStringLiteral("modern")},
-         "tintrow: the Modern rules are not available in this version\n"},
+          QStringLiteral("fancy")},
+         "tintrow: --rules takes classic or modern, not \"fancy\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
