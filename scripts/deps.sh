@@ -3,7 +3,8 @@
 # only those that are missing, so a prepared machine starts at once.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+          fonts-wqy-microhei)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev xvfb xauth xdotool
                imagemagick x11-utils clang libclang-rt-14-dev)
