@@ -611,8 +611,9 @@ void TForm1::SaveAs1Click() {
     RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
 }
 void TForm1::ExportPreview1Click() {
-    RunCommand(messages_,
-               [this] { exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules()); });
+    RunCommand(messages_, [this] {
+        exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules());
+    });
     window::Focus(*Memo1);
 }
 void TForm1::Button4Click() {
@@ -760,11 +761,12 @@ void TForm1::BuildModernMenu() {
     connect(MoreColours, &TMoreColours::InsertRequested, this, &TForm1::InsertIndexColours);
     RulesBar1 = new TRulesBar(this);
     setStatusBar(RulesBar1);
-    RulesBar1->hide();
+    ShowRulesBar(false);
     connect(RulesBar1, &TRulesBar::SwitchRequested, this, [this] {
         SetRules(PreviewRules::Modern);
         Button4Click();
     });
+    connect(RulesBar1, &TRulesBar::DismissRequested, this, [this] { ShowRulesBar(false); });
 
     const QVariant stored = Preferences().value(RulesKey);
     SetRules(stored.toString() == QStringLiteral("modern") ? PreviewRules::Modern
@@ -777,7 +779,7 @@ void TForm1::SetRules(PreviewRules rules) {
     (modern ? Modern1 : Classic1)->setChecked(true);
     Memo1->SetModernCodes(modern);
     if (modern)
-        RulesBar1->hide();
+        ShowRulesBar(false);
     FollowLive();
     Preferences().setValue(RulesKey, modern ? QStringLiteral("modern") : QStringLiteral("classic"));
 }
@@ -787,11 +789,29 @@ void TForm1::OfferModernRules() {
         return;
     for (const std::string& line : state_.arrays.PopupLines) {
         if (HoldsModernOnly(line)) {
-            RulesBar1->show();
+            ShowRulesBar(true);
             return;
         }
     }
-    RulesBar1->hide();
+    ShowRulesBar(false);
+}
+
+// At its smallest the window makes room for the bar by growing; it gives that room back when the
+// bar goes, unless the user has sized the window since.
+void TForm1::ShowRulesBar(bool shown) {
+    if (shown == !RulesBar1->isHidden())
+        return;
+    const QSize before = size();
+    RulesBar1->setVisible(shown);
+    layout()->activate();
+    if (shown) {
+        roomForRulesBar_ =
+            size() != before ? std::optional(std::pair(before, size())) : std::nullopt;
+    } else {
+        if (roomForRulesBar_ && size() == roomForRulesBar_->second)
+            resize(roomForRulesBar_->first);
+        roomForRulesBar_.reset();
+    }
 }
 
 void TForm1::InsertIndexColours(int foreground, int background, bool withBackground) {

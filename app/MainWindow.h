@@ -9,6 +9,8 @@
 #include "tools/SelectionFormatting.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QKeySequence>
 #include <QList>
@@ -190,10 +192,13 @@ private:
     void InsertIndexColours(int foreground, int background, bool withBackground);
     // Offers the Modern rules when the popup shown holds what only they show.
     void OfferModernRules();
+    void ShowRulesBar(bool shown);
     void BuildLivePreview();
     void FollowLive();
     void RenderLive();
 
+    // The window's size before and after it grew to make room for the rules bar.
+    std::optional<std::pair<QSize, QSize>> roomForRulesBar_;
     AppState& state_;
     UserMessages& messages_;
     EditorDocument document_;

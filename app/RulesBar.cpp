@@ -17,10 +17,7 @@ TRulesBar::TRulesBar(QWidget* parent)
     addWidget(Message, 1);
     addPermanentWidget(SwitchButton);
     addPermanentWidget(DismissButton);
-    connect(SwitchButton, &QPushButton::clicked, this, [this] {
-        hide();
-        emit SwitchRequested();
-    });
-    connect(DismissButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(SwitchButton, &QPushButton::clicked, this, &TRulesBar::SwitchRequested);
+    connect(DismissButton, &QPushButton::clicked, this, &TRulesBar::DismissRequested);
     hide();
 }

@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 // A quiet bar at the foot of the window: the popup holds codes or colours that only the Modern
-// rules show. It offers the switch and never makes it by itself.
+// rules show. It offers the switch and never makes it by itself; the window shows and hides it.
 class TRulesBar final : public QStatusBar {
     Q_OBJECT
 public:
@@ -18,4 +18,5 @@ public:
 
 signals:
     void SwitchRequested();
+    void DismissRequested();
 };

@@ -88,6 +88,7 @@ TEST_F(ModernFormattingTest, TogglesWrapTheSelectionLineByLine) {
 TEST_F(ModernFormattingTest, BarOffersModernRulesForTheirCodes) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QSize before = form.size();
     form.Document().SetText(CaretCodes("plain ^C4,1red^B bold"));
     form.Button4->click();
     EXPECT_FALSE(form.RulesBar1->isVisible());
@@ -100,6 +101,7 @@ TEST_F(ModernFormattingTest, BarOffersModernRulesForTheirCodes) {
 
     form.RulesBar1->SwitchButton->click();
     EXPECT_FALSE(form.RulesBar1->isVisible());
+    EXPECT_EQ(form.size(), before) << "the room the bar took is given back";
     EXPECT_EQ(form.Rules(), PreviewRules::Modern);
     EXPECT_TRUE(PreviewCell(18, 0).Italic()) << "shown again under the new rules";
     EXPECT_EQ(PreviewCell(9, 0).Color(), ModernIndexToColor(52));
@@ -109,6 +111,7 @@ TEST_F(ModernFormattingTest, BarOffersModernRulesForTheirCodes) {
     EXPECT_TRUE(form.RulesBar1->isVisible());
     form.RulesBar1->DismissButton->click();
     EXPECT_FALSE(form.RulesBar1->isVisible());
+    EXPECT_EQ(form.size(), before);
     EXPECT_EQ(form.Rules(), PreviewRules::Classic);
 }
 
