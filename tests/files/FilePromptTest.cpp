@@ -13,17 +13,15 @@ namespace {
 
 // Answers the next file dialog: picks the filter and the file, then accepts. A message box the
 // dialog raises instead is closed and recorded, and a dialog still open at the deadline is
-// rejected, so that a fault cannot hang the test.
+// rejected, so that a fault cannot hang the test. The polling ends with the answer's scope.
 struct DialogAnswer {
     QString filter;
     QString file;
     QStringList messageBoxes;
 
     void Arm() {
-        auto* poll = new QTimer;
-        auto* clock = new QElapsedTimer;
-        clock->start();
-        QObject::connect(poll, &QTimer::timeout, [this, poll, clock] {
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [this] {
             QFileDialog* dialog = nullptr;
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (!window->isVisible())
@@ -42,17 +40,18 @@ struct DialogAnswer {
                 dialog->selectFile(file);
                 // Queued: a message box it raises must not block this timer.
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            } else if (dialog != nullptr && clock->elapsed() > 10000) {
+            } else if (dialog != nullptr && clock.elapsed() > 10000) {
                 dialog->reject();
             } else if (dialog == nullptr && answered) {
-                poll->deleteLater();
-                delete clock;
+                poll.stop();
             }
         });
-        poll->start(20);
+        poll.start(20);
     }
 
     bool answered = false;
+    QTimer poll;
+    QElapsedTimer clock;
 };
 
 } // namespace
@@ -62,7 +61,9 @@ TEST(FileDialogs, OpenTakesANameWithoutADotAsItIsAndAllFilesListsIt) {
     const QString readme = dir.filePath(QStringLiteral("README"));
     std::ofstream(readme.toStdString()) << "text";
 
-    DialogAnswer answer{QStringLiteral("All files (*)"), readme, {}};
+    DialogAnswer answer;
+    answer.filter = QStringLiteral("All files (*)");
+    answer.file = readme;
     answer.Arm();
     FileDialogs dialogs(nullptr);
     const auto choice = dialogs.AskOpen(OpenFilters());
