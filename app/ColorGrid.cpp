@@ -83,6 +83,23 @@ int TColorGrid::CellAt(QPoint point) const {
     return std::clamp(point.x() * 16 / std::max(width(), 1), 0, 15);
 }
 
+void PaintPickerCell(QPainter& painter, const QRect& rect, const QColor& color) {
+    painter.fillRect(rect, color);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void PaintPickerMark(QPainter& painter, const QRect& rect, const QColor& color, bool foreground,
+                     bool background) {
+    if (!foreground && !background)
+        return;
+    painter.setPen(color.lightness() > 128 ? Qt::black : Qt::white);
+    painter.drawText(rect, Qt::AlignCenter,
+                     foreground && background ? QStringLiteral("FB")
+                     : foreground             ? QStringLiteral("FG")
+                                              : QStringLiteral("BG"));
+}
+
 void TColorGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QFont markFont = font();
@@ -92,20 +109,8 @@ void TColorGrid::paintEvent(QPaintEvent*) {
     for (int cell = 0; cell < 16; ++cell) {
         const QRect rect = CellRect(cell);
         const QColor color = ToQColor(PickerColors[cell]);
-        painter.fillRect(rect, color);
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        QString mark;
-        if (cell == foreground_ && cell == background_)
-            mark = QStringLiteral("FB");
-        else if (cell == foreground_)
-            mark = QStringLiteral("FG");
-        else if (cell == background_)
-            mark = QStringLiteral("BG");
-        if (mark.isEmpty())
-            continue;
-        painter.setPen(color.lightness() > 128 ? Qt::black : Qt::white);
-        painter.drawText(rect, Qt::AlignCenter, mark);
+        PaintPickerCell(painter, rect, color);
+        PaintPickerMark(painter, rect, color, cell == foreground_, cell == background_);
     }
 }
 

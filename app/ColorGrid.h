@@ -5,6 +5,14 @@
 #include <QWidget>
 #include <array>
 
+class QPainter;
+
+// A picker cell in its colour, framed.
+void PaintPickerCell(QPainter& painter, const QRect& rect, const QColor& color);
+// Marks a cell "FG", "BG" or "FB" when it is the chosen foreground, background or both.
+void PaintPickerMark(QPainter& painter, const QRect& rect, const QColor& color, bool foreground,
+                     bool background);
+
 // One row of the sixteen picker colours. The left button picks the foreground, the right button
 // the background; the chosen cells carry "FG", "BG", or "FB" when one cell is both.
 class TColorGrid final : public QWidget {

@@ -1,5 +1,6 @@
 #include "app/ColorGrid99.h"
 
+#include "app/ColorGrid.h"
 #include "model/ModernPalette.h"
 #include "platform/ColorRef.h"
 
@@ -94,25 +95,13 @@ void TColorGrid99::paintEvent(QPaintEvent*) {
         const QRect rect = CellRect(index);
         const bool isDefault = index == DefaultColorIndex;
         const QColor color = isDefault ? QColor(Qt::white) : ToQColor(ModernIndexToColor(index));
-        painter.fillRect(rect, color);
+        PaintPickerCell(painter, rect, color);
         if (isDefault) {
             // The default has no colour of its own: a slash says "none".
             painter.setPen(QColor(200, 0, 0));
             painter.drawLine(rect.bottomLeft(), rect.topRight());
         }
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        QString mark;
-        if (index == foreground_ && index == background_)
-            mark = QStringLiteral("FB");
-        else if (index == foreground_)
-            mark = QStringLiteral("FG");
-        else if (index == background_)
-            mark = QStringLiteral("BG");
-        if (mark.isEmpty())
-            continue;
-        painter.setPen(color.lightness() > 128 ? Qt::black : Qt::white);
-        painter.drawText(rect, Qt::AlignCenter, mark);
+        PaintPickerMark(painter, rect, color, index == foreground_, index == background_);
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 2));

@@ -1,6 +1,7 @@
 #include "app/DocumentEncoding.h"
 
 #include "app/PopupEditor.h"
+#include "app/Preferences.h"
 #include "model/Utf8.h"
 #include "platform/UserMessages.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 const QString EncodingKey = QStringLiteral("document/encoding");
 const QString HintKey = QStringLiteral("hints/pastedOutsideCodePage");
-
-QSettings Preferences() {
-    return QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
-}
 
 // The first line whose bytes are not UTF-8, from 0, or -1.
 int FirstBrokenLine(const EditorText& text) {

@@ -6,6 +6,7 @@
 #include "app/DocumentEncoding.h"
 #include "app/MoreColours.h"
 #include "app/PopupEditor.h"
+#include "app/Preferences.h"
 #include "app/RulesBar.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
@@ -47,11 +48,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The user's preferences beyond the settings file: the platform's configuration place.
-QSettings Preferences() {
-    return QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow"));
-}
 
 const QString RulesKey = QStringLiteral("preview/rules");
 
@@ -98,8 +94,8 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
         return static_cast<int>(Memo1->Text().Line(line).size()) >
                IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
     };
+    // An edit always moves the caret as well, so this hears every change to the line.
     connect(Memo1, &PopupEditor::cursorPositionChanged, this, &TForm1::UpdateLineStatus);
-    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateLineStatus);
     UpdateLineStatus();
     connect(Memo1, &PopupEditor::textChanged, this, [this] {
         modified_ = true;

@@ -810,12 +810,11 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
         }
         const utf8::Decoded d = utf8::DecodeAt(bytes, b);
         b += static_cast<std::size_t>(d.length);
-        QString shown = QString::fromUcs4(&d.character, 1);
+        const std::size_t marksFrom = b;
         while (b < bytes.size()) {
             const utf8::Decoded mark = utf8::DecodeAt(bytes, b);
             if (utf8::CellWidth(mark.character) != 0)
                 break;
-            shown += QString::fromUcs4(&mark.character, 1);
             b += static_cast<std::size_t>(mark.length);
         }
         const int width = std::max(1, utf8::CellWidth(d.character));
@@ -840,6 +839,13 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
             painter.setPen(pen);
             painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
         } else if (!DrawBlockElement(painter, box, d.character, pen)) {
+            // The character with the marks that join it; only cells in view are read.
+            QString shown = QString::fromUcs4(&d.character, 1);
+            for (std::size_t m = marksFrom; m < b;) {
+                const utf8::Decoded mark = utf8::DecodeAt(bytes, m);
+                shown += QString::fromUcs4(&mark.character, 1);
+                m += static_cast<std::size_t>(mark.length);
+            }
             painter.setPen(pen);
             painter.setFont(font());
             painter.drawText(QPointF(box.left(), top + ascent_), shown);

@@ -132,11 +132,8 @@ private:
                 Message(input, "is UTF-16 text; it is read as UTF-8");
             return form;
         }
-        const ConvertedFormat converted = *type == PopupFileType::Mcl   ? ConvertedFormat::Mcl
-                                          : *type == PopupFileType::Pcl ? ConvertedFormat::Pcl
-                                                                        : ConvertedFormat::Mcp;
         PopupArrays arrays;
-        const int leftOut = ReadConvertedFile(input, converted, arrays);
+        const int leftOut = ReadConvertedFile(input, ConvertedFormatOf(*type), arrays);
         LoadPiecesIntoEditor(document, arrays);
         document.SetEncoding(EncodingOf(document.GetText(), TextEncoding::Windows1252));
         if (leftOut > 0)

@@ -112,9 +112,15 @@ void TScreen::DropMarks(int col, int row, int count) {
     while (count > 0) {
         const int n = std::min(cols_ - col, count);
         const int first = CellIndex(col, row);
-        std::erase_if(marks_, [&](const auto& entry) {
-            return entry.first >= first && entry.first < first + n;
-        });
+        // A write of a few cells looks up each; a long one walks the marks once.
+        if (static_cast<std::size_t>(n) < marks_.size()) {
+            for (int cell = first; cell < first + n; ++cell)
+                marks_.erase(cell);
+        } else {
+            std::erase_if(marks_, [&](const auto& entry) {
+                return entry.first >= first && entry.first < first + n;
+            });
+        }
         count -= n;
         col = 0;
         ++row;

@@ -58,20 +58,10 @@ void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
 }
 
 void FileCommands::Read(PopupFileType type, const QString& name) {
-    switch (type) {
-    case PopupFileType::Raw:
+    if (type == PopupFileType::Raw)
         ReadRaw(name);
-        break;
-    case PopupFileType::Mcl:
-        ReadConverted(name, ConvertedFormat::Mcl);
-        break;
-    case PopupFileType::Mcp:
-        ReadConverted(name, ConvertedFormat::Mcp);
-        break;
-    case PopupFileType::Pcl:
-        ReadConverted(name, ConvertedFormat::Pcl);
-        break;
-    }
+    else
+        ReadConverted(name, ConvertedFormatOf(type));
 }
 
 void FileCommands::ReadRaw(const QString& name) {
@@ -172,16 +162,8 @@ void FileCommands::SaveAs() {
 }
 
 bool FileCommands::Write(PopupFileType type, const QString& name) {
-    switch (type) {
-    case PopupFileType::Mcl:
-        return WriteConverted(name, ConvertedFormat::Mcl);
-    case PopupFileType::Mcp:
-        return WriteConverted(name, ConvertedFormat::Mcp);
-    case PopupFileType::Pcl:
-        return WriteConverted(name, ConvertedFormat::Pcl);
-    case PopupFileType::Raw:
-        break;
-    }
+    if (type != PopupFileType::Raw)
+        return WriteConverted(name, ConvertedFormatOf(type));
     WriteRaw(name);
     return true;
 }

@@ -77,3 +77,9 @@ QString CompleteSaveName(const QString& name, int filterIndex) {
         return name;
     return name + SaveFilters()[filterIndex - 1].extension;
 }
+
+ConvertedFormat ConvertedFormatOf(PopupFileType type) {
+    return type == PopupFileType::Mcl   ? ConvertedFormat::Mcl
+           : type == PopupFileType::Pcl ? ConvertedFormat::Pcl
+                                        : ConvertedFormat::Mcp;
+}

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "files/PopupFormats.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // How a file is read or written, decided from its name.
 enum class PopupFileType { Raw, Mcl, Mcp, Pcl };
+
+// The converted format a file type other than Raw is written in.
+ConvertedFormat ConvertedFormatOf(PopupFileType type);
 
 struct FileFilter {
     QString description;

@@ -1,5 +1,7 @@
 #include "preview/LivePreview.h"
 
+#include "model/PopupArrays.h"
+
 #include <algorithm>
 
 LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
@@ -65,10 +67,7 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
     for (auto i = static_cast<std::size_t>(prepared); i < lines.size(); ++i)
         lines[i].clear();
     // As in Show, the popup ends before the first line that comes out empty.
-    int count = 1;
-    while (count < prepared && !lines[static_cast<std::size_t>(count)].empty())
-        ++count;
-    return count;
+    return LastPopupLine(lines) + 1;
 }
 
 void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::string& nick) {
