@@ -7,6 +7,7 @@
 #include "app/MoreColours.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
+#include "app/PreviewNotice.h"
 #include "app/RulesBar.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
@@ -46,6 +47,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -317,9 +319,17 @@ void TForm1::BuildControls() {
     Memo1->setFont(fixedsys);
     Memo1->setAccessibleName(QStringLiteral("Popup editor"));
 
+    // The preview's pane: what it could not show stands above it.
+    auto* previewPane = new QWidget;
+    auto* previewColumn = new QVBoxLayout(previewPane);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
+    previewColumn->setSpacing(0);
+    PreviewNotice1 = new TPreviewNotice;
+    previewColumn->addWidget(PreviewNotice1);
     ColorConsole1 = new TColorConsole;
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
-    Splitter1->addWidget(ColorConsole1);
+    previewColumn->addWidget(ColorConsole1, 1);
+    Splitter1->addWidget(previewPane);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
     ColorConsole1->SetOptions(PreviewConsoleOptions);
     ColorConsole1->SetRows(RowsForPopup(80, 0));
@@ -619,10 +629,11 @@ void TForm1::Button4Click() {
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
         OfferModernRules();
-        if (leftOut.count > 0)
-            messages_.ShowNotice(QStringLiteral("The preview leaves out %1: %2.")
-                                     .arg(QString::fromStdString(LinesText(leftOut.count)),
-                                          QString::fromStdString(WhyLeftOut(leftOut))));
+        PreviewNotice1->Say(leftOut.count > 0
+                                ? QStringLiteral("The preview leaves out %1: %2.")
+                                      .arg(QString::fromStdString(LinesText(leftOut.count)),
+                                           QString::fromStdString(WhyLeftOut(leftOut)))
+                                : QString());
     });
     live_->Forget();
     window::Focus(*Memo1);

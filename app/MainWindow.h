@@ -29,6 +29,7 @@ class PopupEditor;
 class TColorConsole;
 class TColorGrid;
 class TMoreColours;
+class TPreviewNotice;
 class TRulesBar;
 class TSetup;
 class TForm4;
@@ -69,6 +70,7 @@ public:
 
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
+    TPreviewNotice* PreviewNotice1;
     QSplitter* Splitter1;
     QLabel* LineStatus;
     DocumentEncoding* Encoding;

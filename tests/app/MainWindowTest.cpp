@@ -3,6 +3,7 @@
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/PopupEditor.h"
+#include "app/PreviewNotice.h"
 #include "app/Program.h"
 #include "app/RecentFiles.h"
 #include "app/WindowTitle.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -275,7 +277,11 @@ TEST_F(MainWindowTest, FailedPreviewShowsTheErrorAndGivesTheEditorTheFocus) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Memo1->hasFocus(); }, 2000));
 }
 
-TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhy) {
+// The notice stands above the preview and never takes the keyboard: keys typed after Show go on
+// into the editor where the caret was, whatever the notice says.
+TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhyWithoutTakingTheKeyboard) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     std::string long103;
     for (int i = 0; i < 103; ++i)
         long103 += "line\r\n";
@@ -291,12 +297,18 @@ TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhy) {
         {"a\r\nb\r\n\r\n\r\n", {}},
     };
     for (const auto& c : cases) {
-        messages.notices.clear();
         form.Document().SetText(c.text);
-        form.Button4->click();
-        EXPECT_EQ(messages.notices, c.notice.isEmpty() ? QStringList() : QStringList({c.notice}))
-            << c.text;
+        form.Memo1->Select({0, 1}, {0, 1});
+        form.Show1->trigger();
+        EXPECT_EQ(form.PreviewNotice1->Text(), c.notice) << c.text;
+        EXPECT_EQ(form.PreviewNotice1->isVisible(), !c.notice.isEmpty()) << c.text;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Memo1->hasFocus(); }, 2000));
+        QTest::keyClicks(QApplication::focusWidget(), " ab");
+        EXPECT_EQ(form.Memo1->Text().Line(0).substr(0, 4), c.text.substr(0, 1) + " ab") << c.text;
     }
+    EXPECT_TRUE(messages.notices.isEmpty()) << "no notice box waits for a key";
+    form.PreviewNotice1->CloseButton->click();
+    EXPECT_FALSE(form.PreviewNotice1->isVisible());
 }
 
 TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {

@@ -183,13 +183,13 @@ TEST_F(UserJourney, LinesAfterAnEmptyLineAreNotLostWithoutAWord) {
     harness.Key(QStringLiteral("Return"));
     harness.Type(QStringLiteral("three"));
 
-    // Show tells which lines it leaves out; Return closes the notice.
-    Press("Show");
-    const QString notice = harness.WaitForWindow(QStringLiteral("Tintrow"));
-    ASSERT_FALSE(notice.isEmpty()) << "a notice";
+    // Show tells which lines it leaves out above the preview, without a box that takes the
+    // keys: typing on after F5 goes on at the caret.
+    harness.Key(QStringLiteral("F5"));
+    harness.Type(QStringLiteral(" and more"));
+    EXPECT_TRUE(harness.WaitForWindow(QStringLiteral("Tintrow"), std::chrono::seconds(2)).isEmpty())
+        << "no box waits for a key";
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("show-leaves-out.png"));
-    harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), notice});
-    harness.Key(QStringLiteral("Return"));
 
     // A converted save asks first: Escape keeps the file unwritten, Return writes it.
     const QString mcp = InWorkDir(QStringLiteral("popup.mcp"));
@@ -202,7 +202,8 @@ TEST_F(UserJourney, LinesAfterAnEmptyLineAreNotLostWithoutAWord) {
         harness.Key(QString::fromLatin1(answer));
         if (std::string(answer) == "Escape") {
             ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("all.col"))));
-            EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("all.col"))), "one\r\n\r\nthree");
+            EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("all.col"))),
+                      "one\r\n\r\nthree and more");
             EXPECT_FALSE(QFile::exists(mcp)) << "declined, nothing was written";
         }
     }
