@@ -51,6 +51,8 @@ DocumentEncoding::DocumentEncoding(PopupEditor& editor, UserMessages& messages, 
     status_->setAccessibleName(QStringLiteral("Document encoding"));
     editor_.SetEncoding(ForNewDocuments());
     connect(&editor_, &PopupEditor::encodingChanged, this, &DocumentEncoding::Update);
+    // An opened file may hold bytes that are not UTF-8 in a document that already was UTF-8.
+    connect(&editor_, &PopupEditor::textReplaced, this, &DocumentEncoding::Update);
     connect(&editor_, &PopupEditor::charactersReplaced, this, &DocumentEncoding::OfferUtf8);
     Update();
 }

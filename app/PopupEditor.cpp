@@ -321,6 +321,7 @@ void PopupEditor::SetAllText(std::string_view bytes) {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     TextEdited({});
+    emit textReplaced();
 }
 
 void PopupEditor::InsertBytes(std::string_view bytes, EditorText::Edit kind) {

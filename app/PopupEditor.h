@@ -68,6 +68,8 @@ signals:
     void textChanged();
     void cursorPositionChanged();
     void encodingChanged();
+    // The whole text was replaced, as Open and New do.
+    void textReplaced();
     // Text from outside held characters that a Windows-1252 document cannot keep.
     void charactersReplaced();
 

@@ -5,6 +5,7 @@
 #include "files/PopupFormats.h"
 #include "model/LineListDocument.h"
 #include "model/LinesLeftOut.h"
+#include "model/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "settings/SettingsFile.h"
 
@@ -101,7 +102,7 @@ public:
         LineListDocument document;
         RawFileForm form;
         try {
-            form = Read(input, document);
+            form = Read(input, document, format);
         } catch (const std::exception& error) {
             return Fail(input, WhyUnreadable(input, error));
         }
@@ -116,21 +117,45 @@ public:
 
 private:
     // The bytes are read in the encoding asked for, or in the one they call for.
-    RawFileForm Read(const std::string& input, LineListDocument& document) {
+    RawFileForm Read(const std::string& input, LineListDocument& document, OutputFormat format) {
         const RawFileForm form = ReadAsOpenWould(input, document);
-        if (options_.encoding)
+        // UTF-16 names its own encoding, and its text is UTF-8 by now.
+        if (form.fromUtf16)
+            Message(input, std::string("is UTF-16 text: it is converted to UTF-8") +
+                               (options_.encoding == TextEncoding::Windows1252
+                                    ? ", and --encoding windows-1252 does not apply to it"
+                                    : ""));
+        else if (options_.encoding)
             document.SetEncoding(*options_.encoding);
+        if (document.Encoding() == TextEncoding::Utf8)
+            ReportBytesNotUtf8(input, document, format);
         return form;
+    }
+
+    void ReportBytesNotUtf8(const std::string& input, const LineListDocument& document,
+                            OutputFormat format) {
+        int first = -1;
+        int count = 0;
+        for (int i = 0; i < document.LineCount(); ++i) {
+            if (!utf8::IsValid(document.GetLine(i))) {
+                first = first < 0 ? i : first;
+                ++count;
+            }
+        }
+        if (count == 0)
+            return;
+        const bool textKept = format == OutputFormat::Raw || format == OutputFormat::Mcl ||
+                              format == OutputFormat::Pcl || format == OutputFormat::Mcp;
+        Message(input, "line " + std::to_string(first + 1) + " holds bytes that are not UTF-8" +
+                           (count > 1 ? " (" + std::to_string(count) + " lines in all)" : "") +
+                           (textKept ? "; they are kept as they are" : "; they show as U+FFFD"));
     }
 
     RawFileForm ReadAsOpenWould(const std::string& input, LineListDocument& document) {
         // As Open reads it, except that a name Open would ask about is read raw.
         const std::optional<PopupFileType> type = OpenTypeOf(QString::fromStdString(input));
         if (!type || *type == PopupFileType::Raw) {
-            RawFileForm form = RawLoad(input, document, TextEncoding::Windows1252);
-            if (form.fromUtf16)
-                Message(input, "is UTF-16 text; it is read as UTF-8");
-            return form;
+            return RawLoad(input, document, TextEncoding::Windows1252);
         }
         PopupArrays arrays;
         const int leftOut = ReadConvertedFile(input, ConvertedFormatOf(*type), arrays);
@@ -146,8 +171,8 @@ private:
     void Write(const std::string& input, const std::string& output, OutputFormat format,
                const LineListDocument& document, const RawFileForm& form) {
         if (format == OutputFormat::Raw) {
-            RawSave(output, document, form.breaks,
-                    form.byteOrderMark && document.Encoding() == TextEncoding::Utf8);
+            // The bytes as they are, the mark included, however they were read.
+            RawSave(output, document, form.breaks, form.byteOrderMark);
             return;
         }
         if (const LinesLeftOut leftOut = LinesAfterPopup(document); leftOut.count > 0)

@@ -141,9 +141,10 @@ void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {
 }
 
 TextEncoding EncodingOf(std::string_view bytes, TextEncoding forPlainText) {
-    if (utf8::LooksLikeUtf8(bytes))
-        return TextEncoding::Utf8;
-    return utf8::IsValid(bytes) ? forPlainText : TextEncoding::Windows1252;
+    const utf8::Census census = utf8::CountSequences(bytes);
+    if (census.PlainAscii())
+        return forPlainText;
+    return census.LooksLikeUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,

@@ -38,9 +38,10 @@ int ReadPopupFile(const std::string& path, PopupArrays& arrays);
 // Replaces the editor's text by the pieces, less trailing separators, and an empty last line.
 void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays);
 
-// The encoding a file's bytes call for: UTF-8 when they are valid UTF-8 with at least one
-// character of several bytes, the given one when they are plain ASCII, which reads the same
-// either way, and Windows-1252 otherwise.
+// The encoding a file's bytes call for: UTF-8 when they look like UTF-8 (characters of several
+// bytes, far more of them than broken pieces; the bytes that are not UTF-8 stay as they are), the
+// given one when they are plain ASCII, which reads the same either way, and Windows-1252
+// otherwise.
 TextEncoding EncodingOf(std::string_view bytes, TextEncoding forPlainText);
 
 // What a raw file holds besides its text.

@@ -57,10 +57,18 @@ bool IsValid(std::string_view bytes) {
     return true;
 }
 
-bool LooksLikeUtf8(std::string_view bytes) {
-    const bool multiByte = std::any_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return multiByte && IsValid(bytes);
+Census CountSequences(std::string_view bytes) {
+    Census census;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const Decoded d = DecodeAt(bytes, at);
+        ++(d.valid ? census.multiByte : census.broken);
+        at += static_cast<std::size_t>(d.length);
+    }
+    return census;
 }
 
 void Append(std::string& out, char32_t c) {

@@ -25,9 +25,28 @@ struct Decoded {
 Decoded DecodeAt(std::string_view bytes, std::size_t at);
 
 bool IsValid(std::string_view bytes);
-// Valid and holding at least one multi-byte character: what a file in UTF-8 looks like, since
-// plain ASCII reads the same in either encoding.
-bool LooksLikeUtf8(std::string_view bytes);
+
+// A UTF-8 file with a few broken bytes (a line cut short inside a sequence, one bad byte) is
+// still UTF-8, while Windows-1252 text shows many broken pieces: its letters and shades stand
+// alone or in runs that UTF-8 cannot read. So a file is taken for UTF-8 when its whole characters
+// of several bytes outnumber its broken pieces at least this many times over.
+inline constexpr std::size_t WholeCharactersPerBrokenPiece = 10;
+
+// What bytes hold beyond ASCII: whole characters of several bytes, and broken pieces (a byte or a
+// cut sequence that is no character), each counted once.
+struct Census {
+    std::size_t multiByte = 0;
+    std::size_t broken = 0;
+
+    bool PlainAscii() const { return multiByte == 0 && broken == 0; }
+    // What a file in UTF-8 looks like: at least one character of several bytes, and at least
+    // WholeCharactersPerBrokenPiece of them for each broken piece. Plain ASCII reads the same in
+    // either encoding and is not taken for UTF-8.
+    bool LooksLikeUtf8() const {
+        return multiByte > 0 && multiByte >= broken * WholeCharactersPerBrokenPiece;
+    }
+};
+Census CountSequences(std::string_view bytes);
 
 void Append(std::string& out, char32_t character);
 

@@ -117,10 +117,24 @@ TEST_F(Utf8Program, TheWindowShowsTheEncodingOpeningFindsAndTheChoiceIsKeptForNe
 
     // Bytes that are not UTF-8 are flagged, never changed.
     form.Document().SetText("ok \xE9");
-    form.Encoding->Update();
     EXPECT_TRUE(form.Encoding->Status()->text().startsWith(QStringLiteral("UTF-8 ")));
     EXPECT_TRUE(form.Encoding->Status()->toolTip().contains(QStringLiteral("Line 1")));
     EXPECT_EQ(form.Document().GetText(), "ok \xE9");
+
+    // A UTF-8 file with one sequence cut short opens as UTF-8, flagged, whatever came before.
+    std::string art;
+    for (int i = 0; i < 40; ++i)
+        art += Block;
+    art += "\r\ncut \xE2\x96\r\n";
+    std::ofstream(path.toStdString(), std::ios::binary) << art;
+    for (const TextEncoding before : {TextEncoding::Windows1252, TextEncoding::Utf8}) {
+        form.Encoding->Choose(before);
+        form.New1Click();
+        form.OpenFromOutside(path);
+        EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
+        EXPECT_EQ(form.Document().GetText(), art);
+        EXPECT_TRUE(form.Encoding->Status()->toolTip().contains(QStringLiteral("Line 2")));
+    }
 }
 
 TEST_F(Utf8Program, TheCharacterMapsArtPageInsertsWholeCharacters) {

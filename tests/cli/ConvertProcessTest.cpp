@@ -119,6 +119,42 @@ TEST_F(ConvertProcess, RulesAndEncodingOptions) {
     EXPECT_EQ(Contents(In("modern.mcp")), "/say \x1Dit\xC2\xA0\xE2\x96\x88\r\n");
 }
 
+// What is said about an input's bytes is what is done with them.
+TEST_F(ConvertProcess, BytesAreReadAsSaidAndRawOutputsKeepThem) {
+    const QByteArray block = "\xE2\x96\x88";
+    const QByteArray broken = block.repeated(40) + "\r\ncut \xE2\x96\r\n";
+    Put(In("broken.txt"), broken);
+    const Outcome page = Convert({QStringLiteral("broken.txt"), QStringLiteral("broken.html")});
+    EXPECT_EQ(page.exitCode, 0);
+    EXPECT_EQ(page.err,
+              "tintrow: broken.txt: line 2 holds bytes that are not UTF-8; they show as U+FFFD\n");
+    EXPECT_TRUE(Contents(In("broken.html")).contains(block.repeated(40)));
+    const Outcome raw = Convert({QStringLiteral("broken.txt"), QStringLiteral("again.txt")});
+    EXPECT_EQ(raw.err, "tintrow: broken.txt: line 2 holds bytes that are not UTF-8; they are kept "
+                       "as they are\n");
+    EXPECT_EQ(Contents(In("again.txt")), broken);
+
+    // A byte-order mark stays in a raw output however the text is read.
+    const QByteArray marked = "\xEF\xBB\xBFx " + block + "\r\n";
+    Put(In("bom.txt"), marked);
+    const Outcome bom = Convert({QStringLiteral("bom.txt"), QStringLiteral("bom-out.txt"),
+                                 QStringLiteral("--encoding"), QStringLiteral("windows-1252")});
+    EXPECT_EQ(bom.exitCode, 0);
+    EXPECT_EQ(bom.err, "");
+    EXPECT_EQ(Contents(In("bom-out.txt")), marked);
+
+    // UTF-16 is read as UTF-16 whatever the option says, and the message says so.
+    Put(In("wide.txt"), QByteArray("\xFF\xFE"
+                                   "A\0\x88\x25\r\0\n\0",
+                                   10));
+    const Outcome wide = Convert({QStringLiteral("wide.txt"), QStringLiteral("wide.html"),
+                                  QStringLiteral("--encoding"), QStringLiteral("windows-1252")});
+    EXPECT_EQ(wide.exitCode, 0);
+    EXPECT_EQ(wide.err, "tintrow: wide.txt: is UTF-16 text: it is converted to UTF-8, and "
+                        "--encoding windows-1252 does not apply to it\n");
+    EXPECT_TRUE(Contents(In("wide.html")).contains("A" + block));
+}
+
 TEST_F(ConvertProcess, IdentityBareAndScaleOptions) {
     Put(In("other.set"), "Gamma\r\nDelta\r\n#room\r\n");
     ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("a.ans"), QStringLiteral("--bare"),

@@ -69,6 +69,10 @@ TEST_F(FileTest, OpeningPicksTheEncodingTheBytesCallFor) {
         {Cat({Block, "caf\xE9"}), TextEncoding::Utf8, TextEncoding::Windows1252},
         {"plain", TextEncoding::Utf8, TextEncoding::Utf8},
         {"plain", TextEncoding::Windows1252, TextEncoding::Windows1252},
+        // One sequence cut short among many whole characters: UTF-8 all the same.
+        {Cat({Block, Block, Block, Block, Block, Block, Block, Block, Block, Block, "\r\n",
+              Block.substr(0, 2), "\r\n"}),
+         TextEncoding::Windows1252, TextEncoding::Utf8},
     };
     const std::string path = Path("art.col");
     for (const auto& c : cases) {

@@ -57,14 +57,43 @@ TEST(Utf8, StrictDecodingReadsBrokenPiecesAsOneReplacementEach) {
     }
 }
 
-TEST(Utf8, FilesLookLikeUtf8OnlyWithAValidCharacterOfSeveralBytes) {
-    EXPECT_TRUE(utf8::LooksLikeUtf8("\x03"
-                                    "4\xE2\x96\x88\xE2\x96\x88"));
-    EXPECT_FALSE(utf8::LooksLikeUtf8("plain ASCII"));
-    EXPECT_FALSE(utf8::LooksLikeUtf8(""));
-    // Windows-1252 text: é alone is no UTF-8 sequence.
-    EXPECT_FALSE(utf8::LooksLikeUtf8("caf\xE9"));
-    EXPECT_FALSE(utf8::LooksLikeUtf8("\xE2\x96\x88 and caf\xE9"));
+// Whole characters of several bytes must outnumber broken pieces ten to one.
+TEST(Utf8, FilesLookLikeUtf8WhenWholeCharactersFarOutnumberBrokenPieces) {
+    const auto blocks = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += "\xE2\x96\x88";
+        return text;
+    };
+    const struct {
+        std::string bytes;
+        std::size_t multiByte;
+        std::size_t broken;
+        bool utf8;
+    } cases[] = {
+        {"\x03"
+         "4\xE2\x96\x88\xE2\x96\x88",
+         2, 0, true},
+        {"plain ASCII", 0, 0, false},
+        {"", 0, 0, false},
+        // Windows-1252 text: é alone is no UTF-8 sequence.
+        {"caf\xE9", 0, 1, false},
+        {"\xE2\x96\x88 and caf\xE9", 1, 1, false},
+        // Art in Windows-1252 shades: a few pairs happen to read as UTF-8.
+        {"\xDB\xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0 \xDC\xB0\xDF", 2, 8, false},
+        // A sequence cut short, among many whole characters.
+        {blocks(18470) + "\xE2\x96\r\n", 18470, 1, true},
+        {blocks(10) + "\xE9", 10, 1, true},
+        {blocks(9) + "\xE9", 9, 1, false},
+        {blocks(20) + "\xE9\xFF", 20, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40));
+        const utf8::Census census = utf8::CountSequences(c.bytes);
+        EXPECT_EQ(census.multiByte, c.multiByte);
+        EXPECT_EQ(census.broken, c.broken);
+        EXPECT_EQ(census.LooksLikeUtf8(), c.utf8);
+    }
 }
 
 TEST(Utf8, BoundariesStepOverWholeCharactersAndBrokenBytesOneByOne) {
