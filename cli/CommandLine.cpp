@@ -173,8 +173,14 @@ Options:
   -h, --help                show this help and exit
   --version                 show the version and exit
 
-Exit status: 0 when every file was converted, 1 when any file failed or was
-skipped (the others are still converted), 2 for a usage error.
+A batch ends with a summary on standard output: how many files were converted
+whole, how many with lines left out, how many failed and how many were skipped.
+
+Exit status:
+  0  every file was converted whole
+  1  a file was not converted whole: it failed, was skipped, or lines of it
+     were left out (the other files are still converted)
+  2  a usage error: nothing was converted
 )";
 }
 

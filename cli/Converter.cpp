@@ -84,7 +84,7 @@ public:
             inputs_.insert(KeyOf(input));
     }
 
-    enum class Result { Converted, Failed, Skipped };
+    enum class Result { Converted, LinesLeftOut, Failed, Skipped };
 
     // A progress line stands on the terminal; a message clears it first.
     bool progressShown = false;
@@ -99,6 +99,7 @@ public:
             Message(output, "exists; not replaced without --force");
             return Result::Skipped;
         }
+        linesLeftOut_ = false;
         LineListDocument document;
         RawFileForm form;
         try {
@@ -112,7 +113,7 @@ public:
             return Fail(output, error.what());
         }
         written_.insert(KeyOf(output));
-        return Result::Converted;
+        return linesLeftOut_ ? Result::LinesLeftOut : Result::Converted;
     }
 
 private:
@@ -161,10 +162,12 @@ private:
         const int leftOut = ReadConvertedFile(input, ConvertedFormatOf(*type), arrays);
         LoadPiecesIntoEditor(document, arrays);
         document.SetEncoding(EncodingOf(document.GetText(), TextEncoding::Windows1252));
-        if (leftOut > 0)
+        if (leftOut > 0) {
+            linesLeftOut_ = true;
             Message(input, "holds more popup lines than fit: the first " +
                                std::to_string(PopupLineCapacity) + " were read, and " +
                                std::to_string(leftOut) + " more were left out");
+        }
         return {};
     }
 
@@ -175,8 +178,10 @@ private:
             RawSave(output, document, form.breaks, form.byteOrderMark);
             return;
         }
-        if (const LinesLeftOut leftOut = LinesAfterPopup(document); leftOut.count > 0)
+        if (const LinesLeftOut leftOut = LinesAfterPopup(document); leftOut.count > 0) {
+            linesLeftOut_ = true;
             Message(input, LinesText(leftOut.count) + " left out: " + WhyLeftOut(leftOut));
+        }
         switch (format) {
         case OutputFormat::Mcl:
         case OutputFormat::Pcl:
@@ -223,6 +228,8 @@ private:
     std::unique_ptr<PreviewRenderer> renderer_;
     std::set<FileKey> inputs_;
     std::set<FileKey> written_;
+    // The file being converted lost lines on the way.
+    bool linesLeftOut_ = false;
 };
 
 void UsageMessage(std::FILE* err, const std::string& text) {
@@ -258,11 +265,11 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
     }
     if (batch && !QDir().mkpath(outputName)) {
         std::fprintf(err, "tintrow: %s: the folder cannot be made\n", options.output.c_str());
-        return ExitSomeFailed;
+        return ExitNotAllWhole;
     }
 
     Conversion conversion(options, err);
-    std::size_t converted = 0, failed = 0, skipped = 0;
+    std::size_t converted = 0, leftOut = 0, failed = 0, skipped = 0;
     const std::size_t total = options.inputs.size();
     for (std::size_t i = 0; i < total; ++i) {
         const std::string& input = options.inputs[i];
@@ -283,6 +290,9 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
         case Conversion::Result::Converted:
             ++converted;
             break;
+        case Conversion::Result::LinesLeftOut:
+            ++leftOut;
+            break;
         case Conversion::Result::Failed:
             ++failed;
             break;
@@ -294,7 +304,8 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
     if (conversion.progressShown)
         std::fputs("\r\x1b[K", err);
     if (batch)
-        std::fprintf(out, "%zu of %zu converted, %zu failed, %zu skipped\n", converted, total,
-                     failed, skipped);
-    return converted == total ? ExitConverted : ExitSomeFailed;
+        std::fprintf(out,
+                     "%zu of %zu converted, %zu with lines left out, %zu failed, %zu skipped\n",
+                     converted, total, leftOut, failed, skipped);
+    return converted == total ? ExitConverted : ExitNotAllWhole;
 }

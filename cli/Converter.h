@@ -6,7 +6,8 @@
 
 // Exit statuses of the command line.
 inline constexpr int ExitConverted = 0;
-inline constexpr int ExitSomeFailed = 1;
+// A file failed, was skipped, or lost lines on the way.
+inline constexpr int ExitNotAllWhole = 1;
 inline constexpr int ExitUsage = 2;
 
 // Converts every input, going on after a file fails: errors name the file and the reason on

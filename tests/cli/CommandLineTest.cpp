@@ -102,13 +102,13 @@ TEST(RunConvert, ProgressOnOneLineThatMessagesClear) {
     options.toExtension = ".mcp";
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunConvert(options, out, err, true), ExitSomeFailed);
+    EXPECT_EQ(RunConvert(options, out, err, true), ExitNotAllWhole);
     const std::string erase = "\r\x1b[K";
     EXPECT_EQ(ReadBack(err), erase + "converting 1 of 3: " + path("a.col") + erase +
                                  "converting 2 of 3: " + path("b.col") + erase +
                                  "tintrow: " + path("b.col") + ": No such file or directory\n" +
                                  erase + "converting 3 of 3: " + path("c.col") + erase);
-    EXPECT_EQ(ReadBack(out), "2 of 3 converted, 1 failed, 0 skipped\n");
+    EXPECT_EQ(ReadBack(out), "2 of 3 converted, 0 with lines left out, 1 failed, 0 skipped\n");
     std::fclose(out);
     std::fclose(err);
 }

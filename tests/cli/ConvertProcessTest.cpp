@@ -213,7 +213,7 @@ TEST_F(ConvertProcess, ABatchGoesOnPastABadFileAndSaysWhatHappened) {
     EXPECT_EQ(run.err, "tintrow: missing.col: No such file or directory\n"
                        "tintrow: folder.col: is a folder, not a file\n"
                        "tintrow: out/kept.html: exists; not replaced without --force\n");
-    EXPECT_EQ(run.out, "2 of 5 converted, 2 failed, 1 skipped\n");
+    EXPECT_EQ(run.out, "2 of 5 converted, 0 with lines left out, 2 failed, 1 skipped\n");
     EXPECT_TRUE(Contents(In("out/art.html")).contains("Hi Beta"));
     EXPECT_TRUE(Contents(In("out/b.html")).contains("two"));
     EXPECT_EQ(Contents(In("out/kept.html")), "mine");
@@ -224,8 +224,54 @@ TEST_F(ConvertProcess, ABatchGoesOnPastABadFileAndSaysWhatHappened) {
         Convert({QStringLiteral("kept.col"), QStringLiteral("out"), QStringLiteral("--to"),
                  QStringLiteral(".html"), QStringLiteral("--force")});
     EXPECT_EQ(forced.exitCode, 0);
-    EXPECT_EQ(forced.out, "1 of 1 converted, 0 failed, 0 skipped\n");
+    EXPECT_EQ(forced.out, "1 of 1 converted, 0 with lines left out, 0 failed, 0 skipped\n");
     EXPECT_TRUE(Contents(In("out/kept.html")).contains("x"));
+}
+
+// Only a batch whose every file was converted whole exits with 0.
+TEST_F(ConvertProcess, EachOutcomeIsCountedApartAndAnyButWholeExitsWithOne) {
+    Put(In("gap.col"), "before\r\n\r\nafter the empty line\r\n");
+    const struct {
+        QStringList inputs;
+        bool outputExists;
+        int exitCode;
+        const char* summary;
+    } cases[] = {
+        {{QStringLiteral("art.col")},
+         false,
+         0,
+         "1 of 1 converted, 0 with lines left out, 0 failed, 0 skipped\n"},
+        {{QStringLiteral("art.col")},
+         true,
+         1,
+         "0 of 1 converted, 0 with lines left out, 0 failed, 1 skipped\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("gap.col")},
+         false,
+         1,
+         "1 of 2 converted, 1 with lines left out, 0 failed, 0 skipped\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("none.col")},
+         false,
+         1,
+         "1 of 2 converted, 0 with lines left out, 1 failed, 0 skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        QDir(In(QStringLiteral("out"))).removeRecursively();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        if (c.outputExists)
+            Put(In("out/art.mcp"), "mine");
+        const Outcome run =
+            Convert(c.inputs + QStringList{QStringLiteral("out"), QStringLiteral("--to"),
+                                           QStringLiteral("mcp")});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.summary);
+    }
+    // One file alone: lines left out are said, and the status says it was not whole.
+    const Outcome one = Convert({QStringLiteral("gap.col"), QStringLiteral("gap.mcp")});
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(one.err, "tintrow: gap.col: 2 lines left out: a popup ends at its first empty line, "
+                       "line 2\n");
+    EXPECT_EQ(Contents(In("gap.mcp")), "/say before\r\n");
 }
 
 TEST_F(ConvertProcess, AnInputIsNeverReplacedEvenWithForce) {
@@ -240,7 +286,7 @@ TEST_F(ConvertProcess, AnInputIsNeverReplacedEvenWithForce) {
         Convert({QStringLiteral("art.col"), QStringLiteral("b.col"), QStringLiteral("."),
                  QStringLiteral("--to"), QStringLiteral("col"), QStringLiteral("--force")});
     EXPECT_EQ(batch.exitCode, 1);
-    EXPECT_EQ(batch.out, "0 of 2 converted, 2 failed, 0 skipped\n");
+    EXPECT_EQ(batch.out, "0 of 2 converted, 0 with lines left out, 2 failed, 0 skipped\n");
     EXPECT_EQ(Contents(In("art.col")), before);
     EXPECT_EQ(Contents(In("b.col")), "b\r\n");
 }
