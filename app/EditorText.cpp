@@ -123,14 +123,18 @@ TextPosition EditorText::Replace(TextPosition from, TextPosition to, std::string
 
     if (removed.empty() && inserted.empty())
         return EndOf(from, text);
+    // The steps after done_ go, and the saved state with them if it lay among them.
+    if (saved_ > done_)
+        saved_ = Nowhere;
     history_.resize(done_);
     Step* last = history_.empty() ? nullptr : &history_.back();
     // A line break ends the run of typing it belongs to.
     const auto typedOnALine = [](std::string_view typed) {
         return typed.find(LineBreak) == std::string_view::npos;
     };
+    // Typing after a save starts a step of its own, so that undo comes back to the saved text.
     if (kind == Edit::Typing && removed.empty() && last != nullptr && last->typing &&
-        EndOf(last->at, last->inserted) == at && typedOnALine(inserted) &&
+        saved_ != done_ && EndOf(last->at, last->inserted) == at && typedOnALine(inserted) &&
         typedOnALine(last->inserted)) {
         last->inserted += inserted;
     } else {
@@ -147,6 +151,7 @@ void EditorText::Reset(std::string_view text) {
         lines_.emplace_back(piece);
     history_.clear();
     done_ = 0;
+    saved_ = Nowhere;
     MeasureLongest();
 }
 

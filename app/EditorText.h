@@ -62,6 +62,15 @@ public:
     TextPosition Undo();
     TextPosition Redo();
 
+    // Whether the text is as it was when its file last took all of it. Undoing or redoing back
+    // to that state makes it so again; an edit made after undoing past it makes it unreachable.
+    // A text from Reset is held by no file until marked; the empty text of a new editor counts
+    // as saved.
+    bool AtSaved() const { return saved_ == done_; }
+    void MarkSaved() { saved_ = done_; }
+    // No state of the history is what the file holds, such as after a save that left lines out.
+    void ForgetSaved() { saved_ = Nowhere; }
+
 private:
     struct Step {
         TextPosition at;
@@ -76,6 +85,10 @@ private:
 
     std::vector<std::string> lines_;
     std::size_t longest_ = 0;
+    static constexpr std::size_t Nowhere = static_cast<std::size_t>(-1);
+
     std::vector<Step> history_;
     std::size_t done_ = 0;
+    // How many steps were done when the file took the text, or Nowhere.
+    std::size_t saved_ = 0;
 };

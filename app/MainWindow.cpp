@@ -99,10 +99,7 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     // An edit always moves the caret as well, so this hears every change to the line.
     connect(Memo1, &PopupEditor::cursorPositionChanged, this, &TForm1::UpdateLineStatus);
     UpdateLineStatus();
-    connect(Memo1, &PopupEditor::textChanged, this, [this] {
-        modified_ = true;
-        UpdateTitle();
-    });
+    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateTitle);
     BuildLivePreview();
 }
 
@@ -166,23 +163,33 @@ void TForm1::UpdateLineStatus() {
                   .arg(room));
 }
 
-void TForm1::UpdateTitle() {
-    setWindowTitle(WindowTitle(fileCommands_ ? fileCommands_->FileName() : QString(), modified_));
+bool TForm1::Modified() const {
+    return !Memo1->Text().AtSaved();
 }
 
-// Opening or saving a file leaves the document unchanged from it.
-void TForm1::FileDone() {
+void TForm1::UpdateTitle() {
+    setWindowTitle(WindowTitle(fileCommands_ ? fileCommands_->FileName() : QString(), Modified(),
+                               notWritten_.count));
+}
+
+// A save that left lines out leaves no state of the document that its file holds: the document
+// stays unsaved, and the title says so until a save writes every line.
+void TForm1::FileDone(const LinesLeftOut& notWritten) {
     Encoding->Update();
-    modified_ = false;
+    notWritten_ = notWritten;
+    if (notWritten.count > 0)
+        Memo1->ForgetSaved();
+    else
+        Memo1->MarkSaved();
     UpdateTitle();
 }
 
-void TForm1::FileNamed(const QString& name) {
+void TForm1::FileNamed(const QString& name, const LinesLeftOut& notWritten) {
     recent_.Add(name);
     QSettings settings = Preferences();
     recent_.Store(settings);
     BuildRecentMenu();
-    FileDone();
+    FileDone(notWritten);
 }
 
 void TForm1::BuildRecentMenu() {
@@ -266,17 +273,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::MayDropChanges() {
-    if (!modified_)
+    if (!Modified())
         return true;
     const QString name = fileCommands_->FileName();
-    const QString question =
+    QString question =
         name.isEmpty() ? QStringLiteral("Save the changes to the popup?")
                        : QStringLiteral("Save the changes to %1?").arg(QFileInfo(name).fileName());
+    if (notWritten_.count > 0)
+        question += QStringLiteral("\n\n%1 holds the document without %2: %3. A .col file "
+                                   "keeps every line.")
+                        .arg(QFileInfo(name).fileName(),
+                             QString::fromStdString(LinesText(notWritten_.count)),
+                             QString::fromStdString(WhyLeftOut(notWritten_)));
     switch (AskUnsaved(question)) {
     case UserMessages::SaveAnswer::Save:
         Button3Click();
-        // A save that asks the file type first, fails or is cancelled leaves the changes unsaved.
-        return !modified_;
+        // A save that asks the file type first, fails, is cancelled or leaves lines out leaves
+        // the changes unsaved.
+        return !Modified();
     case UserMessages::SaveAnswer::Discard:
         return true;
     case UserMessages::SaveAnswer::Cancel:
@@ -288,7 +302,9 @@ bool TForm1::MayDropChanges() {
 void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
     windows_ = windows;
     fileCommands_ = &fileCommands;
-    fileCommands_->OnFileDone = [this](const QString& name) { FileNamed(name); };
+    fileCommands_->OnFileDone = [this](const QString& name, const LinesLeftOut& notWritten) {
+        FileNamed(name, notWritten);
+    };
     fileCommands_->EncodingForPlainText = [] { return DocumentEncoding::ForNewDocuments(); };
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/EditorDocument.h"
 #include "app/RecentFiles.h"
+#include "model/LinesLeftOut.h"
 #include "platform/UserMessages.h"
 #include "preview/LivePreview.h"
 #include "preview/PopupPreview.h"
@@ -60,7 +61,8 @@ public:
     // What the user answers when unsaved changes would be dropped; the messages' question unless
     // a test answers.
     std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;
-    bool Modified() const { return modified_; }
+    // The document differs from what its file holds, or its file holds only part of it.
+    bool Modified() const;
     // The clock and locale the time placeholders of the preview use.
     PreviewClock clock;
 
@@ -176,8 +178,9 @@ private:
     void New();
     // True once the changes are saved or may be dropped; false when the user cancelled.
     bool MayDropChanges();
-    void FileDone();
-    void FileNamed(const QString& name);
+    // The document is now what its file holds, but for the lines the file did not take.
+    void FileDone(const LinesLeftOut& notWritten = {});
+    void FileNamed(const QString& name, const LinesLeftOut& notWritten);
     void BuildRecentMenu();
     void OpenRecent(const QString& name);
     void UpdateTitle();
@@ -213,7 +216,8 @@ private:
     ExportCommand* exportCommand_ = nullptr;
     // The last preview showed every colour as black on white: an export shows it so too.
     bool previewMonochrome_ = false;
-    bool modified_ = false;
     RecentFiles recent_;
+    // The lines of the document that its file does not hold.
+    LinesLeftOut notWritten_;
     QList<QPair<QPushButton*, QRect>> buttonPlaces_;
 };

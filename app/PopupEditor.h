@@ -43,6 +43,9 @@ public:
     void Replace(TextPosition from, TextPosition to, std::string_view bytes);
     // A new text with no undo history and the caret at its start.
     void SetAllText(std::string_view bytes);
+    // The file now holds the text as it is, or none of the states of its history.
+    void MarkSaved() { text_.MarkSaved(); }
+    void ForgetSaved() { text_.ForgetSaved(); }
 
     // Whether the newer formatting codes are shown as badges of their own.
     void SetModernCodes(bool modern);

@@ -87,11 +87,12 @@ void FileCommands::OpenChooser(const QString& name, const char* mode) {
     window::Disable(mainWindow_);
 }
 
-void FileCommands::FileDone(const QString& name, PopupFileType type) {
+void FileCommands::FileDone(const QString& name, PopupFileType type,
+                            const LinesLeftOut& notWritten) {
     fileName_ = name;
     fileType_ = type;
     if (OnFileDone)
-        OnFileDone(name);
+        OnFileDone(name, notWritten);
 }
 
 void FileCommands::ForgetFile() {
@@ -118,16 +119,17 @@ void FileCommands::OpenNamed(const QString& name) {
     FocusEditor();
 }
 
-bool FileCommands::WriteConverted(const QString& name, ConvertedFormat format) {
+std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
+                                                         ConvertedFormat format) {
     const LinesLeftOut leftOut = LinesAfterPopup(editor_);
     if (leftOut.count > 0 &&
         !messages_.Confirm(QStringLiteral("%1 will not be written: %2.\n\nSave anyway?")
                                .arg(QString::fromStdString(LinesText(leftOut.count)),
                                     QString::fromStdString(WhyLeftOut(leftOut)))))
-        return false;
+        return std::nullopt;
     SnapshotEditorLines(editor_, arrays_);
     WriteConvertedFile(Path(name), format, arrays_.ExportLines, editor_.Encoding());
-    return true;
+    return leftOut;
 }
 
 void FileCommands::Save() {
@@ -135,8 +137,8 @@ void FileCommands::Save() {
         SaveAs();
         return;
     }
-    if (Write(*fileType_, fileName_))
-        FileDone(fileName_, *fileType_);
+    if (const auto notWritten = Write(*fileType_, fileName_))
+        FileDone(fileName_, *fileType_, *notWritten);
     FocusEditor();
 }
 
@@ -156,16 +158,16 @@ void FileCommands::SaveAs() {
         OpenChooser(name, "save");
         return;
     }
-    if (Write(*type, name))
-        FileDone(name, *type);
+    if (const auto notWritten = Write(*type, name))
+        FileDone(name, *type, *notWritten);
     FocusEditor();
 }
 
-bool FileCommands::Write(PopupFileType type, const QString& name) {
+std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QString& name) {
     if (type != PopupFileType::Raw)
         return WriteConverted(name, ConvertedFormatOf(type));
     WriteRaw(name);
-    return true;
+    return LinesLeftOut{};
 }
 
 void FileCommands::ChooserOk(PopupFileType type) {
@@ -175,9 +177,10 @@ void FileCommands::ChooserOk(PopupFileType type) {
         FileDone(name, type);
     } else if (fileDialogMode_ == "save") {
         // Declined, the chooser stays open for another format or Cancel.
-        if (!Write(type, name))
+        const auto notWritten = Write(type, name);
+        if (!notWritten)
             return;
-        FileDone(name, type);
+        FileDone(name, type, *notWritten);
     }
     CloseChooser();
     FocusEditor();

@@ -3,6 +3,7 @@
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
 #include "model/LineBreaks.h"
+#include "model/LinesLeftOut.h"
 #include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
 
@@ -38,8 +39,10 @@ public:
     void ChooserOk(PopupFileType type);
     void ChooserCancel();
 
-    // Called once the document has been read from or written to a file, with its name.
-    std::function<void(const QString&)> OnFileDone;
+    // Called once the document has been read from or written to a file, with its name and the
+    // lines of the document that the file does not hold because the user let a save leave
+    // them out.
+    std::function<void(const QString&, const LinesLeftOut& notWritten)> OnFileDone;
     // The encoding a file of plain ASCII opens in, which reads the same in either.
     std::function<TextEncoding()> EncodingForPlainText = [] { return TextEncoding::Windows1252; };
 
@@ -47,15 +50,15 @@ private:
     void Read(PopupFileType type, const QString& name);
     void ReadConverted(const QString& name, ConvertedFormat format);
     void ReadRaw(const QString& name);
-    // False when the user declined.
-    bool Write(PopupFileType type, const QString& name);
+    // The lines left out of the file; none when the user declined and nothing was written.
+    std::optional<LinesLeftOut> Write(PopupFileType type, const QString& name);
     void WriteRaw(const QString& name);
-    // False when the user would rather not lose the lines the popup leaves out.
-    bool WriteConverted(const QString& name, ConvertedFormat format);
+    // None when the user would rather not lose the lines the popup leaves out.
+    std::optional<LinesLeftOut> WriteConverted(const QString& name, ConvertedFormat format);
     void OpenChooser(const QString& name, const char* mode);
     void CloseChooser();
     void FocusEditor();
-    void FileDone(const QString& name, PopupFileType type);
+    void FileDone(const QString& name, PopupFileType type, const LinesLeftOut& notWritten = {});
 
     PopupDocument& editor_;
     PopupArrays& arrays_;

@@ -88,3 +88,44 @@ TEST(EditorText, OffsetsCountALineBreakAsTwoAndKeepTheLongestLine) {
     EXPECT_EQ(lines.Clamp({1, 5}), (TextPosition{1, 0}));
     EXPECT_EQ(lines.Clamp({7, 0}), (TextPosition{2, 4}));
 }
+
+// The saved state is found again by undo and redo, typing after a save starts a step of its own,
+// and an edit on top of an undone saved state loses it for good.
+TEST(EditorText, UndoAndRedoComeBackToTheSavedText) {
+    const auto type = [](EditorText& lines, const char* typed) {
+        const TextPosition end = lines.End();
+        lines.Replace(end, end, typed, EditorText::Edit::Typing);
+    };
+    EXPECT_TRUE(EditorText().AtSaved()) << "a new editor has nothing to lose";
+    EXPECT_FALSE(Holding("text").AtSaved()) << "no file holds a text until it is marked";
+
+    EditorText lines = Holding("");
+    lines.MarkSaved();
+    type(lines, "a");
+    EXPECT_FALSE(lines.AtSaved());
+    lines.MarkSaved();
+    type(lines, "b");
+    EXPECT_FALSE(lines.AtSaved());
+    lines.Undo();
+    EXPECT_EQ(lines.Text(), "a");
+    EXPECT_TRUE(lines.AtSaved());
+    lines.Undo();
+    EXPECT_FALSE(lines.AtSaved());
+    lines.Redo();
+    EXPECT_TRUE(lines.AtSaved());
+    lines.Redo();
+    EXPECT_FALSE(lines.AtSaved());
+
+    lines.Undo();
+    lines.Undo();
+    type(lines, "c");
+    while (lines.CanUndo())
+        lines.Undo();
+    for (; !lines.AtSaved() && lines.CanRedo(); lines.Redo()) {
+    }
+    EXPECT_FALSE(lines.AtSaved()) << lines.Text();
+
+    lines.MarkSaved();
+    lines.ForgetSaved();
+    EXPECT_FALSE(lines.AtSaved());
+}

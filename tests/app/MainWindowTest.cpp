@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -547,15 +548,19 @@ TEST(WindowTitleTest, NameAndUnsavedMark) {
     const struct {
         const char* file;
         bool modified;
+        int notWritten;
         const char* title;
     } cases[] = {
-        {"", false, "Tintrow v.1.02"},
-        {"", true, "*Untitled - Tintrow v.1.02"},
-        {"/home/a/art.mcl", false, "art.mcl - Tintrow v.1.02"},
-        {"/home/a/art.mcl", true, "*art.mcl - Tintrow v.1.02"},
+        {"", false, 0, "Tintrow v.1.02"},
+        {"", true, 0, "*Untitled - Tintrow v.1.02"},
+        {"/home/a/art.mcl", false, 0, "art.mcl - Tintrow v.1.02"},
+        {"/home/a/art.mcl", true, 0, "*art.mcl - Tintrow v.1.02"},
+        {"/home/a/art.mcp", true, 1, "*art.mcp (1 line not saved) - Tintrow v.1.02"},
+        {"/home/a/art.mcp", true, 12, "*art.mcp (12 lines not saved) - Tintrow v.1.02"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WindowTitle(QString::fromLatin1(c.file), c.modified), c.title) << c.file;
+        EXPECT_EQ(WindowTitle(QString::fromLatin1(c.file), c.modified, c.notWritten), c.title)
+            << c.file;
 }
 
 TEST_F(MainWindowTest, TitleFollowsTheDocument) {
@@ -569,12 +574,65 @@ TEST_F(MainWindowTest, TitleFollowsTheDocument) {
     EXPECT_EQ(form.windowTitle(), "*art.col - Tintrow v.1.02");
     form.Save1->trigger();
     EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    // Undo and redo pass the saved text, as in every editor.
+    QTest::keyClicks(form.Memo1, "z");
+    EXPECT_EQ(form.windowTitle(), "*art.col - Tintrow v.1.02");
+    form.Undo1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
+    form.Undo1->trigger();
+    EXPECT_EQ(form.windowTitle(), "*art.col - Tintrow v.1.02");
+    form.Redo1->trigger();
+    EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
     form.New1->trigger();
     EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
     prompt.answers = {{name, 1}};
     form.Open1->trigger();
     EXPECT_EQ(form.windowTitle(), "art.col - Tintrow v.1.02");
     EXPECT_EQ(form.Document().GetText(), "yx");
+}
+
+// A converted file holds the popup only: once the user lets a save leave lines out, the
+// document stays unsaved and says why, until a save takes every line.
+TEST_F(MainWindowTest, ASaveThatLeavesLinesOutKeepsTheDocumentUnsaved) {
+    QStringList asked;
+    form.AskUnsaved = [&](const QString& question) {
+        asked << question;
+        return UserMessages::SaveAnswer::Cancel;
+    };
+    QTest::keyClicks(form.Memo1, "first line");
+    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::keyClicks(form.Memo1, "after blank line");
+    prompt.answers = {{dir.filePath(QStringLiteral("blank.mcp")), 1}};
+    form.SaveAs1->trigger();
+    EXPECT_EQ(messages.questions,
+              QStringList({"2 lines will not be written: a popup ends at its first empty line, "
+                           "line 2.\n\nSave anyway?"}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("blank.mcp"))));
+    const QString unsaved = "*blank.mcp (2 lines not saved) - Tintrow v.1.02";
+    EXPECT_EQ(form.windowTitle(), unsaved);
+    // Undo and redo find no state that the file holds.
+    form.Undo1->trigger();
+    form.Redo1->trigger();
+    EXPECT_EQ(form.windowTitle(), unsaved);
+    const QString why = "blank.mcp holds the document without 2 lines: a popup ends at its first "
+                        "empty line, line 2. A .col file keeps every line.";
+    for (QAction* command : {form.New1, form.Open1, form.Exit1}) {
+        asked.clear();
+        EXPECT_EQ(ExitCodeOf([&] { command->trigger(); }), -1)
+            << command->objectName().toStdString();
+        EXPECT_EQ(asked, QStringList({"Save the changes to blank.mcp?\n\n" + why}));
+        EXPECT_EQ(form.Document().GetText(), "first line\r\n\r\nafter blank line");
+    }
+    // Saved again, and the lines left out again: still unsaved, and New still does not go on.
+    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    form.New1->trigger();
+    EXPECT_EQ(form.Document().GetText(), "first line\r\n\r\nafter blank line");
+    EXPECT_EQ(form.windowTitle(), unsaved);
+
+    prompt.answers = {{dir.filePath(QStringLiteral("blank.col")), 1}};
+    form.SaveAs1->trigger();
+    EXPECT_EQ(form.windowTitle(), "blank.col - Tintrow v.1.02");
 }
 
 TEST(MainWindowUnsaved, ChangesAreAskedAboutBeforeTheyAreDropped) {
