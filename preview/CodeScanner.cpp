@@ -2,6 +2,13 @@
 
 #include "model/ControlCodes.h"
 
+std::int32_t DecimalValue(const std::string& digits) {
+    std::int32_t value = 0;
+    for (const char d : digits)
+        value = value * 10 + (d - '0');
+    return value;
+}
+
 CodeScanner::CodeScanner(const PopupLineArray& lines, ScanState& state,
                          std::function<void()> writeLineBreak)
     : lines_(lines)

@@ -20,6 +20,9 @@ struct ScanState {
     std::string PassOn;
 };
 
+// The number a colour code's digits name; leading zeros count for nothing.
+std::int32_t DecimalValue(const std::string& digits);
+
 // Reads the working lines as one stream of characters and parses colour codes in it. Stepping to
 // the next line writes the line break through the given callback.
 class CodeScanner {

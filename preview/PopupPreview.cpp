@@ -5,18 +5,6 @@
 #include "platform/TextFile.h"
 #include "preview/ModernRender.h"
 
-namespace {
-
-// A code's one or two digits as a number; leading zeros count for nothing.
-std::int32_t DecimalValue(const std::string& digits) {
-    std::int32_t value = 0;
-    for (const char d : digits)
-        value = value * 10 + (d - '0');
-    return value;
-}
-
-} // namespace
-
 PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
     : console_(console)
     , output_(output) {}

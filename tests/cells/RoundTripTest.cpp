@@ -1,0 +1,197 @@
+#include "cells/Tidy.h"
+#include "model/ModernPalette.h"
+#include "model/Utf8.h"
+#include "platform/Cp1252.h"
+#include "tests/support/CaretCodes.h"
+#include "tests/support/StringDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct RuleSet {
+    PreviewRules rules;
+    TextEncoding encoding;
+    const char* name;
+};
+
+const RuleSet RuleSets[] = {
+    {PreviewRules::Classic, TextEncoding::Windows1252, "classic cp1252"},
+    {PreviewRules::Classic, TextEncoding::Utf8, "classic utf-8"},
+    {PreviewRules::Modern, TextEncoding::Windows1252, "modern cp1252"},
+    {PreviewRules::Modern, TextEncoding::Utf8, "modern utf-8"},
+};
+
+// Characters that meet the encoder's hard cases: digits and commas after codes, hex digits after
+// hex colours, spaces and blocks whose colours do not show, placeholders.
+const char32_t Characters[] = {U' ',      U'\u00A0', U'a',      U'0',     U'7', U'9',
+                               U',',      U'$',      U'1',      U'%',     U'c', U'f',
+                               U'\u2588', U'\u00E9', U'\u2580', U'\u4E2D'};
+
+Cell MakeCell(char32_t c, TextEncoding encoding) {
+    Cell cell;
+    std::string bytes;
+    if (encoding == TextEncoding::Utf8) {
+        utf8::Append(bytes, c);
+    } else {
+        bytes = std::string(1, cp1252::FromChar(QChar(static_cast<char16_t>(c))));
+        c = cp1252::ToChar(static_cast<unsigned char>(bytes[0])).unicode();
+    }
+    cell.character = c;
+    cell.size = static_cast<std::uint8_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), cell.bytes.begin());
+    return cell;
+}
+
+CellColor RandomColor(std::mt19937& random, PreviewRules rules) {
+    if (rules == PreviewRules::Classic)
+        return MircIndexToColor(static_cast<int>(random() % 100));
+    switch (random() % 4) {
+    case 0:
+        return DefaultColor;
+    case 1:
+        return MakeColor(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                         static_cast<int>(random() % 256));
+    default:
+        return ModernIndexToColor(static_cast<int>(random() % ModernColorCount));
+    }
+}
+
+std::vector<Cell> RandomCells(std::mt19937& random, const RuleSet& set) {
+    std::vector<Cell> cells(random() % 40);
+    // Few colours and styles a line, as in art, so that runs form and codes can be saved.
+    std::vector<CellColor> colours(1 + random() % 4);
+    for (CellColor& c : colours)
+        c = RandomColor(random, set.rules);
+    const std::uint8_t styleMask = set.rules == PreviewRules::Classic ? 0x03 : 0x3F;
+    for (Cell& cell : cells) {
+        cell = MakeCell(Characters[random() % std::size(Characters)], set.encoding);
+        cell.fore = colours[random() % colours.size()];
+        cell.back = colours[random() % colours.size()];
+        if (random() % 4 == 0)
+            cell.styles = static_cast<std::uint8_t>(random() & styleMask);
+    }
+    return cells;
+}
+
+// Texts with codes wherever they can be: digits and commas after them, placeholders, bytes of
+// every kind.
+std::string RandomText(std::mt19937& random, const RuleSet& set) {
+    static const char* const Pieces[] = {"^C",
+                                         "^C4",
+                                         "^C12",
+                                         "^C4,",
+                                         "^C4,1",
+                                         "^C04,01",
+                                         "^C99",
+                                         "^C99,99",
+                                         "^C55,77",
+                                         "^B",
+                                         "^_",
+                                         "^O",
+                                         "^V",
+                                         "^]",
+                                         "^^",
+                                         "^Q",
+                                         "^D",
+                                         "^Dff0000",
+                                         "^D123456,abcdef",
+                                         "0",
+                                         "5",
+                                         ",",
+                                         ",5",
+                                         " ",
+                                         "  ",
+                                         "\xA0",
+                                         "\xC2\xA0",
+                                         "$1",
+                                         "%c1",
+                                         "$me",
+                                         "x",
+                                         "\u2588",
+                                         "\u00E9",
+                                         "\xE2\x82",
+                                         "\xFF",
+                                         "\x01",
+                                         "abcdef",
+                                         "\u0301"};
+    std::string text;
+    const std::size_t count = random() % 24;
+    for (std::size_t i = 0; i < count; ++i)
+        text += CaretCodes(Pieces[random() % std::size(Pieces)]);
+    (void)set;
+    return text;
+}
+
+} // namespace
+
+TEST(CellsRoundTrip, EncodedCellsDecodeToTheSameCells) {
+    for (const RuleSet& set : RuleSets) {
+        std::mt19937 random(24);
+        for (int i = 0; i < 3000; ++i) {
+            const std::vector<Cell> cells = RandomCells(random, set);
+            const std::string text = EncodeCells(cells, set.rules);
+            ASSERT_TRUE(SameLook(DecodeCells(text, set.rules, set.encoding), cells))
+                << set.name << ": " << text;
+        }
+    }
+}
+
+TEST(CellsRoundTrip, TidyKeepsTheCellsNeverGrowsAndIsFinal) {
+    for (const RuleSet& set : RuleSets) {
+        std::mt19937 random(42);
+        for (int i = 0; i < 5000; ++i) {
+            const std::string text = RandomText(random, set);
+            const std::string tidied = TidyLine(text, set.rules, set.encoding);
+            ASSERT_TRUE(SameLook(DecodeCells(tidied, set.rules, set.encoding),
+                                 DecodeCells(text, set.rules, set.encoding)))
+                << set.name << ": " << text << " became " << tidied;
+            ASSERT_LE(tidied.size(), text.size());
+            ASSERT_EQ(TidyLine(tidied, set.rules, set.encoding), tidied)
+                << set.name << ": " << text;
+        }
+    }
+}
+
+TEST(CellsDecoder, ReadsTheCodesAsThePreviewDoes) {
+    // Classic: digits and the lone code as the classic scanner reads them.
+    const std::vector<Cell> classic =
+        DecodeCells(CaretCodes("^C123^C,5"), PreviewRules::Classic, TextEncoding::Windows1252);
+    ASSERT_EQ(classic.size(), 3u);
+    EXPECT_EQ(classic[0].fore, MircIndexToColor(12));
+    EXPECT_EQ(classic[0].back, White);
+    EXPECT_EQ(classic[1].fore, MircIndexToColor(8));
+    EXPECT_EQ(classic[1].character, U',');
+    // Today's rules: reverse keeps the colours the codes set and swaps what shows.
+    const std::vector<Cell> modern =
+        DecodeCells(CaretCodes("^C4^Vx"), PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(modern.size(), 1u);
+    EXPECT_EQ(modern[0].fore, ModernIndexToColor(4));
+    EXPECT_EQ(BackgroundOf(modern[0]), ModernIndexToColor(4));
+    EXPECT_EQ(TextColorOf(modern[0]), DefaultColor);
+    // A character split by a code is one cell in the look of its last byte; broken bytes keep
+    // their own bytes.
+    const std::vector<Cell> split =
+        DecodeCells(CaretCodes("\xE2\x82^B\xAC\xFF"), PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0].character, U'\u20AC');
+    EXPECT_TRUE(split[0].Has(cellstyle::Bold));
+    EXPECT_EQ(split[1].Bytes(), "\xFF");
+}
+
+TEST(TidyLines, SetsOnlyTheLinesThatShortenAndCountsWhatFits) {
+    const std::string longLine = CaretCodes(std::string(450, 'x') + "^C4^C4y");
+    StringDocument document(CaretCodes("^C4^C4a\r\n^C4a\r\n") + longLine + "\r\n" +
+                            std::string(401, 'z'));
+    const TidyReport report = TidyLines(document, 0, 3, PreviewRules::Classic);
+    EXPECT_EQ(document.GetText(), CaretCodes("^C4a\r\n^C4a\r\n") + std::string(450, 'x') +
+                                      CaretCodes("^C4y") + "\r\n" + std::string(401, 'z'));
+    EXPECT_EQ(report.bytesSaved, 4u);
+    EXPECT_EQ(report.lines, 4);
+    EXPECT_EQ(report.linesThatFit, 2);
+    EXPECT_EQ(TidyReportText(report), "4 bytes saved; 2 of 4 lines fit in one IRC message");
+    EXPECT_EQ(TidyReportText({1234, 1, 1}),
+              "1,234 bytes saved; 1 of 1 line fits in one IRC message");
+}

@@ -1,0 +1,77 @@
+#include "cells/Tidy.h"
+#include "tests/support/CaretCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shortest {
+    PreviewRules rules;
+    TextEncoding encoding;
+    const char* line;
+    const char* shortest;
+};
+
+constexpr auto Classic = PreviewRules::Classic;
+constexpr auto Modern = PreviewRules::Modern;
+constexpr auto Cp1252 = TextEncoding::Windows1252;
+constexpr auto Utf8 = TextEncoding::Utf8;
+
+// Lines whose shortest form is known by hand.
+const Shortest Cases[] = {
+    // A colour set twice, and one set to what the line starts with.
+    {Classic, Cp1252, "^C4^C4red", "^C4red"},
+    {Classic, Cp1252, "^C1,0black", "black"},
+    {Modern, Cp1252, "^C99,99x^Oy", "xy"},
+    // A foreground on spaces: the spaces keep the colour around them.
+    {Classic, Cp1252, "^C4,1a^C5,1   ^C4,1b", "^C4,1a   b"},
+    {Classic, Cp1252, "^C4 ^C5 ^C6x", "^C6  x"},
+    // A background under a full block does not show.
+    {Classic, Utf8, "^C4,2\u2588^C4,3\u2588", "^C4\u2588\u2588"},
+    // Underlined spaces show their text colour.
+    {Classic, Cp1252, "^_^C4 ^C4 ^C5 ", "^C4^_  ^C5 "},
+    {Classic, Cp1252, "^C4 ^C4 ^C5 ", "   "},
+    // A code before a digit takes two digits; before anything else one.
+    {Classic, Cp1252, "^C4^C047", "^C047"},
+    {Classic, Cp1252, "^C4,1^C4,012", "^C4,012"},
+    {Modern, Cp1252, "^C12^C1x", "^C1x"},
+    // A code without a background before a comma and a digit would take them: it names the
+    // background.
+    {Classic, Cp1252, "^C4,2x^C5,2,5", "^C4,2x^C5,2,5"},
+    {Classic, Cp1252, "^C4,2x^C5,2,y", "^C4,2x^C5,y"},
+    // Under the classic codes a lone colour code is yellow on white, and the shortest way to it.
+    {Classic, Cp1252, "^C4,2a^C8,0b", "^C4,2a^Cb"},
+    {Classic, Cp1252, "^C4a^Cb", "^C4a^Cb"},
+    {Classic, Cp1252, "^C8,0^B^B5", "^C085"},
+    // Under today's rules it is the default, as reset is.
+    {Modern, Cp1252, "^C4,2x^C99,99y", "^C4,2x^Cy"},
+    {Modern, Cp1252,
+     "^C4,2x^C99,99"
+     "5",
+     "^C4,2x^O5"},
+    {Modern, Cp1252, "^C4,2x^C99,2y", "^C4,2x^C99y"},
+    // A reset is shorter than three toggles; bold alone is one byte.
+    {Modern, Cp1252, "^B^_^]x^B^_^]y", "^B^_^]x^Oy"},
+    {Modern, Cp1252, "^B^C4x^B^C99y", "^C4^Bx^Oy"},
+    // Hex colours only for colours outside the palette.
+    {Modern, Cp1252, "^Dff0000x", "^C4x"},
+    {Modern, Cp1252, "^D123456x", "^D123456x"},
+    {Modern, Cp1252, "^C2,4x^C99,4^D123456y", "^C2,4x^D123456y"},
+    // A hex text colour on a palette background: the background by index, then the text colour.
+    {Modern, Cp1252, "^D123456,ff0000x^D123456,654321y", "^C1,4^D123456x^D123456,654321y"},
+    {Modern, Cp1252, "^C2,4x^C99,99^D123456y", "^C2,4x^C^D123456y"},
+    // Placeholders come out whole.
+    {Classic, Cp1252, "^C4$1^C4 ^C4%c1", "^C4$1 %c1"},
+    // Codes that change nothing, at the end or in pairs.
+    {Classic, Cp1252, "a^B^Bb^C4", "ab"},
+    {Modern, Cp1252, "^V^Va^Q^Q", "a"},
+};
+
+} // namespace
+
+TEST(ShortestForms, KnownByHand) {
+    for (const Shortest& c : Cases) {
+        EXPECT_EQ(TidyLine(CaretCodes(c.line), c.rules, c.encoding), CaretCodes(c.shortest))
+            << c.line << (c.rules == Classic ? " classic" : " modern");
+    }
+}
