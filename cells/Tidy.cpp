@@ -1,7 +1,5 @@
 #include "cells/Tidy.h"
 
-#include "model/IrcMessage.h"
-
 Tidier::Tidier(PreviewRules rules, TextEncoding encoding)
     : decoder_(rules, encoding)
     , encoder_(rules) {}
@@ -23,7 +21,7 @@ std::string TidyLine(std::string_view line, PreviewRules rules, TextEncoding enc
     return tidied;
 }
 
-TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules) {
+TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules, int room) {
     TidyReport report;
     Tidier tidier(rules, document.Encoding());
     std::string tidied;
@@ -36,7 +34,7 @@ TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules 
             size = tidied.size();
         }
         ++report.lines;
-        if (size <= IrcMessageBudget)
+        if (size <= static_cast<std::size_t>(room))
             ++report.linesThatFit;
     }
     return report;

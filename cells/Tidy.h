@@ -28,12 +28,13 @@ std::string TidyLine(std::string_view line, PreviewRules rules, TextEncoding enc
 struct TidyReport {
     std::size_t bytesSaved = 0;
     int lines = 0;
-    // Lines no longer than one IRC message once tidied.
+    // Lines that fit in one IRC message once tidied.
     int linesThatFit = 0;
 };
 
-// Tidies lines first to last of the document in its encoding, setting only the lines that change.
-TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules);
+// Tidies lines first to last of the document in its encoding, setting only the lines that change;
+// `room` is how many bytes of a line one IRC message carries.
+TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules, int room);
 
 // "1,234 bytes saved; 98 of 100 lines fit in one IRC message".
 std::string TidyReportText(const TidyReport& report);

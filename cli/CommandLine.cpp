@@ -55,6 +55,8 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             options.render.bare = true;
         } else if (argument == "--force") {
             options.force = true;
+        } else if (argument == "--tidy") {
+            options.tidy = true;
         } else if (Names(argument, "--to")) {
             const auto value = ValueOf(arguments, i, "--to", error);
             if (!value)
@@ -154,6 +156,7 @@ convert reads each INPUT as Open does (".mcl", ".mcp" and ".pcl" converted, any
 other name raw) and writes OUTPUT by its extension:
   .col .txt        the popup's text as it is
   .mcl .pcl .mcp   a one-line mIRC popup, a one-line pIRCh popup, /play -cp lines
+                   (a /play line longer than one IRC message is named on stderr)
   .png             the preview as a picture
   .html            the preview as a self-contained web page
   .ans             the preview as terminal text (UTF-8, 24-bit colour)
@@ -169,6 +172,8 @@ Options:
   --rules classic|modern    the preview's rules (classic)
   --encoding auto|utf-8|windows-1252
                             how the inputs' bytes are read (auto)
+  --tidy                    write the codes in their shortest form (.col .txt .mcl
+                            .pcl .mcp); the text and its look stay the same
   --force                   replace outputs that exist; an input is never replaced
   -h, --help                show this help and exit
   --version                 show the version and exit

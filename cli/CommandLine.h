@@ -22,6 +22,8 @@ struct ConvertOptions {
     std::string identityPath;
     int scale = 1;
     bool force = false;
+    // Codes rewritten in their shortest form, for the outputs that carry codes.
+    bool tidy = false;
 };
 
 struct CommandLine {

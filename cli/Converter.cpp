@@ -1,5 +1,6 @@
 #include "cli/Converter.h"
 
+#include "cells/Tidy.h"
 #include "export/ExportCommand.h"
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
@@ -8,6 +9,7 @@
 #include "model/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "settings/SettingsFile.h"
+#include "tools/IrcLineRoom.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +109,8 @@ public:
         } catch (const std::exception& error) {
             return Fail(input, WhyUnreadable(input, error));
         }
+        if (options_.tidy)
+            TidyLines(document, 0, document.LineCount() - 1, options_.render.rules, Room());
         try {
             Write(input, output, format, document, form);
         } catch (const std::exception& error) {
@@ -192,6 +196,11 @@ private:
                                               : format == OutputFormat::Pcl ? ConvertedFormat::Pcl
                                                                             : ConvertedFormat::Mcp;
             WriteConvertedFile(output, converted, arrays.ExportLines, document.Encoding());
+            if (converted == ConvertedFormat::Mcp) {
+                for (const LongPlayLine& line :
+                     LongPlayLines(arrays.ExportLines, document.Encoding(), Room()))
+                    Message(output, LongPlayLineText(line, Room()));
+            }
             return;
         }
         default:
@@ -210,6 +219,9 @@ private:
                         QFileInfo(QString::fromStdString(input)).fileName().toStdString());
         WriteFileAtomically(output, bytes);
     }
+
+    // How many bytes of a line reach the channel, for the identity in use.
+    int Room() const { return IrcLineRoom(identity_.BareNick(), identity_.Channel); }
 
     Result Fail(const std::string& file, const std::string& reason) {
         Message(file, reason);
@@ -252,6 +264,13 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
         UsageMessage(err, extension.empty()
                               ? options.output + ": the output's extension tells its format"
                               : "no format writes \"" + extension + "\" files");
+        return ExitUsage;
+    }
+    if (options.tidy && *format != OutputFormat::Raw && *format != OutputFormat::Mcl &&
+        *format != OutputFormat::Pcl && *format != OutputFormat::Mcp) {
+        UsageMessage(err,
+                     "--tidy rewrites codes: it writes .col, .txt, .mcl, .pcl and .mcp, not \"" +
+                         extension + "\"");
         return ExitUsage;
     }
     if (!options.identityPath.empty()) {

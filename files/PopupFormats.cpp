@@ -63,6 +63,24 @@ void WriteConvertedFile(const std::string& path, ConvertedFormat format,
     WriteFileAtomically(path, ConvertedBytes(format, exportLines, encoding));
 }
 
+std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextEncoding encoding,
+                                        int room) {
+    std::vector<LongPlayLine> lines;
+    const int last = LastPopupLine(exportLines);
+    for (int i = 0; i <= last; ++i) {
+        const std::size_t bytes =
+            EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding).size();
+        if (bytes > static_cast<std::size_t>(room))
+            lines.push_back({i + 1, bytes});
+    }
+    return lines;
+}
+
+std::string LongPlayLineText(const LongPlayLine& line, int room) {
+    return "line " + std::to_string(line.line) + " is " + std::to_string(line.bytes) +
+           " bytes, more than the " + std::to_string(room) + " that one IRC message carries";
+}
+
 int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {
     PieceSplitter splitter(arrays);
     splitter.Feed(bytes);

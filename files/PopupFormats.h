@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class ConvertedFormat { Mcl, Pcl, Mcp };
 
@@ -20,6 +21,17 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
 void WriteConvertedFile(const std::string& path, ConvertedFormat format,
                         const PopupLineArray& exportLines,
                         TextEncoding encoding = TextEncoding::Windows1252);
+
+// A "/play" line that one IRC message cannot carry: its text, as written, is longer than the
+// `room` of a message. Lines count from 1, as the user sees them.
+struct LongPlayLine {
+    int line;
+    std::size_t bytes;
+};
+std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextEncoding encoding,
+                                        int room);
+// "line 3 is 523 bytes, more than the 413 that one IRC message carries".
+std::string LongPlayLineText(const LongPlayLine& line, int room);
 
 // Splits the bytes of a ".mcl" or ".mcp" file at its "/say" commands into PopupLines 0..n and
 // sets ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.

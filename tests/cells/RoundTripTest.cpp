@@ -182,16 +182,16 @@ TEST(CellsDecoder, ReadsTheCodesAsThePreviewDoes) {
 }
 
 TEST(TidyLines, SetsOnlyTheLinesThatShortenAndCountsWhatFits) {
-    const std::string longLine = CaretCodes(std::string(450, 'x') + "^C4^C4y");
+    const std::string longLine = CaretCodes(std::string(397, 'x') + "^C4^C4y");
     StringDocument document(CaretCodes("^C4^C4a\r\n^C4a\r\n") + longLine + "\r\n" +
                             std::string(401, 'z'));
-    const TidyReport report = TidyLines(document, 0, 3, PreviewRules::Classic);
-    EXPECT_EQ(document.GetText(), CaretCodes("^C4a\r\n^C4a\r\n") + std::string(450, 'x') +
+    const TidyReport report = TidyLines(document, 0, 3, PreviewRules::Classic, 400);
+    EXPECT_EQ(document.GetText(), CaretCodes("^C4a\r\n^C4a\r\n") + std::string(397, 'x') +
                                       CaretCodes("^C4y") + "\r\n" + std::string(401, 'z'));
     EXPECT_EQ(report.bytesSaved, 4u);
     EXPECT_EQ(report.lines, 4);
-    EXPECT_EQ(report.linesThatFit, 2);
-    EXPECT_EQ(TidyReportText(report), "4 bytes saved; 2 of 4 lines fit in one IRC message");
+    EXPECT_EQ(report.linesThatFit, 3);
+    EXPECT_EQ(TidyReportText(report), "4 bytes saved; 3 of 4 lines fit in one IRC message");
     EXPECT_EQ(TidyReportText({1234, 1, 1}),
               "1,234 bytes saved; 1 of 1 line fits in one IRC message");
 }

@@ -189,6 +189,9 @@ TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
         {{QStringLiteral("art.col"), QStringLiteral("out.html"), QStringLiteral("--rules"),
           QStringLiteral("fancy")},
          "tintrow: --rules takes classic or modern, not \"fancy\"\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.png"), QStringLiteral("--tidy")},
+         "tintrow: --tidy rewrites codes: it writes .col, .txt, .mcl, .pcl and .mcp, not "
+         "\".png\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -197,6 +200,38 @@ TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
         EXPECT_EQ(run.err, std::string(c.message) + "Try 'tintrow --help' for more.\n");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// Tidy writes each line's codes in their shortest form and keeps the file's form: byte-order
+// mark, line breaks, encoding. A "/play" line that is still too long for one IRC message is named.
+TEST_F(ConvertProcess, TidyShortensCodesAndLongPlayLinesAreNamed) {
+    const QByteArray longLine(450, 'y');
+    Put(In("art.txt"), "\xEF\xBB\xBF\x03"
+                       "4\x03"
+                       "4r\xC3\xA9"
+                       "d \x03"
+                       "5 \x03"
+                       "4!\n" +
+                           longLine + "\n");
+    const Outcome raw =
+        Convert({QStringLiteral("art.txt"), QStringLiteral("tidy.txt"), QStringLiteral("--tidy")});
+    EXPECT_EQ(raw.exitCode, 0);
+    EXPECT_EQ(raw.err, "");
+    EXPECT_EQ(Contents(In("tidy.txt")), "\xEF\xBB\xBF\x03"
+                                        "4r\xC3\xA9"
+                                        "d  !\n" +
+                                            longLine + "\n");
+
+    const Outcome play =
+        Convert({QStringLiteral("art.txt"), QStringLiteral("out/"), QStringLiteral("--to"),
+                 QStringLiteral("mcp"), QStringLiteral("--tidy")});
+    EXPECT_EQ(play.exitCode, 0);
+    EXPECT_EQ(play.err, "tintrow: out/art.mcp: line 2 is 450 bytes, more than the 413 that one IRC "
+                        "message carries\n");
+    EXPECT_EQ(Contents(In("out/art.mcp")), "/say \x03"
+                                           "4r\xC3\xA9"
+                                           "d\xC2\xA0\xC2\xA0!\r\n/say " +
+                                               longLine + "\r\n");
 }
 
 TEST_F(ConvertProcess, ABatchGoesOnPastABadFileAndSaysWhatHappened) {
