@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -161,10 +163,17 @@ other name raw) and writes OUTPUT by its extension:
   .html            the preview as a self-contained web page
   .ans             the preview as terminal text (UTF-8, 24-bit colour)
 With several inputs, or a folder as OUTPUT, each INPUT goes into the folder
-under its own name with the extension of --to.
+under its own name with the extension of --to. Inputs from several folders
+keep those folders under it, from the folder they share on: a/x.txt and
+b/y.txt go to FOLDER/a/x.EXT and FOLDER/b/y.EXT.
+Inputs are regular files of at most )" +
+           std::to_string(LargestFileRead >> 20) + R"( MiB; pipes, devices and larger files
+are refused.
 
 Options:
   --to EXT                  the format of a batch's outputs: html, png, mcp, ...
+                            OUTPUT is then a folder (for a single INPUT,
+                            one that exists or a name ending in /)
   --bare                    the art alone: no nick prefix, no wrapping
   --scale 1|2               the picture's scale (1)
   --identity FILE           the identity settings to use (Tintrow.set in the

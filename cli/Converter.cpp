@@ -1,6 +1,7 @@
 #include "cli/Converter.h"
 
 #include "cells/Tidy.h"
+#include "cli/BatchNames.h"
 #include "export/ExportCommand.h"
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
@@ -8,28 +9,27 @@
 #include "model/LinesLeftOut.h"
 #include "model/Utf8.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "settings/SettingsFile.h"
 #include "tools/IrcLineRoom.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 enum class OutputFormat { Raw, Mcl, Pcl, Mcp, Png, Html, Ans };
 
 std::string LastExtension(const std::string& path) {
-    const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
-        return {};
-    std::string extension = name.substr(dot);
+    std::string extension = fs::path(path).extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
@@ -48,14 +48,28 @@ std::optional<OutputFormat> FormatOf(const std::string& extension) {
     return std::nullopt;
 }
 
+// What a path names when it is not a regular file that may be read, or nothing.
+std::optional<std::string> NotAReadableFile(const struct stat& info) {
+    if (S_ISDIR(info.st_mode))
+        return "is a folder, not a file";
+    if (S_ISFIFO(info.st_mode))
+        return "is a pipe, not a file; only regular files are read";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "is a device, not a file; only regular files are read";
+    if (!S_ISREG(info.st_mode))
+        return "is not a regular file; only regular files are read";
+    if (static_cast<std::uint64_t>(info.st_size) > LargestFileRead)
+        return "is larger than " + std::to_string(LargestFileRead >> 20) +
+               " MiB, the most that is read";
+    return std::nullopt;
+}
+
 // Why a file cannot be read, in the system's words where it has some.
 std::string WhyUnreadable(const std::string& path, const std::exception& error) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return std::strerror(errno);
-    if (S_ISDIR(info.st_mode))
-        return "is a folder, not a file";
-    return error.what();
+    return NotAReadableFile(info).value_or(error.what());
 }
 
 // A file by its device and node, so that links and other spellings of a path are one file; a
@@ -71,7 +85,8 @@ FileKey KeyOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
         return {info.st_dev, info.st_ino, {}};
-    return {0, 0, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString()};
+    std::error_code error;
+    return {0, 0, fs::absolute(fs::path(path), error).lexically_normal().string()};
 }
 
 class Conversion {
@@ -91,13 +106,16 @@ public:
     // A progress line stands on the terminal; a message clears it first.
     bool progressShown = false;
 
-    Result Convert(const std::string& input, const std::string& output, OutputFormat format) {
+    // A batch makes the output's folder when it is missing.
+    Result Convert(const std::string& input, const std::string& output, OutputFormat format,
+                   bool makeFolder) {
         const FileKey target = KeyOf(output);
         if (inputs_.contains(target))
             return Fail(output, "is one of the inputs; it is never replaced");
         if (written_.contains(target))
             return Fail(output, "was already written from another input in this run");
-        if (QFileInfo::exists(QString::fromStdString(output)) && !options_.force) {
+        struct stat existing {};
+        if (::lstat(output.c_str(), &existing) == 0 && !options_.force) {
             Message(output, "exists; not replaced without --force");
             return Result::Skipped;
         }
@@ -112,6 +130,8 @@ public:
         if (options_.tidy)
             TidyLines(document, 0, document.LineCount() - 1, options_.render.rules, Room());
         try {
+            if (makeFolder)
+                MakeFolderOf(output);
             Write(input, output, format, document, form);
         } catch (const std::exception& error) {
             return Fail(output, error.what());
@@ -223,6 +243,13 @@ private:
     // How many bytes of a line reach the channel, for the identity in use.
     int Room() const { return IrcLineRoom(identity_.BareNick(), identity_.Channel); }
 
+    static void MakeFolderOf(const std::string& output) {
+        std::error_code error;
+        fs::create_directories(fs::path(output).parent_path(), error);
+        if (error)
+            throw std::runtime_error(error.message());
+    }
+
     Result Fail(const std::string& file, const std::string& reason) {
         Message(file, reason);
         return Result::Failed;
@@ -251,9 +278,14 @@ void UsageMessage(std::FILE* err, const std::string& text) {
 } // namespace
 
 int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bool progress) {
-    const QString outputName = QString::fromStdString(options.output);
-    const bool batch =
-        options.inputs.size() > 1 || QFileInfo(outputName).isDir() || options.output.ends_with('/');
+    std::error_code error;
+    const bool batch = options.inputs.size() > 1 || fs::is_directory(options.output, error) ||
+                       options.output.ends_with('/');
+    if (!batch && !options.toExtension.empty()) {
+        UsageMessage(err, "--to EXT is for a folder as the output, and " + options.output +
+                              " is not one (end a new folder's name with /)");
+        return ExitUsage;
+    }
     const std::string extension = batch ? options.toExtension : LastExtension(options.output);
     const auto format = FormatOf(extension);
     if (batch && extension.empty()) {
@@ -275,37 +307,34 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
     }
     if (!options.identityPath.empty()) {
         struct stat info {};
-        if (::stat(options.identityPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-            UsageMessage(err, options.identityPath + ": " +
-                                  (S_ISDIR(info.st_mode) ? "is a folder, not a file"
-                                                         : std::strerror(errno)));
+        const int found = ::stat(options.identityPath.c_str(), &info);
+        const std::optional<std::string> why =
+            found != 0 ? std::strerror(errno) : NotAReadableFile(info);
+        if (why) {
+            UsageMessage(err, options.identityPath + ": " + *why);
             return ExitUsage;
         }
     }
-    if (batch && !QDir().mkpath(outputName)) {
-        std::fprintf(err, "tintrow: %s: the folder cannot be made\n", options.output.c_str());
+    if (batch && !fs::create_directories(options.output, error) && error) {
+        std::fprintf(err, "tintrow: %s: the folder cannot be made: %s\n", options.output.c_str(),
+                     error.message().c_str());
         return ExitNotAllWhole;
     }
+    const std::vector<std::string> outputs =
+        batch ? BatchOutputNames(options.inputs, options.output, extension)
+              : std::vector<std::string>{options.output};
 
     Conversion conversion(options, err);
     std::size_t converted = 0, leftOut = 0, failed = 0, skipped = 0;
     const std::size_t total = options.inputs.size();
     for (std::size_t i = 0; i < total; ++i) {
         const std::string& input = options.inputs[i];
-        std::string output = options.output;
-        if (batch) {
-            const QFileInfo info(QString::fromStdString(input));
-            QString base = info.fileName();
-            if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot > 0)
-                base.truncate(dot);
-            output = QDir(outputName).filePath(base).toStdString() + extension;
-        }
         if (progress && batch) {
             std::fprintf(err, "\r\x1b[Kconverting %zu of %zu: %s", i + 1, total, input.c_str());
             std::fflush(err);
             conversion.progressShown = true;
         }
-        switch (conversion.Convert(input, output, *format)) {
+        switch (conversion.Convert(input, outputs[i], *format, batch)) {
         case Conversion::Result::Converted:
             ++converted;
             break;

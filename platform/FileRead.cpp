@@ -10,13 +10,21 @@ namespace {
 class ReadDescriptor {
 public:
     explicit ReadDescriptor(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
         if (fd_ < 0)
             throw EOpenError(io::CodeFromErrno(errno));
-        if (::fstat(fd_, &info_) != 0 || S_ISDIR(info_.st_mode)) {
-            const int err = S_ISDIR(info_.st_mode) ? EISDIR : errno;
+        int refused = 0;
+        if (::fstat(fd_, &info_) != 0)
+            refused = errno;
+        else if (S_ISDIR(info_.st_mode))
+            refused = EISDIR;
+        else if (!S_ISREG(info_.st_mode))
+            refused = ENODEV;
+        else if (static_cast<std::uint64_t>(info_.st_size) > LargestFileRead)
+            refused = EFBIG;
+        if (refused != 0) {
             ::close(fd_);
-            throw EOpenError(io::CodeFromErrno(err));
+            throw EOpenError(io::CodeFromErrno(refused));
         }
     }
     ~ReadDescriptor() { ::close(fd_); }
@@ -24,11 +32,15 @@ public:
     ReadDescriptor& operator=(const ReadDescriptor&) = delete;
 
     // The bytes read into `into`, 0 at the end of the file.
-    std::size_t Read(char* into, std::size_t size) const {
+    std::size_t Read(char* into, std::size_t size) {
         for (;;) {
             const ssize_t n = ::read(fd_, into, size);
-            if (n >= 0)
+            if (n >= 0) {
+                total_ += static_cast<std::uint64_t>(n);
+                if (total_ > LargestFileRead)
+                    io::ThrowFromErrno(EFBIG);
                 return static_cast<std::size_t>(n);
+            }
             if (errno != EINTR)
                 io::ThrowFromErrno(errno);
         }
@@ -40,13 +52,14 @@ public:
 private:
     int fd_;
     struct stat info_ {};
+    std::uint64_t total_ = 0;
 };
 
 } // namespace
 
 void ReadFileInChunks(const std::string& path, std::size_t chunkSize,
                       const std::function<bool(std::string_view)>& take) {
-    const ReadDescriptor file(path);
+    ReadDescriptor file(path);
     std::string chunk(chunkSize, '\0');
     for (;;) {
         const std::size_t n = file.Read(chunk.data(), chunk.size());
@@ -56,7 +69,7 @@ void ReadFileInChunks(const std::string& path, std::size_t chunkSize,
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    const ReadDescriptor file(path);
+    ReadDescriptor file(path);
     // Read straight into a buffer of the file's size; it grows only if the file does meanwhile.
     std::string bytes(file.SizeHint() > 0 ? file.SizeHint() + 1 : std::size_t{1} << 16, '\0');
     std::size_t filled = 0;

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,7 +64,10 @@ TEST_F(ConvertProcess, HelpAndVersionNeedNoDisplay) {
     const Outcome help = Tintrow({QStringLiteral("--help")}, dir.path());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("tintrow convert INPUT OUTPUT [options]"), std::string::npos);
-    EXPECT_NE(help.out.find("--identity FILE"), std::string::npos);
+    for (const char* part :
+         {"--identity FILE", "go to FOLDER/a/x.EXT and FOLDER/b/y.EXT",
+          "1  a file was not converted whole", "regular files of at most 512 MiB"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_EQ(help.err, "");
     const Outcome version = Tintrow({QStringLiteral("--version")}, dir.path());
     EXPECT_EQ(version.exitCode, 0);
@@ -192,6 +197,13 @@ TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
         {{QStringLiteral("art.col"), QStringLiteral("out.png"), QStringLiteral("--tidy")},
          "tintrow: --tidy rewrites codes: it writes .col, .txt, .mcl, .pcl and .mcp, not "
          "\".png\"\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.png"), QStringLiteral("--to"),
+          QStringLiteral("html")},
+         "tintrow: --to EXT is for a folder as the output, and out.png is not one (end a new "
+         "folder's name with /)\n"},
+        {{QStringLiteral("art.col"), QStringLiteral("out.png"), QStringLiteral("--identity"),
+          QStringLiteral("/dev/zero")},
+         "tintrow: /dev/zero: is a device, not a file; only regular files are read\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -307,6 +319,57 @@ TEST_F(ConvertProcess, EachOutcomeIsCountedApartAndAnyButWholeExitsWithOne) {
     EXPECT_EQ(one.err, "tintrow: gap.col: 2 lines left out: a popup ends at its first empty line, "
                        "line 2\n");
     EXPECT_EQ(Contents(In("gap.mcp")), "/say before\r\n");
+}
+
+// Inputs that never end, or would fill memory, are refused at once; the batch goes on.
+TEST_F(ConvertProcess, OnlyRegularFilesOfAtMostTheLimitAreRead) {
+    ASSERT_EQ(::mkfifo(In("pipe.txt").toLocal8Bit().constData(), 0600), 0);
+    Put(In("huge.txt"), "");
+    ASSERT_TRUE(QFile(In("huge.txt")).resize((qint64{512} << 20) + 1));
+    const Outcome run =
+        Convert({QStringLiteral("pipe.txt"), QStringLiteral("/dev/zero"),
+                 QStringLiteral("huge.txt"), QStringLiteral("art.col"), QStringLiteral("out"),
+                 QStringLiteral("--to"), QStringLiteral("txt")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tintrow: pipe.txt: is a pipe, not a file; only regular files are read\n"
+                       "tintrow: /dev/zero: is a device, not a file; only regular files are read\n"
+                       "tintrow: huge.txt: is larger than 512 MiB, the most that is read\n");
+    EXPECT_EQ(run.out, "1 of 4 converted, 0 with lines left out, 3 failed, 0 skipped\n");
+}
+
+TEST_F(ConvertProcess, ABatchFromSeveralFoldersMirrorsThemAndNamesKeepTheirBytes) {
+    for (const char* folder : {"art", "art/a", "art/b"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+    Put(In("art/a/same.col"), "from a\r\n");
+    Put(In("art/b/same.col"), "from b\r\n");
+    const Outcome run =
+        Convert({QStringLiteral("art/a/same.col"), QStringLiteral("art/b/same.col"),
+                 QStringLiteral("out"), QStringLiteral("--to"), QStringLiteral("mcp")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Contents(In("out/a/same.mcp")), "/say from\xA0"
+                                              "a\r\n");
+    EXPECT_EQ(Contents(In("out/b/same.mcp")), "/say from\xA0"
+                                              "b\r\n");
+
+    // A name that is not UTF-8 reaches the program as the shell gives it, byte for byte.
+    const std::string bad = dir.path().toStdString() + "/bad\xff\xfe.txt";
+    std::FILE* file = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("x\r\n", file);
+    std::fclose(file);
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" convert bad*.txt named/ --to col"),
+                 QStringLiteral(TINTROW_EXECUTABLE)});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    // Qt cannot name these files to remove them with the folder.
+    const std::string output = dir.path().toStdString() + "/named/bad\xff\xfe.col";
+    EXPECT_EQ(::unlink(output.c_str()), 0);
+    EXPECT_EQ(::unlink(bad.c_str()), 0);
 }
 
 TEST_F(ConvertProcess, AnInputIsNeverReplacedEvenWithForce) {

@@ -159,5 +159,6 @@ TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
         EXPECT_EQ(error.code(), io::DeviceError);
     }
     EXPECT_THROW(ReadWholeFile("/"), EOpenError) << "a folder is not a file";
+    EXPECT_THROW(ReadWholeFile("/dev/zero"), EOpenError) << "a device never ends";
     EXPECT_THROW(ReadWholeFile("/no/such/file"), EOpenError);
 }
