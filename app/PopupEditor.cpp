@@ -6,6 +6,7 @@
 #include "model/ModernCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
+#include "model/Words.h"
 #include "platform/Cp1252.h"
 #include "platform/TextCodec.h"
 #include "preview/ModernScanner.h"
@@ -89,10 +90,6 @@ bool BreaksTheLine(const QKeyEvent& event) {
     const QString typed = event.text();
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
            typed.contains(QChar::ParagraphSeparator) || typed.contains(QChar::LineSeparator);
-}
-
-bool IsWordByte(char c) {
-    return c != ' ' && c != '\t' && static_cast<unsigned char>(c) != 0xA0;
 }
 
 enum Motion {
@@ -231,10 +228,19 @@ QRect PopupEditor::CellRect(TextPosition at) const {
 }
 
 TextPosition PopupEditor::PositionAt(QPoint point) const {
+    return AtPoint(point, true);
+}
+
+TextPosition PopupEditor::CharacterAt(QPoint point) const {
+    return AtPoint(point, false);
+}
+
+TextPosition PopupEditor::AtPoint(QPoint point, bool nearestEdge) const {
     const int row = static_cast<int>(std::floor((point.y() - Margin) / double(lineHeight_)));
-    const double column = (point.x() - Margin + horizontalScrollBar()->value()) / advance_;
+    const double column =
+        std::max((point.x() - Margin + horizontalScrollBar()->value()) / advance_, 0.0);
     return AtCell(verticalScrollBar()->value() + row,
-                  static_cast<int>(std::lround(std::max(column, 0.0))));
+                  static_cast<int>(nearestEdge ? std::round(column) : std::floor(column)));
 }
 
 void PopupEditor::UpdateScrollBars() {
@@ -386,32 +392,20 @@ void PopupEditor::clear() {
     SetAllText({});
 }
 
-namespace {
-
-TextPosition WordEdge(const EditorText& text, TextPosition at, int direction) {
-    const std::string& line = text.Line(at.line);
-    int column = at.column;
+// Words end at spaces and punctuation, and a line's end is a word's edge of its own.
+TextPosition PopupEditor::WordEdge(TextPosition at, int direction) const {
+    const std::string& line = text_.Line(at.line);
+    const auto column = static_cast<std::size_t>(at.column);
     if (direction < 0) {
         if (column == 0)
             return at.line == 0 ? at
-                                : TextPosition{at.line - 1, int(text.Line(at.line - 1).size())};
-        while (column > 0 && !IsWordByte(line[column - 1]))
-            --column;
-        while (column > 0 && IsWordByte(line[column - 1]))
-            --column;
-    } else {
-        const int length = static_cast<int>(line.size());
-        if (column == length)
-            return at.line + 1 == text.LineCount() ? at : TextPosition{at.line + 1, 0};
-        while (column < length && IsWordByte(line[column]))
-            ++column;
-        while (column < length && !IsWordByte(line[column]))
-            ++column;
+                                : TextPosition{at.line - 1, int(text_.Line(at.line - 1).size())};
+        return {at.line, static_cast<int>(words::PreviousStart(line, column, encoding_))};
     }
-    return {at.line, column};
+    if (column == line.size())
+        return at.line + 1 == text_.LineCount() ? at : TextPosition{at.line + 1, 0};
+    return {at.line, static_cast<int>(words::NextStart(line, column, encoding_))};
 }
-
-} // namespace
 
 TextPosition PopupEditor::Moved(int motion) const {
     const TextPosition at = caret_;
@@ -419,30 +413,31 @@ TextPosition PopupEditor::Moved(int motion) const {
     switch (static_cast<Motion>(motion)) {
     case Left:
         if (at.column > 0 && encoding_ == TextEncoding::Utf8)
-            return {at.line, static_cast<int>(utf8::PreviousBoundary(
+            return {at.line, static_cast<int>(utf8::PreviousCluster(
                                  text_.Line(at.line), static_cast<std::size_t>(at.column)))};
         if (at.column > 0)
             return {at.line, at.column - 1};
         return at.line > 0 ? TextPosition{at.line - 1, int(text_.Line(at.line - 1).size())} : at;
     case Right:
         if (at.column < lineLength && encoding_ == TextEncoding::Utf8)
-            return {at.line, static_cast<int>(utf8::NextBoundary(
+            return {at.line, static_cast<int>(utf8::NextCluster(
                                  text_.Line(at.line), static_cast<std::size_t>(at.column)))};
         if (at.column < lineLength)
             return {at.line, at.column + 1};
         return at.line + 1 < text_.LineCount() ? TextPosition{at.line + 1, 0} : at;
     case WordLeft:
-        return Snapped(WordEdge(text_, at, -1));
+        return WordEdge(at, -1);
     case WordRight:
-        return Snapped(WordEdge(text_, at, 1));
+        return WordEdge(at, 1);
     case LineStart:
         return {at.line, 0};
     case LineEnd:
         return {at.line, lineLength};
+    // On the first line Up, and on the last Down, leave the caret where it is.
     case Up:
-        return at.line == 0 ? TextPosition{} : AtCell(at.line - 1, wantedColumn_);
+        return at.line == 0 ? at : AtCell(at.line - 1, wantedColumn_);
     case Down:
-        return at.line + 1 == text_.LineCount() ? text_.End() : AtCell(at.line + 1, wantedColumn_);
+        return at.line + 1 == text_.LineCount() ? at : AtCell(at.line + 1, wantedColumn_);
     case PageUp:
         return AtCell(std::max(at.line - VisibleRows(), 0), wantedColumn_);
     case PageDown:
@@ -474,27 +469,32 @@ void PopupEditor::MoveBy(int motion, bool select) {
         ShareSelection();
 }
 
-// Deletes the selection, or else from the caret to where the motion would take it.
-void PopupEditor::DeleteTowards(int motion) {
+// Deletes the selection, or else from the caret to `to`.
+void PopupEditor::DeleteTowards(TextPosition to, EditorText::Edit kind) {
     if (!HasSelection())
-        anchor_ = Moved(motion);
-    RemoveSelection();
+        anchor_ = to;
+    if (HasSelection())
+        InsertBytes({}, kind);
 }
 
+// Backspace takes one character back, a mark apart from its letter, so that a wrong accent goes
+// alone; Delete takes the character after the caret with its marks, as the caret steps over it.
 void PopupEditor::DeleteBackward() {
-    DeleteTowards(Left);
+    const TextPosition before =
+        caret_.column > 0 ? Snapped({caret_.line, caret_.column - 1}) : Moved(Left);
+    DeleteTowards(before, EditorText::Edit::Erasing);
 }
 
 void PopupEditor::DeleteForward() {
-    DeleteTowards(Right);
+    DeleteTowards(Moved(Right), EditorText::Edit::Erasing);
 }
 
 void PopupEditor::DeleteWordBackward() {
-    DeleteTowards(WordLeft);
+    DeleteTowards(Moved(WordLeft), EditorText::Edit::Single);
 }
 
 void PopupEditor::DeleteWordForward() {
-    DeleteTowards(WordRight);
+    DeleteTowards(Moved(WordRight), EditorText::Edit::Single);
 }
 
 void PopupEditor::BreakLine() {
@@ -904,15 +904,10 @@ void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
 void PopupEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const TextPosition at = PositionAt(event->position().toPoint());
-    const std::string& line = text_.Line(at.line);
-    int from = at.column;
-    int to = at.column;
-    while (from > 0 && IsWordByte(line[static_cast<std::size_t>(from - 1)]))
-        --from;
-    while (to < static_cast<int>(line.size()) && IsWordByte(line[static_cast<std::size_t>(to)]))
-        ++to;
-    Select({at.line, from}, {at.line, to});
+    const TextPosition at = CharacterAt(event->position().toPoint());
+    const words::Span word =
+        words::Around(text_.Line(at.line), static_cast<std::size_t>(at.column), encoding_);
+    Select({at.line, static_cast<int>(word.from)}, {at.line, static_cast<int>(word.to)});
     ShareSelection();
 }
 
@@ -972,8 +967,8 @@ void PopupEditor::dropEvent(QDropEvent* event) {
         return;
     const std::string bytes = AsPopupBytes(event->mimeData()->text());
     TextPosition at = PositionAt(event->position().toPoint());
-    const bool fromHere = event->source() == this;
-    if (fromHere && event->dropAction() == Qt::MoveAction) {
+    const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (moved) {
         droppedOnSelf_ = true;
         if (SelectionStart() <= at && at <= SelectionEnd()) {
             event->acceptProposedAction();
@@ -988,7 +983,8 @@ void PopupEditor::dropEvent(QDropEvent* event) {
         at = text_.PositionOf(offset);
     }
     MoveCaret(at, false);
-    InsertBytes(bytes);
+    // A move within the editor is one undo step, as a copy is.
+    InsertBytes(bytes, moved ? EditorText::Edit::WithPrevious : EditorText::Edit::Single);
     Select(at, caret_);
     event->acceptProposedAction();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditorText.h"
+#include "model/EditorText.h"
 #include "model/TextEncoding.h"
 
 #include <QAbstractScrollArea>
@@ -108,6 +108,10 @@ private:
     // Cells of a line before a byte column, and the byte column nearest a cell.
     int CellColumn(TextPosition at) const;
     TextPosition AtCell(int line, int cell) const;
+    // The start of the character whose cell holds the point; PositionAt gives the nearest edge.
+    TextPosition CharacterAt(QPoint viewportPoint) const;
+    TextPosition AtPoint(QPoint viewportPoint, bool nearestEdge) const;
+    TextPosition WordEdge(TextPosition at, int direction) const;
     // The position itself, or the start of the character it falls in.
     TextPosition Snapped(TextPosition at) const;
     void PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
@@ -117,7 +121,7 @@ private:
     void MoveCaret(TextPosition to, bool keepAnchor);
     TextPosition Moved(int motion) const;
     void MoveBy(int motion, bool select);
-    void DeleteTowards(int motion);
+    void DeleteTowards(TextPosition to, EditorText::Edit kind);
     void DeleteBackward();
     void DeleteForward();
     void DeleteWordBackward();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utf8proc.h>
 #include <utility>
 
 namespace utf8 {
@@ -113,6 +114,59 @@ std::size_t PreviousBoundary(std::string_view bytes, std::size_t at) {
     if (at == 0)
         return 0;
     return BoundaryAtOrBefore(bytes, at - 1);
+}
+
+namespace {
+
+// Clusters are found by walking forward from a boundary; looking back this far for one to start
+// from finds the edges near `at` correctly for any sequence that people write.
+constexpr std::size_t ClusterLookBack = 64;
+
+// Walks the characters from `from` and hands each cluster edge after it to `edge` until that
+// returns false.
+template <typename Edge> void WalkClusters(std::string_view bytes, std::size_t from, Edge&& edge) {
+    utf8proc_int32_t state = 0;
+    char32_t before = DecodeAt(bytes, from).character;
+    for (std::size_t at = NextBoundary(bytes, from);; at = NextBoundary(bytes, at)) {
+        if (at == bytes.size()) {
+            edge(at);
+            return;
+        }
+        const char32_t c = DecodeAt(bytes, at).character;
+        const bool breaks = utf8proc_grapheme_break_stateful(
+            static_cast<utf8proc_int32_t>(before), static_cast<utf8proc_int32_t>(c), &state);
+        before = c;
+        if (breaks && !edge(at))
+            return;
+    }
+}
+
+} // namespace
+
+std::size_t NextCluster(std::string_view bytes, std::size_t at) {
+    if (at >= bytes.size())
+        return bytes.size();
+    std::size_t next = bytes.size();
+    WalkClusters(bytes, at, [&](std::size_t edge) {
+        next = edge;
+        return false;
+    });
+    return next;
+}
+
+std::size_t PreviousCluster(std::string_view bytes, std::size_t at) {
+    if (at == 0)
+        return 0;
+    const std::size_t from =
+        BoundaryAtOrBefore(bytes, at > ClusterLookBack ? at - ClusterLookBack : 0);
+    std::size_t previous = from;
+    WalkClusters(bytes, from, [&](std::size_t edge) {
+        if (edge >= at)
+            return false;
+        previous = edge;
+        return true;
+    });
+    return previous;
 }
 
 namespace {

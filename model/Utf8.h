@@ -56,6 +56,12 @@ std::size_t NextBoundary(std::string_view bytes, std::size_t at);
 // `at` itself when it is a boundary, else the start of the character it falls in.
 std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t at);
 
+// Byte offsets of the edges of the user-perceived characters around `at`: a letter with its
+// marks, an emoji sequence joined by U+200D, a pair of flag letters. The caret steps over each
+// as one. `at` must be a character boundary.
+std::size_t NextCluster(std::string_view bytes, std::size_t at);
+std::size_t PreviousCluster(std::string_view bytes, std::size_t at);
+
 // Cells a character takes in a text grid: 0 for a combining mark, which joins the character
 // before it; 2 for East Asian wide characters and most emoji; 1 for the rest.
 int CellWidth(char32_t character);

@@ -30,6 +30,34 @@ TEST_F(EditingJourney, CodesAndACharacterFromTheMapReachTheEditor) {
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("editing.png"));
 }
 
+// Text moved by dragging it with the mouse inside the editor, then undone: one undo brings it
+// back whole, as it undoes a copy.
+TEST_F(EditingJourney, TextMovedByDraggingComesBackWithOneUndo) {
+    FocusEditor();
+    harness.Type(QStringLiteral("abc def ghi"));
+    for (const char* key : {"Home", "shift+Right", "shift+Right", "shift+Right"})
+        harness.Key(QString::fromLatin1(key));
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("drag-move-selected.png"));
+    // The editor's first row; "b" is its second cell, and far to the right is past the line's end.
+    const QPoint b = At(30, 14);
+    // The toolkit's drag takes over after the first moves; it needs a few more to follow.
+    QStringList hand = {QStringLiteral("mousemove"), QString::number(b.x()), QString::number(b.y()),
+                        QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (const int dx : {10, 40, 100, 200, 300, 310})
+        hand << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mousemove")
+             << QString::number(b.x() + dx) << QString::number(b.y());
+    hand << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
+    ASSERT_TRUE(harness.Xdotool(hand));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("moved.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("moved.col"))), " def ghiabc");
+    FocusEditor();
+    harness.Key(QStringLiteral("ctrl+z"));
+    harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("drag-move-undone.png"));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("undone.col"))));
+    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("undone.col"))), "abc def ghi");
+}
+
 // A popup with colour and bold, previewed: the console shows the colours.
 TEST_F(EditingJourney, ShowPaintsThePopupInColour) {
     PickForeground(9); // red

@@ -1,4 +1,4 @@
-#include "app/EditorText.h"
+#include "model/EditorText.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,11 @@ TEST(EditorText, TypedCharactersAreOneUndoStepUntilSomethingElseHappens) {
         at = lines.Replace(at, at, typed, EditorText::Edit::Typing);
     at = lines.Replace(at, at, "\r\n", EditorText::Edit::Typing);
     at = lines.Replace(at, at, "d", EditorText::Edit::Typing);
-    lines.Replace(at, at, "\x03", EditorText::Edit::Single);
-    EXPECT_EQ(lines.Text(), "abc\r\nd\x03");
-    for (const char* before : {"abc\r\nd", "abc\r\n", "abc", ""}) {
+    // Typing at another place starts a step of its own.
+    lines.Replace({0, 0}, {0, 0}, "e", EditorText::Edit::Typing);
+    lines.Replace({1, 1}, {1, 1}, "\x03", EditorText::Edit::Single);
+    EXPECT_EQ(lines.Text(), "eabc\r\nd\x03");
+    for (const char* before : {"eabc\r\nd", "abc\r\nd", "abc\r\n", "abc", ""}) {
         lines.Undo();
         EXPECT_EQ(lines.Text(), before);
     }

@@ -1,4 +1,4 @@
-#include "app/EditorText.h"
+#include "model/EditorText.h"
 
 #include <algorithm>
 
@@ -128,21 +128,38 @@ TextPosition EditorText::Replace(TextPosition from, TextPosition to, std::string
         saved_ = Nowhere;
     history_.resize(done_);
     Step* last = history_.empty() ? nullptr : &history_.back();
-    // A line break ends the run of typing it belongs to.
-    const auto typedOnALine = [](std::string_view typed) {
-        return typed.find(LineBreak) == std::string_view::npos;
-    };
-    // Typing after a save starts a step of its own, so that undo comes back to the saved text.
-    if (kind == Edit::Typing && removed.empty() && last != nullptr && last->typing &&
-        saved_ != done_ && EndOf(last->at, last->inserted) == at && typedOnALine(inserted) &&
-        typedOnALine(last->inserted)) {
-        last->inserted += inserted;
+    // An edit after a save starts a step of its own, so that undo comes back to the saved text.
+    if (last != nullptr && saved_ != done_ && Extends(*last, kind, at, end, removed, inserted)) {
+        if (kind == Edit::Typing) {
+            last->inserted += inserted;
+        } else if (at == last->at) {
+            last->removed += removed;
+        } else {
+            last->removed.insert(0, removed);
+            last->at = at;
+        }
     } else {
-        history_.push_back({at, std::move(removed), std::string(inserted), kind == Edit::Typing});
+        history_.push_back({at, std::move(removed), std::string(inserted), kind});
     }
     done_ = history_.size();
     Put(at, end, inserted);
     return EndOf(from, text);
+}
+
+bool EditorText::Extends(const Step& last, Edit kind, TextPosition at, TextPosition end,
+                         std::string_view removed, std::string_view inserted) const {
+    const auto onALine = [](std::string_view bytes) {
+        return bytes.find(LineBreak) == std::string_view::npos;
+    };
+    if (kind != last.kind || !onALine(removed) || !onALine(inserted) || !onALine(last.removed) ||
+        !onALine(last.inserted))
+        return false;
+    if (kind == Edit::Typing)
+        return removed.empty() && EndOf(last.at, last.inserted) == at;
+    // Backspace erases what ends where the run began; Delete erases from where it stands.
+    if (kind == Edit::Erasing)
+        return inserted.empty() && last.inserted.empty() && (end == last.at || at == last.at);
+    return false;
 }
 
 void EditorText::Reset(std::string_view text) {
@@ -156,17 +173,25 @@ void EditorText::Reset(std::string_view text) {
 }
 
 TextPosition EditorText::Undo() {
-    if (!CanUndo())
-        return {};
-    const Step& step = history_[--done_];
-    return Put(step.at, EndOf(step.at, step.inserted), step.removed);
+    TextPosition caret;
+    while (CanUndo()) {
+        const Step& step = history_[--done_];
+        caret = Put(step.at, EndOf(step.at, step.inserted), step.removed);
+        if (step.kind != Edit::WithPrevious)
+            break;
+    }
+    return caret;
 }
 
 TextPosition EditorText::Redo() {
-    if (!CanRedo())
-        return {};
-    const Step& step = history_[done_++];
-    return Put(step.at, EndOf(step.at, step.removed), step.inserted);
+    TextPosition caret;
+    while (CanRedo()) {
+        const Step& step = history_[done_++];
+        caret = Put(step.at, EndOf(step.at, step.removed), step.inserted);
+        if (!CanRedo() || history_[done_].kind != Edit::WithPrevious)
+            break;
+    }
+    return caret;
 }
 
 void EditorText::MeasureLongest() {

@@ -48,9 +48,12 @@ public:
     long long OffsetOf(TextPosition at) const;
     TextPosition PositionOf(long long offset) const;
 
-    // Replaces the text between two positions and returns the end of what was put in. A typed
-    // character joins the undo step of the characters typed just before it, as editors do.
-    enum class Edit { Single, Typing };
+    // Replaces the text between two positions and returns the end of what was put in. As in
+    // editors, a typed character joins the undo step of the characters typed just before it,
+    // and a character erased by Backspace or Delete the step of those erased just before it at
+    // the same place; a line break ends such a run. The second part of one action, such as the
+    // drop that ends a move, is undone and redone with the step before it.
+    enum class Edit { Single, Typing, Erasing, WithPrevious };
     TextPosition Replace(TextPosition from, TextPosition to, std::string_view text,
                          Edit kind = Edit::Single);
     // A new text with no history.
@@ -76,10 +79,13 @@ private:
         TextPosition at;
         std::string removed;
         std::string inserted;
-        bool typing;
+        Edit kind;
     };
 
     TextPosition Put(TextPosition from, TextPosition to, std::string_view text);
+    // Whether a step can take in the change at `at` that removes `removed` and inserts `inserted`.
+    bool Extends(const Step& last, Edit kind, TextPosition at, TextPosition end,
+                 std::string_view removed, std::string_view inserted) const;
     TextPosition EndOf(TextPosition at, std::string_view text) const;
     void MeasureLongest();
 
