@@ -9,6 +9,7 @@
 #include "app/Preferences.h"
 #include "app/PreviewNotice.h"
 #include "app/RulesBar.h"
+#include "app/TidyCodes.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
 #include "export/ExportCommand.h"
@@ -306,6 +307,13 @@ void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCo
         FileNamed(name, notWritten);
     };
     fileCommands_->EncodingForPlainText = [] { return DocumentEncoding::ForNewDocuments(); };
+    fileCommands_->OnPlayFileWritten = [this](const PopupLineArray& lines, TextEncoding encoding) {
+        const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
+        const std::string summary =
+            LongPlayLinesSummary(LongPlayLines(lines, encoding, room), room);
+        if (!summary.empty())
+            PreviewNotice1->Say(QString::fromStdString(summary));
+    };
 }
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
@@ -495,6 +503,12 @@ void TForm1::BuildMenu() {
     Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
     Underline1 = View1->addAction(QStringLiteral("&Underline"), this, &TForm1::Button9Click);
     BuildModernMenu();
+    View1->addSeparator();
+    TidyCodes1 = View1->addAction(QStringLiteral("Tidy co&des"), this, &TForm1::TidyCodes1Click);
+    TidyCodes1->setObjectName(QStringLiteral("TidyCodes1"));
+    TidyCodes1->setToolTip(
+        QStringLiteral("Write the codes of the selected lines, or of every line, in their shortest "
+                       "form; the text looks the same"));
 
     Paint1 = bar->addAction(QStringLiteral("&Paint"), this, &TForm1::Paint1Click);
 
@@ -544,6 +558,7 @@ const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
         {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
         {&TForm1::Italic1, K::UnknownKey, K(Qt::CTRL | Qt::Key_I)},
         {&TForm1::Reverse1, K::UnknownKey, K(Qt::CTRL | Qt::Key_R)},
+        {&TForm1::TidyCodes1, K::UnknownKey, K(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
     };
     return keys;
 }
@@ -725,6 +740,17 @@ void TForm1::Button9Click() {
 void TForm1::Button10Click() {
     window::Show(*windows_.Form4);
     window::Enable(*windows_.Form4);
+}
+
+// The status says what it saved and how many lines now go out as one message each.
+void TForm1::TidyCodes1Click() {
+    RunCommand(messages_, [this] {
+        const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
+        const TidyReport report = TidyEditorLines(*Memo1, Rules(), room);
+        PreviewNotice1->Say(
+            QStringLiteral("Tidy codes: %1.").arg(QString::fromStdString(TidyReportText(report))));
+    });
+    window::Focus(*Memo1);
 }
 
 void TForm1::Button6Click() {

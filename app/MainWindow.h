@@ -121,6 +121,7 @@ public:
     QAction* Classic1;
     QAction* Modern1;
     QAction* Paint1;
+    QAction* TidyCodes1;
     QAction* About1;
     TRulesBar* RulesBar1;
     TMoreColours* MoreColours;
@@ -156,6 +157,7 @@ public slots:
     void Exit1Click();
     void Show1Click();
     void Paint1Click();
+    void TidyCodes1Click();
     void About1Click();
     void ColorGrid1Change();
     void LivePreview1Toggled(bool on);

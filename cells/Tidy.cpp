@@ -53,8 +53,11 @@ std::string Grouped(std::size_t number) {
 } // namespace
 
 std::string TidyReportText(const TidyReport& report) {
-    return Grouped(report.bytesSaved) + (report.bytesSaved == 1 ? " byte" : " bytes") + " saved; " +
-           Grouped(static_cast<std::size_t>(report.linesThatFit)) + " of " +
+    const std::string saved = report.bytesSaved == 0
+                                  ? "nothing to shorten"
+                                  : Grouped(report.bytesSaved) +
+                                        (report.bytesSaved == 1 ? " byte saved" : " bytes saved");
+    return saved + "; " + Grouped(static_cast<std::size_t>(report.linesThatFit)) + " of " +
            Grouped(static_cast<std::size_t>(report.lines)) +
            (report.lines == 1 ? " line fits" : " lines fit") + " in one IRC message";
 }

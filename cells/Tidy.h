@@ -36,5 +36,5 @@ struct TidyReport {
 // `room` is how many bytes of a line one IRC message carries.
 TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules, int room);
 
-// "1,234 bytes saved; 98 of 100 lines fit in one IRC message".
+// "1,234 bytes saved; 98 of 100 lines fit in one IRC message", "nothing to shorten; ...".
 std::string TidyReportText(const TidyReport& report);

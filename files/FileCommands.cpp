@@ -129,6 +129,8 @@ std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
         return std::nullopt;
     SnapshotEditorLines(editor_, arrays_);
     WriteConvertedFile(Path(name), format, arrays_.ExportLines, editor_.Encoding());
+    if (format == ConvertedFormat::Mcp && OnPlayFileWritten)
+        OnPlayFileWritten(arrays_.ExportLines, editor_.Encoding());
     return leftOut;
 }
 

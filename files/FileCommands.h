@@ -43,6 +43,8 @@ public:
     // lines of the document that the file does not hold because the user let a save leave
     // them out.
     std::function<void(const QString&, const LinesLeftOut& notWritten)> OnFileDone;
+    // Called once a "/play" file is written, with the lines it was written from.
+    std::function<void(const PopupLineArray& exportLines, TextEncoding encoding)> OnPlayFileWritten;
     // The encoding a file of plain ASCII opens in, which reads the same in either.
     std::function<TextEncoding()> EncodingForPlainText = [] { return TextEncoding::Windows1252; };
 

@@ -81,6 +81,25 @@ std::string LongPlayLineText(const LongPlayLine& line, int room) {
            " bytes, more than the " + std::to_string(room) + " that one IRC message carries";
 }
 
+std::string LongPlayLinesSummary(const std::vector<LongPlayLine>& lines, int room) {
+    if (lines.empty())
+        return {};
+    constexpr std::size_t Named = 10;
+    const std::size_t named = std::min(lines.size(), Named);
+    std::string numbers;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            numbers += i + 1 == named && lines.size() <= Named ? " and " : ", ";
+        numbers += std::to_string(lines[i].line);
+    }
+    if (lines.size() > Named)
+        numbers += " and " + std::to_string(lines.size() - Named) + " more";
+    const bool one = lines.size() == 1;
+    return std::to_string(lines.size()) + (one ? " /play line is" : " /play lines are") +
+           " longer than one IRC message carries (" + std::to_string(room) +
+           " bytes): " + (one ? "line " : "lines ") + numbers + ".";
+}
+
 int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {
     PieceSplitter splitter(arrays);
     splitter.Feed(bytes);

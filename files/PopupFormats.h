@@ -32,6 +32,9 @@ std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextE
                                         int room);
 // "line 3 is 523 bytes, more than the 413 that one IRC message carries".
 std::string LongPlayLineText(const LongPlayLine& line, int room);
+// All of them in a sentence, the first ten by number: "2 /play lines are longer than one IRC
+// message carries (413 bytes): lines 3 and 7."; empty when there are none.
+std::string LongPlayLinesSummary(const std::vector<LongPlayLine>& lines, int room);
 
 // Splits the bytes of a ".mcl" or ".mcp" file at its "/say" commands into PopupLines 0..n and
 // sets ExportLineCount to n. Returns how many pieces did not fit into the 101 lines.

@@ -194,4 +194,5 @@ TEST(TidyLines, SetsOnlyTheLinesThatShortenAndCountsWhatFits) {
     EXPECT_EQ(TidyReportText(report), "4 bytes saved; 3 of 4 lines fit in one IRC message");
     EXPECT_EQ(TidyReportText({1234, 1, 1}),
               "1,234 bytes saved; 1 of 1 line fits in one IRC message");
+    EXPECT_EQ(TidyReportText({0, 2, 1}), "nothing to shorten; 1 of 2 lines fit in one IRC message");
 }
