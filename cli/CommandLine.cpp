@@ -1,8 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "export/ExportChoice.h"
 #include "platform/FileRead.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -34,6 +36,15 @@ std::optional<std::string> ValueOf(const std::vector<std::string>& arguments, st
     return arguments[++i];
 }
 
+// Digits alone, as a number that fits.
+std::optional<int> Number(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 bool Names(const std::string& argument, const std::string& name) {
     return argument == name || argument.starts_with(name + "=");
 }
@@ -44,6 +55,7 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     ConvertOptions& options = line.convert;
     std::vector<std::string> files;
     bool optionsEnded = false;
+    bool widthGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -93,6 +105,17 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             else
                 return Usage("--encoding takes auto, utf-8 or windows-1252, not \"" + *value +
                              "\"");
+        } else if (Names(argument, "--width")) {
+            const auto value = ValueOf(arguments, i, "--width", error);
+            if (!value)
+                return Usage(error);
+            const std::optional<int> cols = Number(*value);
+            if (!cols || *cols < NarrowestChannel || *cols > WidestChannel)
+                return Usage("--width takes a number of columns from " +
+                             std::to_string(NarrowestChannel) + " to " +
+                             std::to_string(WidestChannel) + ", not \"" + *value + "\"");
+            options.render.cols = *cols;
+            widthGiven = true;
         } else if (Names(argument, "--identity")) {
             const auto value = ValueOf(arguments, i, "--identity", error);
             if (!value)
@@ -111,6 +134,8 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             return Usage("unknown option " + argument);
         }
     }
+    if (widthGiven && options.render.bare)
+        return Usage("--width and --bare do not go together: the art alone is never wrapped");
     if (files.size() < 2)
         return Usage("convert needs an input and an output");
     options.output = files.back();
@@ -174,6 +199,8 @@ Options:
   --to EXT                  the format of a batch's outputs: html, png, mcp, ...
                             OUTPUT is then a folder (for a single INPUT,
                             one that exists or a name ending in /)
+  --width N                 the channel's width in columns, the nick prefix
+                            included (80); longer lines wrap
   --bare                    the art alone: no nick prefix, no wrapping
   --scale 1|2               the picture's scale (1)
   --identity FILE           the identity settings to use (Tintrow.set in the

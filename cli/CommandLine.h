@@ -14,8 +14,7 @@ struct ConvertOptions {
     // A batch's output extension with its dot, in lower case; empty without --to.
     std::string toExtension;
     RenderOptions render;
-    // How the inputs' bytes are read; none: as Open reads them, UTF-8 when they are valid UTF-8
-    // with a character of several bytes.
+    // How the inputs' bytes are read; none: as Open reads them, UTF-8 when they look like UTF-8.
     std::optional<TextEncoding> encoding;
     // Where the identity comes from; empty: Tintrow.set in the working folder, as the program
     // reads it.

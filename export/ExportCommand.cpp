@@ -59,7 +59,10 @@ ExportCommand::ExportCommand(const PopupDocument& document, const Identity& iden
 ExportCommand::~ExportCommand() = default;
 
 void ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
-    const std::optional<ExportChoice> choice = AskChoice(last_);
+    ExportChoice offer = last_;
+    if (offer.cols == 0)
+        offer.cols = cols;
+    const std::optional<ExportChoice> choice = AskChoice(offer);
     if (!choice)
         return;
     last_ = *choice;
@@ -73,7 +76,7 @@ void ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
     if (!renderer_)
         renderer_ = std::make_unique<PreviewRenderer>();
     RenderOptions options;
-    options.cols = cols;
+    options.cols = choice->cols > 0 ? choice->cols : cols;
     options.monochrome = monochrome;
     options.rules = rules;
     WriteFileAtomically(name.toStdString(),

@@ -26,8 +26,8 @@ public:
                   QWidget& parent);
     ~ExportCommand();
 
-    // The preview's width, whether it shows every colour as black on white, and its rules.
-    // Errors are raised.
+    // The preview's width, offered until the user picks another, whether it shows every colour
+    // as black on white, and its rules. Errors are raised.
     void Run(int cols, bool monochrome, PreviewRules rules);
 
     // The dialog in the program; tests answer it.

@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,12 +33,27 @@ ExportDialog::ExportDialog(const ExportChoice& initial, QWidget* parent)
     , scale1Button(new QRadioButton(QStringLiteral("&1x")))
     , scale2Button(new QRadioButton(QStringLiteral("&2x")))
     , channelButton(new QRadioButton(QStringLiteral("as a &channel shows it")))
-    , artButton(new QRadioButton(QStringLiteral("the art &alone"))) {
+    , artButton(new QRadioButton(QStringLiteral("the art &alone")))
+    , widthBox(new QSpinBox) {
     setWindowTitle(QStringLiteral("Export preview"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Group(QStringLiteral("Format"), {pngButton, htmlButton, ansiButton}, false));
     layout->addWidget(Group(QStringLiteral("Picture scale"), {scale1Button, scale2Button}, true));
-    layout->addWidget(Group(QStringLiteral("Content"), {channelButton, artButton}, false));
+    QGroupBox* content = Group(QStringLiteral("Content"), {channelButton, artButton}, false);
+    widthBox->setRange(NarrowestChannel, WidestChannel);
+    widthBox->setSuffix(QStringLiteral(" columns"));
+    widthBox->setAccessibleName(QStringLiteral("Channel width"));
+    widthBox->setToolTip(QStringLiteral("How wide the channel is, the nick prefix included; "
+                                        "longer lines wrap"));
+    auto* widthRow = new QHBoxLayout;
+    auto* widthLabel = new QLabel(QStringLiteral("channel &width:"));
+    widthLabel->setBuddy(widthBox);
+    widthRow->addSpacing(20);
+    widthRow->addWidget(widthLabel);
+    widthRow->addWidget(widthBox);
+    widthRow->addStretch();
+    static_cast<QBoxLayout*>(content->layout())->insertLayout(1, widthRow);
+    layout->addWidget(content);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -48,6 +65,9 @@ ExportDialog::ExportDialog(const ExportChoice& initial, QWidget* parent)
         ->setChecked(true);
     (initial.scale == 2 ? scale2Button : scale1Button)->setChecked(true);
     (initial.bare ? artButton : channelButton)->setChecked(true);
+    widthBox->setValue(initial.cols);
+    connect(channelButton, &QRadioButton::toggled, this, &ExportDialog::ContentChanged);
+    ContentChanged();
     for (QRadioButton* format : {pngButton, htmlButton, ansiButton})
         connect(format, &QRadioButton::toggled, this, &ExportDialog::FormatChanged);
     FormatChanged();
@@ -59,6 +79,11 @@ void ExportDialog::FormatChanged() {
     scale2Button->setEnabled(pngButton->isChecked());
 }
 
+// The art alone is never wrapped.
+void ExportDialog::ContentChanged() {
+    widthBox->setEnabled(channelButton->isChecked());
+}
+
 ExportChoice ExportDialog::Choice() const {
     ExportChoice choice;
     choice.format = htmlButton->isChecked()   ? ExportChoice::Format::Html
@@ -66,5 +91,6 @@ ExportChoice ExportDialog::Choice() const {
                                               : ExportChoice::Format::Png;
     choice.scale = scale2Button->isChecked() ? 2 : 1;
     choice.bare = artButton->isChecked();
+    choice.cols = widthBox->value();
     return choice;
 }

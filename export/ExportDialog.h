@@ -5,8 +5,10 @@
 #include <QDialog>
 
 class QRadioButton;
+class QSpinBox;
 
-// Asks how the preview is exported: as what, at which scale, with or without the nick prefix.
+// Asks how the preview is exported: as what, at which scale, with or without the nick prefix,
+// and how wide a channel shows it.
 class ExportDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +22,9 @@ public:
     QRadioButton* scale2Button;
     QRadioButton* channelButton;
     QRadioButton* artButton;
+    QSpinBox* widthBox;
 
 private:
     void FormatChanged();
+    void ContentChanged();
 };

@@ -38,6 +38,18 @@ TEST(CommandLineParse, KindsAndUsageErrors) {
         {{"convert", "a.col", "b.png", "--encoding=latin1"},
          Kind::UsageError,
          "--encoding takes auto, utf-8 or windows-1252, not \"latin1\""},
+        {{"convert", "a.col", "b.png", "--width", "19"},
+         Kind::UsageError,
+         "--width takes a number of columns from 20 to 1000, not \"19\""},
+        {{"convert", "a.col", "b.png", "--width=1001"},
+         Kind::UsageError,
+         "--width takes a number of columns from 20 to 1000, not \"1001\""},
+        {{"convert", "a.col", "b.png", "--width", "8O"},
+         Kind::UsageError,
+         "--width takes a number of columns from 20 to 1000, not \"8O\""},
+        {{"convert", "a.col", "b.png", "--width", "100", "--bare"},
+         Kind::UsageError,
+         "--width and --bare do not go together: the art alone is never wrapped"},
         {{"convert", "a.col", "b.png", "--colour"}, Kind::UsageError, "unknown option --colour"},
         {{"--frobnicate"}, Kind::UsageError, "unknown option --frobnicate"},
         {{"a.col", "b.col"}, Kind::UsageError, "the window opens one file at a time"},
@@ -51,15 +63,16 @@ TEST(CommandLineParse, KindsAndUsageErrors) {
 }
 
 TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
-    const CommandLine line = ParseCommandLine(
-        {"convert", "--bare", "a.col", "--scale=2", "b.mcp", "--to", "HTML", "--rules", "modern",
-         "--encoding", "UTF-8", "--identity", "me.set", "--force", "out", "--", "--odd-name"});
+    const CommandLine line =
+        ParseCommandLine({"convert", "--force", "a.col", "--scale=2", "b.mcp", "--to", "HTML",
+                          "--rules", "modern", "--encoding", "UTF-8", "--identity", "me.set",
+                          "--width", "120", "out", "--", "--odd-name"});
     ASSERT_EQ(line.kind, Kind::Convert) << line.error;
     const ConvertOptions& o = line.convert;
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.col", "b.mcp", "out"}));
     EXPECT_EQ(o.output, "--odd-name");
     EXPECT_EQ(o.toExtension, ".html");
-    EXPECT_TRUE(o.render.bare);
+    EXPECT_EQ(o.render.cols, 120);
     EXPECT_EQ(o.scale, 2);
     EXPECT_EQ(o.render.rules, PreviewRules::Modern);
     EXPECT_EQ(o.encoding, TextEncoding::Utf8);
@@ -69,6 +82,8 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     const ConvertOptions defaults = ParseCommandLine({"convert", "a", "b.png"}).convert;
     EXPECT_EQ(defaults.scale, 1);
     EXPECT_FALSE(defaults.render.bare);
+    EXPECT_EQ(defaults.render.cols, 80);
+    EXPECT_TRUE(ParseCommandLine({"convert", "--bare", "a", "b.png"}).convert.render.bare);
     EXPECT_FALSE(defaults.force);
     EXPECT_EQ(defaults.render.rules, PreviewRules::Classic);
     EXPECT_FALSE(defaults.encoding.has_value());

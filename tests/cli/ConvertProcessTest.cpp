@@ -160,7 +160,7 @@ TEST_F(ConvertProcess, BytesAreReadAsSaidAndRawOutputsKeepThem) {
     EXPECT_TRUE(Contents(In("wide.html")).contains("A" + block));
 }
 
-TEST_F(ConvertProcess, IdentityBareAndScaleOptions) {
+TEST_F(ConvertProcess, IdentityBareWidthAndScaleOptions) {
     Put(In("other.set"), "Gamma\r\nDelta\r\n#room\r\n");
     ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("a.ans"), QStringLiteral("--bare"),
                        QStringLiteral("--identity"), QStringLiteral("other.set")})
@@ -169,6 +169,15 @@ TEST_F(ConvertProcess, IdentityBareAndScaleOptions) {
     const QByteArray ansi = Contents(In("a.ans"));
     EXPECT_FALSE(ansi.contains("<Gamma>"));
     EXPECT_TRUE(ansi.startsWith("\x1b[0;38;2;255;0;0;48;2;0;0;0mHi Delta"));
+    // Art 80 columns wide wraps in a channel of 80 behind the nick prefix, not in one of 100.
+    Put(In("wide.col"), QByteArray(80, 'x') + "\r\n");
+    ASSERT_EQ(Convert({QStringLiteral("wide.col"), QStringLiteral("80.ans")}).exitCode, 0);
+    ASSERT_EQ(Convert({QStringLiteral("wide.col"), QStringLiteral("100.ans"),
+                       QStringLiteral("--width"), QStringLiteral("100")})
+                  .exitCode,
+              0);
+    EXPECT_FALSE(Contents(In("80.ans")).contains(QByteArray(80, 'x')));
+    EXPECT_TRUE(Contents(In("100.ans")).contains("<Alpha> " + QByteArray(80, 'x')));
     ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("1.png")}).exitCode, 0);
     ASSERT_EQ(Convert({QStringLiteral("art.col"), QStringLiteral("2.png"),
                        QStringLiteral("--scale"), QStringLiteral("2")})

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -52,9 +53,19 @@ TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
     EXPECT_EQ(Contents(dir.filePath(QStringLiteral("drag.ANS"))),
               "\x1b[0;38;2;0;0;0;48;2;255;255;255mart\x1b[0m\n");
 
-    answer = ExportChoice{ExportChoice::Format::Png, 2, false};
+    // The preview's width is offered until the user picks one, and the picked one is used.
+    EXPECT_EQ(offered.cols, 80);
+    document.SetText(std::string(80, 'x') + "\r\n");
+    answer = ExportChoice{ExportChoice::Format::Ansi, 1, false, 100};
+    prompt.answers = {{dir.filePath(QStringLiteral("wide.ans")), 1}};
+    command.Run(90, false, PreviewRules::Classic);
+    EXPECT_EQ(offered.cols, 90);
+    EXPECT_TRUE(Contents(dir.filePath(QStringLiteral("wide.ans")))
+                    .contains("<Alpha> " + QByteArray(80, 'x')));
+    answer = ExportChoice{ExportChoice::Format::Png, 2, false, 100};
     prompt.answers = {{dir.filePath(QStringLiteral("wide.png")), 1}};
-    command.Run(100, false, PreviewRules::Classic);
+    command.Run(80, false, PreviewRules::Classic);
+    EXPECT_EQ(offered.cols, 100);
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("wide.png"))).width() % 200, 0);
 
     // Cancelled at either question: nothing is written.
@@ -63,7 +74,7 @@ TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
     answer = ExportChoice{};
     prompt.answers.clear();
     command.Run(80, false, PreviewRules::Classic);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
@@ -79,20 +90,26 @@ TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-TEST(ExportDialog, ShowsTheLastChoiceAndTheScaleOnlyForPictures) {
-    ExportDialog dialog(ExportChoice{ExportChoice::Format::Ansi, 2, true}, nullptr);
+// The scale is for pictures alone, the width for the channel view alone.
+TEST(ExportDialog, ShowsTheLastChoiceAndOffersWhatAppliesToIt) {
+    ExportDialog dialog(ExportChoice{ExportChoice::Format::Ansi, 2, true, 96}, nullptr);
     EXPECT_TRUE(dialog.ansiButton->isChecked());
     EXPECT_TRUE(dialog.scale2Button->isChecked());
     EXPECT_TRUE(dialog.artButton->isChecked());
+    EXPECT_EQ(dialog.widthBox->value(), 96);
     EXPECT_FALSE(dialog.scale1Button->isEnabled());
+    EXPECT_FALSE(dialog.widthBox->isEnabled());
     dialog.pngButton->setChecked(true);
     EXPECT_TRUE(dialog.scale1Button->isEnabled());
     dialog.scale1Button->setChecked(true);
     dialog.channelButton->setChecked(true);
+    EXPECT_TRUE(dialog.widthBox->isEnabled());
+    dialog.widthBox->setValue(5000);
     const ExportChoice choice = dialog.Choice();
     EXPECT_EQ(choice.format, ExportChoice::Format::Png);
     EXPECT_EQ(choice.scale, 1);
     EXPECT_FALSE(choice.bare);
+    EXPECT_EQ(choice.cols, 1000);
 }
 
 } // namespace
