@@ -177,15 +177,38 @@ void PopupEditor::SetEncoding(TextEncoding encoding) {
     if (encoding == encoding_)
         return;
     encoding_ = encoding;
+    cells_.clear();
     Select(anchor_, caret_);
     viewport()->update();
     emit encodingChanged();
+}
+
+LineCells* PopupEditor::CellsOf(int line) const {
+    // A line this short is walked in a few microseconds.
+    constexpr std::size_t Long = 4096;
+    if (encoding_ == TextEncoding::Windows1252 || text_.Line(line).size() < Long)
+        return nullptr;
+    return &cells_[line];
+}
+
+void PopupEditor::ForgetChangedCells() {
+    const std::optional<EditorText::Change> change = text_.TakeChange();
+    if (!change)
+        return;
+    if (change->lines) {
+        cells_.erase(cells_.lower_bound(change->line), cells_.end());
+        return;
+    }
+    if (const auto counted = cells_.find(change->line); counted != cells_.end())
+        counted->second.ForgetFrom(static_cast<std::size_t>(change->column));
 }
 
 int PopupEditor::CellColumn(TextPosition at) const {
     if (encoding_ == TextEncoding::Windows1252)
         return at.column;
     const std::string_view line = text_.Line(at.line);
+    if (LineCells* counted = CellsOf(at.line))
+        return counted->CellOf(line, static_cast<std::size_t>(at.column));
     int cells = 0;
     for (std::size_t b = 0; b < static_cast<std::size_t>(at.column) && b < line.size();) {
         const utf8::Decoded d = utf8::DecodeAt(line, b);
@@ -202,6 +225,11 @@ TextPosition PopupEditor::AtCell(int line, int cell) const {
     const std::string_view bytes = text_.Line(line);
     int cells = 0;
     std::size_t b = 0;
+    if (LineCells* counted = CellsOf(line)) {
+        const LineCells::Point from = counted->Before(bytes, cell);
+        b = from.column;
+        cells = from.cell;
+    }
     while (b < bytes.size() && cells < cell) {
         const utf8::Decoded d = utf8::DecodeAt(bytes, b);
         cells += utf8::CellWidth(d.character);
@@ -295,6 +323,7 @@ void PopupEditor::CaretMoved() {
 }
 
 void PopupEditor::TextEdited(TextPosition caret) {
+    ForgetChangedCells();
     anchor_ = caret_ = caret;
     wantedColumn_ = CellColumn(caret);
     UpdateScrollBars();
@@ -796,6 +825,13 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
     };
     int cell = 0;
     std::size_t b = 0;
+    if (LineCells* counted = CellsOf(line)) {
+        // The walk starts near the view, early enough to meet a colour code whose digits reach it.
+        const LineCells::Point near = counted->Before(bytes, firstCell);
+        b = utf8::BoundaryAtOrBefore(bytes,
+                                     near.column - std::min<std::size_t>(near.column, LongestCode));
+        cell = counted->CellOf(bytes, b);
+    }
     // The digits of the colour code last passed, which lie on its band; they are ASCII, one
     // cell each.
     std::size_t bandStart = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/EditorText.h"
+#include "model/LineCells.h"
 #include "model/TextEncoding.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 class QMimeData;
 class QPainter;
@@ -105,6 +107,10 @@ private:
     // Text from the keyboard or another program as the document's bytes, line breaks CR LF.
     std::string AsPopupBytes(const QString& text);
     QString AsReadableText(std::string_view bytes) const;
+    // The counted cells of a long UTF-8 line, or none for a short one, which is quicker to walk.
+    LineCells* CellsOf(int line) const;
+    // Drops what was counted of the lines that changed.
+    void ForgetChangedCells();
     // Cells of a line before a byte column, and the byte column nearest a cell.
     int CellColumn(TextPosition at) const;
     TextPosition AtCell(int line, int cell) const;
@@ -145,6 +151,7 @@ private:
 
     EditorText text_;
     TextEncoding encoding_ = TextEncoding::Windows1252;
+    mutable std::map<int, LineCells> cells_;
     TextPosition caret_;
     TextPosition anchor_;
     int wantedColumn_ = 0;

@@ -1,5 +1,6 @@
-// The editor with one 10 MB line against the same bytes in lines of 4 KB: a paint of its view
-// and Show must cost only what is in view, whatever the length of a line.
+// The editor with one 10 MB line against the same bytes in lines of 4 KB, in Windows-1252 and as
+// UTF-8 art of blocks: a paint of its view and Show must cost only what is in view, whatever the
+// length of a line.
 #include "app/EditorDocument.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
@@ -28,23 +29,35 @@ public:
     bool Confirm(const QString&) override { return false; }
 };
 
-// Art as it is drawn: a colour code before every few characters. With a line length, the text
-// is cut into lines of that many bytes.
-std::string Art(std::size_t lineLength) {
-    static const std::string piece = "\x03"
-                                     "4,1abcdef\x02gh\x1Fi";
+// Art as it is drawn: a colour code before every few characters, in UTF-8 blocks and shades.
+// With a line length, the text is cut into lines of that many bytes, between characters.
+std::string Art(std::size_t lineLength, TextEncoding encoding = TextEncoding::Windows1252) {
+    static const std::string classic = "\x03"
+                                       "4,1abcdef\x02gh\x1Fi";
+    static const std::string blocks =
+        "\x03"
+        "4,1\xE2\x96\x80\xE2\x96\x84\xE2\x96\x88"
+        "ab\x02\xE2\x96\x91\x1F"
+        "\xC3\xA0";
+    const std::string& piece = encoding == TextEncoding::Utf8 ? blocks : classic;
     std::string text;
-    text.reserve(TextBytes + TextBytes / ShortLine * 2);
+    text.reserve(TextBytes + TextBytes / ShortLine * 2 + piece.size());
     std::size_t inLine = 0;
     for (std::size_t n = 0; n < TextBytes; ++n) {
-        if (lineLength != 0 && inLine == lineLength) {
+        const char next = piece[n % piece.size()];
+        const bool startsCharacter = (static_cast<unsigned char>(next) & 0xC0) != 0x80;
+        if (lineLength != 0 && inLine >= lineLength && startsCharacter) {
             text += "\r\n";
             inLine = 0;
         }
-        text.push_back(piece[n % piece.size()]);
+        text.push_back(next);
         ++inLine;
     }
     return text;
+}
+
+TextEncoding EncodingOf(const benchmark::State& state) {
+    return state.range(1) != 0 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 // The caret in the middle of the text, where a user editing the art would be.
@@ -64,11 +77,12 @@ void ReportPeakMemory(benchmark::State& state) {
 
 // The art in a shown editor of the main window's size, the caret in the middle.
 struct ShownArt {
-    explicit ShownArt(std::size_t lineLength) {
+    explicit ShownArt(std::size_t lineLength, TextEncoding encoding) {
         editor.setFont(fonts::Fixedsys());
         editor.resize(537, 185);
         editor.show();
-        document.SetText(Art(lineLength));
+        document.SetEncoding(encoding);
+        document.SetText(Art(lineLength, encoding));
         CaretToTheMiddle(document, lineLength);
         QCoreApplication::processEvents();
         image = QImage(editor.size(), QImage::Format_RGB32);
@@ -82,19 +96,24 @@ struct ShownArt {
 };
 
 void EditorPaint(benchmark::State& state) {
-    ShownArt art(static_cast<std::size_t>(state.range(0)));
+    ShownArt art(static_cast<std::size_t>(state.range(0)), EncodingOf(state));
     for (auto _ : state)
         art.editor.render(&art.image);
     ReportPeakMemory(state);
 }
 
-// A key typed in the middle of the text, then the paint that shows it.
+// Keys in the middle of the text, each followed by the paint that shows it: a typed character,
+// Left, and Backspace, which takes the character back.
 void EditorTyping(benchmark::State& state) {
-    ShownArt art(static_cast<std::size_t>(state.range(0)));
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    ShownArt art(static_cast<std::size_t>(state.range(0)), EncodingOf(state));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     for (auto _ : state) {
-        QCoreApplication::sendEvent(&art.editor, &key);
-        art.editor.render(&art.image);
+        for (QKeyEvent* key : {&typed, &left, &backspace}) {
+            QCoreApplication::sendEvent(&art.editor, key);
+            art.editor.render(&art.image);
+        }
     }
     ReportPeakMemory(state);
 }
@@ -136,8 +155,19 @@ void EditorLoadOneLine(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(EditorPaint)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditorTyping)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
+// Arguments: the line length (0 for one line), then 1 for UTF-8.
+BENCHMARK(EditorPaint)
+    ->Args({0, 0})
+    ->Args({ShortLine, 0})
+    ->Args({0, 1})
+    ->Args({ShortLine, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorTyping)
+    ->Args({0, 0})
+    ->Args({ShortLine, 0})
+    ->Args({0, 1})
+    ->Args({ShortLine, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Show)->Arg(0)->Arg(ShortLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorLoadOneLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -44,10 +44,14 @@ END {
     }
     if (rssTenth > 0)
         printf "| batch peak memory, all 1,000 files / the first 100 | %.2f |\n", rssAll / rssTenth
-    split("EditorPaint EditorTyping Show", editor, " ")
-    for (e in editor)
-        if (ns(editor[e] "/0") > 0 && ns(editor[e] "/4096") > 0)
-            printf "| %s, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", editor[e], ns(editor[e] "/0") / ns(editor[e] "/4096")
+    if (ns("Show/0") > 0 && ns("Show/4096") > 0)
+        printf "| Show, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", ns("Show/0") / ns("Show/4096")
+    split("EditorPaint EditorTyping", editor, " ")
+    split("Windows-1252 UTF-8", encoding, " ")
+    for (e = 1; e in editor; e++)
+        for (u = 0; u < 2; u++)
+            if (ns(editor[e] "/0/" u) > 0 && ns(editor[e] "/4096/" u) > 0)
+                printf "| %s, %s, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", editor[e], encoding[u + 1], ns(editor[e] "/0/" u) / ns(editor[e] "/4096/" u)
     # Name, smallest size and unit of the inputs that grow tenfold twice.
     split("Encode:1:MB ReadPopup:1:MB ReadUrls:1:MB FillPlaceholderLine:40:KB", grown, " ")
     for (g = 1; g in grown; g++) {

@@ -94,6 +94,7 @@ TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_vie
                       std::make_move_iterator(added.end()));
         lines_[static_cast<std::size_t>(from.line) + pieces.size() - 1] += tail;
     }
+    Changed(from, pieces.size() > 1 || from.line != to.line);
     MeasureLongest();
     return EndOf(from, text);
 }
@@ -169,6 +170,7 @@ void EditorText::Reset(std::string_view text) {
     history_.clear();
     done_ = 0;
     saved_ = Nowhere;
+    change_ = Change{0, 0, true};
     MeasureLongest();
 }
 
@@ -192,6 +194,18 @@ TextPosition EditorText::Redo() {
             break;
     }
     return caret;
+}
+
+void EditorText::Changed(TextPosition from, bool lines) {
+    if (!change_) {
+        change_ = Change{from.line, from.column, lines};
+    } else if (from.line != change_->line) {
+        // Changes on two lines: everything from the first of them on.
+        change_ = Change{std::min(from.line, change_->line), 0, true};
+    } else {
+        change_->column = std::min(change_->column, from.column);
+        change_->lines = change_->lines || lines;
+    }
 }
 
 void EditorText::MeasureLongest() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A place in the editor's text: a line and a byte column in it, from 0.
@@ -65,6 +67,15 @@ public:
     TextPosition Undo();
     TextPosition Redo();
 
+    // Where the text changed since the last call, for views that keep what they measured of it:
+    // the first line touched and the column in it; `lines` when lines came or went from there on.
+    struct Change {
+        int line;
+        int column;
+        bool lines;
+    };
+    std::optional<Change> TakeChange() { return std::exchange(change_, std::nullopt); }
+
     // Whether the text is as it was when its file last took all of it. Undoing or redoing back
     // to that state makes it so again; an edit made after undoing past it makes it unreachable.
     // A text from Reset is held by no file until marked; the empty text of a new editor counts
@@ -89,8 +100,11 @@ private:
     TextPosition EndOf(TextPosition at, std::string_view text) const;
     void MeasureLongest();
 
+    void Changed(TextPosition from, bool lines);
+
     std::vector<std::string> lines_;
     std::size_t longest_ = 0;
+    std::optional<Change> change_;
     static constexpr std::size_t Nowhere = static_cast<std::size_t>(-1);
 
     std::vector<Step> history_;
