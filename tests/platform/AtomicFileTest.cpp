@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,4 +162,15 @@ TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
     EXPECT_THROW(ReadWholeFile("/"), EOpenError) << "a folder is not a file";
     EXPECT_THROW(ReadWholeFile("/dev/zero"), EOpenError) << "a device never ends";
     EXPECT_THROW(ReadWholeFile("/no/such/file"), EOpenError);
+}
+
+// Opening a pipe waits for no writer, and a file past the limit is refused before it is read.
+TEST_F(AtomicFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
+    ASSERT_EQ(::mkfifo(In("pipe").c_str(), 0600), 0);
+    EXPECT_THROW(ReadWholeFile(In("pipe")), EOpenError);
+    EXPECT_THROW(ReadFileInChunks(In("pipe"), 16, [](std::string_view) { return true; }),
+                 EOpenError);
+    Put("huge", "");
+    ASSERT_EQ(::truncate(In("huge").c_str(), static_cast<off_t>(LargestFileRead + 1)), 0);
+    EXPECT_THROW(ReadWholeFile(In("huge")), EOpenError);
 }
