@@ -37,6 +37,7 @@ TEST(PreparePopupLines, Placeholders) {
         {"x $1  ", SampleIdentity(), "x Beta  "},
         {"$10", SampleIdentity(), "Beta0"},
         {"%c3|%c10", nine, "C|A0"},
+        {"%c9|%c1", nine, "I|A"},
         {"%chan a$+b a $+ b", SampleIdentity(), "%chan a$+b ab"},
         {"[%nn][%az][%mz][%me][%cz]", SampleIdentity(),
          "[   Beta  ][    Beta    ][    Alpha   ][  Alpha  ][        #chan       ]"},
