@@ -102,6 +102,9 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     UpdateLineStatus();
     connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateTitle);
     BuildLivePreview();
+    SetRules(Preferences().value(RulesKey).toString() == QStringLiteral("modern")
+                 ? PreviewRules::Modern
+                 : PreviewRules::Classic);
 }
 
 namespace {
@@ -116,13 +119,25 @@ void TForm1::BuildLivePreview() {
     liveTimer_->setInterval(30);
     connect(liveTimer_, &QTimer::timeout, this, &TForm1::RenderLive);
     connect(Memo1, &PopupEditor::textChanged, this, &TForm1::FollowLive);
-    connect(Memo1, &PopupEditor::encodingChanged, this, &TForm1::FollowLive);
+    connect(Memo1, &PopupEditor::textReplaced, this, [this] {
+        rulesBarDismissed_ = false;
+        PopupShownAnew();
+    });
+    connect(Memo1, &PopupEditor::encodingChanged, this, &TForm1::PopupShownAnew);
+    ColorConsole1->installEventFilter(this);
     // Read back from the file as text; anything but "true" leaves it off.
     LivePreview1->setChecked(Preferences().value(LivePreviewKey).toString() ==
                              QLatin1String("true"));
     if (LivePreview1->isChecked())
         liveTimer_->start();
     connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
+}
+
+// The live preview starts over from the top, and the rules bar is decided again.
+void TForm1::PopupShownAnew() {
+    live_->Restart();
+    FollowLive();
+    OfferModernRules();
 }
 
 // A burst of changes costs one render.
@@ -255,6 +270,11 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         PlaceControls();
+    // The live preview wraps at the pane's width: a new width or height renders it again.
+    if (watched == ColorConsole1 && event->type() == QEvent::Resize) {
+        live_->Restart();
+        FollowLive();
+    }
     if (watched == Memo1->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -659,6 +679,7 @@ void TForm1::Button4Click() {
         previewMonochrome_ = state_.MonochromePreview;
         const LinesLeftOut leftOut = preview_->Show(
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
+        rulesBarDismissed_ = false;
         OfferModernRules();
         PreviewNotice1->Say(leftOut.count > 0
                                 ? QStringLiteral("The preview leaves out %1: %2.")
@@ -815,11 +836,10 @@ void TForm1::BuildModernMenu() {
         SetRules(PreviewRules::Modern);
         Button4Click();
     });
-    connect(RulesBar1, &TRulesBar::DismissRequested, this, [this] { ShowRulesBar(false); });
-
-    const QVariant stored = Preferences().value(RulesKey);
-    SetRules(stored.toString() == QStringLiteral("modern") ? PreviewRules::Modern
-                                                           : PreviewRules::Classic);
+    connect(RulesBar1, &TRulesBar::DismissRequested, this, [this] {
+        rulesBarDismissed_ = true;
+        ShowRulesBar(false);
+    });
 }
 
 void TForm1::SetRules(PreviewRules rules) {
@@ -829,20 +849,19 @@ void TForm1::SetRules(PreviewRules rules) {
     Memo1->SetModernCodes(modern);
     if (modern)
         ShowRulesBar(false);
-    FollowLive();
+    PopupShownAnew();
     Preferences().setValue(RulesKey, modern ? QStringLiteral("modern") : QStringLiteral("classic"));
 }
 
 void TForm1::OfferModernRules() {
     if (Rules() == PreviewRules::Modern)
         return;
-    for (const std::string& line : state_.arrays.PopupLines) {
-        if (HoldsModernOnly(line)) {
-            ShowRulesBar(true);
-            return;
-        }
-    }
-    ShowRulesBar(false);
+    const EditorText& text = Memo1->Text();
+    const int last = LinesAfterPopup(document_).lastLine;
+    bool differs = false;
+    for (int i = 0; i <= last && !differs; ++i)
+        differs = RulesShowDifferently(text.Line(i), document_.Encoding());
+    ShowRulesBar(differs && !rulesBarDismissed_);
 }
 
 // At its smallest the window makes room for the bar by growing; it gives that room back when the

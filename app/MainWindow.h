@@ -197,8 +197,10 @@ private:
     void ToggleStyle(SelectionFormat format, char code);
     void BuildModernMenu();
     void InsertIndexColours(int foreground, int background, bool withBackground);
-    // Offers the Modern rules when the popup shown holds what only they show.
+    // Offers the Modern rules when the popup holds lines that they show otherwise, unless the
+    // user dismissed the offer since the document or the last Show came.
     void OfferModernRules();
+    void PopupShownAnew();
     void ShowRulesBar(bool shown);
     void BuildLivePreview();
     void FollowLive();
@@ -219,6 +221,7 @@ private:
     // The last preview showed every colour as black on white: an export shows it so too.
     bool previewMonochrome_ = false;
     RecentFiles recent_;
+    bool rulesBarDismissed_ = false;
     // The lines of the document that its file does not hold.
     LinesLeftOut notWritten_;
     QList<QPair<QPushButton*, QRect>> buttonPlaces_;

@@ -8,7 +8,7 @@ TRulesBar::TRulesBar(QWidget* parent)
     setObjectName(QStringLiteral("RulesBar1"));
     setSizeGripEnabled(false);
     Message = new QLabel(
-        QStringLiteral("This popup holds codes or colours that only the Modern rules show."), this);
+        QStringLiteral("Today's clients show this popup otherwise than the Classic rules."), this);
     SwitchButton = new QPushButton(QStringLiteral("Show with &Modern rules"), this);
     SwitchButton->setToolTip(
         QStringLiteral("Switch the preview to the Modern rules and show again"));

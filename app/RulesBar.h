@@ -5,8 +5,9 @@
 class QLabel;
 class QPushButton;
 
-// A quiet bar at the foot of the window: the popup holds codes or colours that only the Modern
-// rules show. It offers the switch and never makes it by itself; the window shows and hides it.
+// A quiet bar at the foot of the window: the popup holds lines that the Modern rules show
+// otherwise, such as codes or colours only they know. It offers the switch and never makes it by
+// itself; the window shows and hides it.
 class TRulesBar final : public QStatusBar {
     Q_OBJECT
 public:

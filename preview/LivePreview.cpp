@@ -82,7 +82,11 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
         shown_.push_back(
             {lines[static_cast<std::size_t>(i)], firstRow, console_.CursorRow() - firstRow});
     }
-    console_.ScrollTo(viewCol, viewRow);
+    if (toTop_)
+        console_.ScrollTo(0, 0);
+    else
+        console_.ScrollTo(viewCol, viewRow);
+    toTop_ = false;
     // A popup longer than the grid turned the ring, and the rows above no longer say where
     // each line is.
     valid_ = console_.RingTop() == ringTop;

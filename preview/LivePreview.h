@@ -19,8 +19,17 @@ public:
     // new grid. Unlike Show it says nothing about lines the popup leaves out.
     void Update(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
                 const PreviewClock& clock);
-    // Something else has drawn in the console.
-    void Forget() { valid_ = false; }
+    // Something else has drawn in the console, and left the view where the user wants it.
+    void Forget() {
+        valid_ = false;
+        toTop_ = false;
+    }
+    // Another document, other rules, another encoding or another size: the next update renders
+    // everything and shows the popup from its start, since the old view may lie past its end.
+    void Restart() {
+        valid_ = false;
+        toTop_ = true;
+    }
 
 private:
     // A line of the editor, and whether its preview reads the clock (and so changes by itself).
@@ -52,6 +61,7 @@ private:
     PopupPreview asidePreview_;
 
     bool valid_ = false;
+    bool toTop_ = false;
     Identity identity_;
     PreviewRules rules_ = PreviewRules::Classic;
     TextEncoding encoding_ = TextEncoding::Windows1252;

@@ -2,6 +2,7 @@
 
 #include "model/ModernCodes.h"
 #include "model/ModernPalette.h"
+#include "model/Utf8.h"
 
 namespace {
 
@@ -185,6 +186,45 @@ bool HoldsModernOnly(std::string_view line) {
         if (foreDigits > 0 && comma < line.size() && line[comma] == ',' &&
             DigitsAt(line, comma + 1, back) > 0 && back >= 16)
             return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Spaces show only their background.
+std::size_t BlankLength(std::string_view line, std::size_t at, TextEncoding encoding) {
+    if (line[at] == ' ')
+        return 1;
+    if (encoding == TextEncoding::Utf8)
+        return line.substr(at).starts_with(utf8::NoBreakSpace) ? utf8::NoBreakSpace.size() : 0;
+    return line[at] == '\xA0' ? 1 : 0;
+}
+
+} // namespace
+
+bool RulesShowDifferently(std::string_view line, TextEncoding encoding) {
+    if (HoldsModernOnly(line))
+        return true;
+    // Only the colour codes without digits remain to tell the rules apart; both set white
+    // behind the text, so the text colour must show: a character that is not a space, or an
+    // underlined space.
+    bool underline = false;
+    bool lone = false;
+    for (std::size_t i = 0; i < line.size();) {
+        const char c = line[i];
+        if (c == codes::Underline) {
+            underline = !underline;
+        } else if (c == codes::Color) {
+            lone = i + 1 == line.size() || !IsDigit(line[i + 1]);
+        } else if (c != codes::Bold) {
+            const std::size_t blank = BlankLength(line, i, encoding);
+            if (lone && (blank == 0 || underline))
+                return true;
+            i += std::max<std::size_t>(blank, 1);
+            continue;
+        }
+        ++i;
     }
     return false;
 }

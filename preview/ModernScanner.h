@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Palette.h"
+#include "model/TextEncoding.h"
 
 #include <cstddef>
 #include <functional>
@@ -48,3 +49,8 @@ std::string StripModernCodes(std::string_view line);
 // True when the line holds a code or colour that only today's rules show: a code byte beyond
 // bold, colour and underline, or a colour code naming an index 16..99.
 bool HoldsModernOnly(std::string_view line);
+
+// True when the Classic and the Modern rules show the line differently: it holds what only today's
+// rules show, or a colour code without digits (yellow under the Classic rules, a reset of the
+// colours today) before text that shows its colour.
+bool RulesShowDifferently(std::string_view line, TextEncoding encoding);

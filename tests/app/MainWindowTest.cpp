@@ -990,6 +990,63 @@ TEST_F(MainWindowTest, LivePreviewFollowsTypingAndKeepsTheView) {
     EXPECT_EQ(written, "");
 }
 
+// After another document, other rules, another encoding or another size the live preview renders
+// the whole popup again at once and shows it from the top, wherever the view stood before.
+TEST_F(MainWindowTest, LivePreviewStartsAtTheTopWhenWhatItShowsChanges) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto write = [&](const QString& name, const std::string& first, int lines) {
+        std::ofstream out(dir.filePath(name).toStdString(), std::ios::binary);
+        out << first;
+        for (int i = 1; i < lines; ++i)
+            out << "\r\nline " << i;
+    };
+    write(QStringLiteral("long.col"), "first of 96", 96);
+    write(QStringLiteral("art.col"), std::string(150, 'x'), 69);
+    TColorConsole& console = *form.ColorConsole1;
+    const auto shownFromTop = [&](const std::string& row0) {
+        return QTest::qWaitFor(
+            [&] { return console.ViewRow() == 0 && PreviewRow(form, 0) == row0; }, 2000);
+    };
+    const std::string wrapped = "<XXXXXX> " + std::string(71, 'x');
+
+    form.LivePreview1->trigger();
+    prompt.answers = {{dir.filePath(QStringLiteral("long.col")), 1}};
+    form.Open1->trigger();
+    form.Button4->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.ViewRow() > 69; }, 2000))
+        << "Show follows the popup to its end";
+    prompt.answers = {{dir.filePath(QStringLiteral("art.col")), 1}};
+    form.Open1->trigger();
+    EXPECT_TRUE(shownFromTop(wrapped)) << "after Open";
+    EXPECT_EQ(PreviewRow(form, 3), "<XXXXXX> line 2");
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"rules", [&] { form.Modern1->trigger(); }},
+        {"encoding", [&] { form.Document().SetEncoding(TextEncoding::Utf8); }},
+    };
+    for (const auto& c : changes) {
+        console.ScrollTo(0, 40);
+        c.make();
+        EXPECT_TRUE(shownFromTop(wrapped)) << c.change;
+    }
+    // A wider pane takes more of the long line at once, before anything is typed.
+    console.ScrollTo(0, 40);
+    const int cols = console.Cols();
+    form.resize(form.width() + 300, form.height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return console.Cols() > cols; }, 2000));
+    EXPECT_TRUE(shownFromTop("<XXXXXX> " + std::string(std::size_t(console.Cols()) - 9, 'x')))
+        << "after a resize";
+
+    console.ScrollTo(0, 40);
+    form.New1->trigger();
+    QTest::keyClicks(form.Memo1, "new");
+    EXPECT_TRUE(shownFromTop("<XXXXXX> new")) << "after New";
+}
+
 // The next start finds live preview as it was left; a value it cannot read leaves it off.
 TEST(LivePreviewSetting, ComesBackAtTheNextStart) {
     const struct {

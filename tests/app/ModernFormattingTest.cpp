@@ -115,6 +115,41 @@ TEST_F(ModernFormattingTest, BarOffersModernRulesForTheirCodes) {
     EXPECT_EQ(form.Rules(), PreviewRules::Classic);
 }
 
+// The bar is offered for every line that the two rules show differently, a colour code without
+// digits among them, and decided again whenever the document, its encoding or the rules change;
+// a dismissal holds until another document or Show. The Classic preview stays as it was.
+TEST_F(ModernFormattingTest, BarFollowsTheDocumentAndComesForALoneColourCode) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto bar = [&] { return form.RulesBar1->isVisible(); };
+    form.Document().SetText(CaretCodes("^C4,1red^C yellow"));
+    EXPECT_TRUE(bar()) << "offered as the document comes";
+    form.Button4->click();
+    EXPECT_TRUE(bar());
+    EXPECT_EQ(PreviewCell(18, 0).Color(), MircIndexToColor(8)) << "Classic shows it yellow";
+    form.RulesBar1->DismissButton->click();
+    QTest::keyClicks(form.Memo1, "x");
+    form.Document().SetEncoding(TextEncoding::Utf8);
+    EXPECT_FALSE(bar()) << "dismissed for this document";
+    form.Button4->click();
+    EXPECT_TRUE(bar()) << "Show offers it again";
+
+    form.New1->trigger();
+    EXPECT_FALSE(bar()) << "nothing to offer in an empty document";
+    form.Document().SetText(CaretCodes("^C4,1art^C  ^C4more"));
+    EXPECT_FALSE(bar()) << "spaces do not show the text colour";
+
+    form.Document().SetText(CaretCodes("^C \xC2\xA0"));
+    EXPECT_TRUE(bar()) << "Windows-1252 shows the first byte as a letter";
+    form.Document().SetEncoding(TextEncoding::Utf8);
+    EXPECT_FALSE(bar()) << "UTF-8 reads a no-break space";
+    form.Document().SetEncoding(TextEncoding::Windows1252);
+    form.Modern1->trigger();
+    EXPECT_FALSE(bar());
+    form.Classic1->trigger();
+    EXPECT_TRUE(bar());
+}
+
 // Left click picks the text colour, right click the background; codes take a second digit
 // where a digit follows.
 TEST_F(ModernFormattingTest, HundredColourPickerInsertsIndexCodes) {

@@ -90,6 +90,34 @@ TEST(ModernScanner, TellsWhatOnlyModernRulesShow) {
         EXPECT_EQ(HoldsModernOnly(CaretCodes(line)), modern) << line;
 }
 
+// A colour code without digits is yellow under the Classic rules and a reset today: the rules
+// differ where text after it shows its colour, up to the next colour code.
+TEST(ModernScanner, TellsWhereTheRulesShowALineDifferently) {
+    const struct {
+        const char* line;
+        TextEncoding encoding;
+        bool differs;
+    } cases[] = {
+        {"^C4,1plain ^Bbold^_under", TextEncoding::Windows1252, false},
+        {"^C16x", TextEncoding::Windows1252, true},
+        {"^Oreset", TextEncoding::Windows1252, true},
+        {"^Cyellow", TextEncoding::Windows1252, true},
+        {"^C4,1red^C black", TextEncoding::Windows1252, true},
+        {"^C,5", TextEncoding::Windows1252, true},
+        {"^C^Bbold", TextEncoding::Windows1252, true},
+        {"text^C", TextEncoding::Windows1252, false},
+        {"^C4,1art^C  \xA0 ", TextEncoding::Windows1252, false},
+        {"^C4,1art^C \xC2\xA0 ", TextEncoding::Utf8, false},
+        {"^C \xC2\xA0x", TextEncoding::Utf8, true},
+        {"^C \xA0", TextEncoding::Utf8, true},
+        {"^C^_  ", TextEncoding::Windows1252, true},
+        {"^_^C^_  ", TextEncoding::Windows1252, false},
+        {"^C  ^C4text", TextEncoding::Windows1252, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RulesShowDifferently(CaretCodes(c.line), c.encoding), c.differs) << c.line;
+}
+
 TEST(ModernScanner, PaletteMatchesPublishedExtendedColours) {
     EXPECT_EQ(ModernIndexToColor(4), MircIndexToColor(4));
     EXPECT_EQ(ModernIndexToColor(16), MakeColor(0x47, 0, 0));
