@@ -1,6 +1,7 @@
 // Arbitrary bytes read as UTF-8 three ways that must agree: character by character from a buffer
 // (the editor), one byte at a time (the console's text device), and the validity test; what is
-// valid comes back byte for byte when written again, and boundaries never fall inside a character.
+// valid comes back byte for byte when written again, boundaries never fall inside a character, and
+// the census that tells a UTF-8 file counts the same whole characters and broken pieces.
 #include "model/Utf8.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u32string decoded;
     std::string rewritten;
     bool valid = true;
+    utf8::Census census;
     for (std::size_t at = 0; at < bytes.size();) {
         const utf8::Decoded d = utf8::DecodeAt(bytes, at);
         if (d.length < 1 || at + static_cast<std::size_t>(d.length) > bytes.size())
@@ -20,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             utf8::PreviousBoundary(bytes, at + static_cast<std::size_t>(d.length)) != at)
             std::abort();
         valid = valid && d.valid;
+        if (!d.valid)
+            ++census.broken;
+        else if (d.length > 1)
+            ++census.multiByte;
         decoded += d.character;
         utf8::Append(rewritten, d.character);
         at += static_cast<std::size_t>(d.length);
@@ -31,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.Feed(static_cast<unsigned char>(b), put);
     decoder.Flush(put);
     if (streamed != decoded || valid != utf8::IsValid(bytes) || (valid && rewritten != bytes))
+        std::abort();
+    const utf8::Census counted = utf8::CountSequences(bytes);
+    if (counted.multiByte != census.multiByte || counted.broken != census.broken ||
+        (valid && census.multiByte > 0 && !counted.LooksLikeUtf8()))
         std::abort();
     return 0;
 }
