@@ -17,6 +17,6 @@ struct ClientLayout {
     static ClientLayout For(QSize client);
 };
 
-// The console rows a whole popup needs: 101 lines of up to 4,096 characters after the nick
-// prefix, each wrapped at the console's width, and the row the cursor ends on.
+// The console rows the preview starts with: 101 lines of 4,096 characters after the nick prefix,
+// each wrapped at the console's width, and the row the cursor ends on. Longer lines grow it.
 int RowsForPopup(int cols, int nickLength);

@@ -23,6 +23,7 @@
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "preview/ModernScanner.h"
+#include "preview/PreviewRoom.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
@@ -455,12 +456,14 @@ void TForm1::PlaceControls() {
 }
 
 // The preview is as wide as its pane, never narrower than the original 80 columns, and holds a
-// whole popup.
+// popup of ordinary lines; rows it grew for longer lines stay, so that typing does not shrink and
+// grow it again.
 void TForm1::FitConsoleToPane() {
     const int cellWidth = std::max(ColorConsole1->CellWidth(), 1);
     const int cols = std::max(80, ColorConsole1->viewport()->width() / cellWidth);
     ColorConsole1->SetCols(cols);
-    ColorConsole1->SetRows(RowsForPopup(cols, static_cast<int>(state_.identity.Nick.size())));
+    const int popupRows = RowsForPopup(cols, static_cast<int>(state_.identity.Nick.size()));
+    ColorConsole1->SetRows(std::min(std::max(ColorConsole1->Rows(), popupRows), RowLimit(cols)));
 }
 
 namespace {
@@ -669,7 +672,11 @@ void TForm1::SaveAs1Click() {
 }
 void TForm1::ExportPreview1Click() {
     RunCommand(messages_, [this] {
-        exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules());
+        const std::string leftOut =
+            exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules());
+        if (!leftOut.empty())
+            PreviewNotice1->Say(QStringLiteral("The export holds less than the preview: %1.")
+                                    .arg(QString::fromStdString(leftOut)));
     });
     window::Focus(*Memo1);
 }
@@ -681,11 +688,17 @@ void TForm1::Button4Click() {
             document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
         rulesBarDismissed_ = false;
         OfferModernRules();
-        PreviewNotice1->Say(leftOut.count > 0
-                                ? QStringLiteral("The preview leaves out %1: %2.")
-                                      .arg(QString::fromStdString(LinesText(leftOut.count)),
-                                           QString::fromStdString(WhyLeftOut(leftOut)))
-                                : QString());
+        QStringList notes;
+        if (leftOut.count > 0)
+            notes << QStringLiteral("The preview leaves out %1: %2.")
+                         .arg(QString::fromStdString(LinesText(leftOut.count)),
+                              QString::fromStdString(WhyLeftOut(leftOut)));
+        if (const int lines = LastPopupLine(state_.arrays.PopupLines) + 1;
+            preview_->LinesShown() < lines)
+            notes << QStringLiteral("The preview shows %1.")
+                         .arg(QString::fromStdString(
+                             LinesBeyondTheLimit(preview_->LinesShown(), lines)));
+        PreviewNotice1->Say(notes.join(QLatin1Char(' ')));
     });
     live_->Forget();
     window::Focus(*Memo1);

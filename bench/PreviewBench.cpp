@@ -3,7 +3,8 @@
 // UTF-8 document of block characters; the same under the Modern rules, with a code of each kind
 // every eight characters against the SGR sequences of the same attributes; one keystroke under
 // the live preview, against that Show; and filling in a line of nothing but placeholders, of 40,
-// 400 and 4,000 KB, whose time must grow linearly with its length.
+// 400 and 4,000 KB, whose time must grow linearly with its length; and art of lines of 200,000
+// characters.
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
 #include "app/Program.h"
@@ -240,8 +241,8 @@ void LibvtermPerByteModernText(benchmark::State& state) {
 }
 
 void PreviewShow(benchmark::State& state) {
-    ShowOnce(state, TheLargestPopup().editorText, PreviewRules::Classic,
-             TextEncoding::Windows1252, TheLargestPopup().shown.TextCharacters());
+    ShowOnce(state, TheLargestPopup().editorText, PreviewRules::Classic, TextEncoding::Windows1252,
+             TheLargestPopup().shown.TextCharacters());
 }
 
 // The block popup holds as many characters as the classic one, which counts them as its bytes.
@@ -271,6 +272,20 @@ void LibvtermPerByteUtf8Blocks(benchmark::State& state) {
     FeedLibvterm(state, TheLargestBlockPopup(), true);
 }
 
+// Art with long lines: the given number of lines of 200,000 characters, a colour code before
+// every eight, shown whole. Per character shown.
+void PreviewShowLongLines(benchmark::State& state) {
+    constexpr int length = 200000;
+    std::string text;
+    for (int line = 0; line < state.range(0); ++line) {
+        for (int at = 0; at < length; at += 8)
+            text += "\x03" + std::to_string((line + at / 8) % 16) + ",1abcdefgh";
+        text += "\r\n";
+    }
+    ShowOnce(state, text, PreviewRules::Classic, TextEncoding::Windows1252,
+             state.range(0) * static_cast<long long>(length));
+}
+
 void FillPlaceholderLine(benchmark::State& state) {
     std::string line;
     for (long long i = 0; i < state.range(0) * 1024 / 2; ++i)
@@ -286,6 +301,7 @@ void FillPlaceholderLine(benchmark::State& state) {
 
 BENCHMARK(FillPlaceholderLine)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewShowLongLines)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShowUtf8Blocks)->Unit(benchmark::kMillisecond);

@@ -184,9 +184,12 @@ other name raw) and writes OUTPUT by its extension:
   .col .txt        the popup's text as it is
   .mcl .pcl .mcp   a one-line mIRC popup, a one-line pIRCh popup, /play -cp lines
                    (a /play line longer than one IRC message is named on stderr)
-  .png             the preview as a picture
+  .png             the preview as a picture, of at most 1,000,000 pixels a side
+                   and 134,217,728 in all
   .html            the preview as a self-contained web page
   .ans             the preview as terminal text (UTF-8, 24-bit colour)
+Every character of every line is shown, within 8,388,608 character cells;
+what a limit leaves out is named on stderr and counts as lines left out.
 With several inputs, or a folder as OUTPUT, each INPUT goes into the folder
 under its own name with the extension of --to. Inputs from several folders
 keep those folders under it, from the folder they share on: a/x.txt and

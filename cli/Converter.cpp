@@ -234,10 +234,14 @@ private:
                                                       : ExportChoice::Format::Png;
         choice.scale = options_.scale;
         choice.bare = options_.render.bare;
-        const std::string bytes =
-            ExportBytes(*renderer_, document, identity_, choice, options_.render,
-                        QFileInfo(QString::fromStdString(input)).fileName().toStdString());
-        WriteFileAtomically(output, bytes);
+        const ExportedPreview exported =
+            ExportPreview(*renderer_, document, identity_, choice, options_.render,
+                          QFileInfo(QString::fromStdString(input)).fileName().toStdString());
+        WriteFileAtomically(output, exported.bytes);
+        if (!exported.leftOut.empty()) {
+            linesLeftOut_ = true;
+            Message(output, "not the whole preview: " + exported.leftOut);
+        }
     }
 
     // How many bytes of a line reach the channel, for the identity in use.

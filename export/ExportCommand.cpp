@@ -9,21 +9,29 @@
 
 #include <QFileInfo>
 
-std::string ExportBytes(PreviewRenderer& renderer, const PopupDocument& document,
-                        const Identity& identity, const ExportChoice& choice,
-                        const RenderOptions& options, const std::string& title) {
+ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& document,
+                              const Identity& identity, const ExportChoice& choice,
+                              const RenderOptions& options, const std::string& title) {
     RenderOptions render = options;
     render.bare = choice.bare;
     const ExportGrid grid = renderer.Render(document, identity, render);
+    ExportedPreview exported;
+    exported.leftOut = renderer.LeftOut();
     switch (choice.format) {
     case ExportChoice::Format::Html:
-        return HtmlFromGrid(grid, title);
+        exported.bytes = HtmlFromGrid(grid, title);
+        return exported;
     case ExportChoice::Format::Ansi:
-        return AnsiFromGrid(grid);
+        exported.bytes = AnsiFromGrid(grid);
+        return exported;
     case ExportChoice::Format::Png:
         break;
     }
-    return PngBytes(ImageFromGrid(grid, renderer.Face(), choice.scale, choice.bare));
+    const std::string cut = CellsLeftOut(grid, CellsThatFit(grid, renderer.Face(), choice.scale));
+    if (!cut.empty())
+        exported.leftOut += (exported.leftOut.empty() ? "" : "; ") + cut;
+    exported.bytes = PngBytes(ImageFromGrid(grid, renderer.Face(), choice.scale, choice.bare));
+    return exported;
 }
 
 namespace {
@@ -58,18 +66,18 @@ ExportCommand::ExportCommand(const PopupDocument& document, const Identity& iden
 
 ExportCommand::~ExportCommand() = default;
 
-void ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
+std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
     ExportChoice offer = last_;
     if (offer.cols == 0)
         offer.cols = cols;
     const std::optional<ExportChoice> choice = AskChoice(offer);
     if (!choice)
-        return;
+        return {};
     last_ = *choice;
     const FileFilter filter = FilterOf(choice->format);
     const std::optional<FileChoice> file = prompt_.AskSave({filter});
     if (!file)
-        return;
+        return {};
     QString name = file->name;
     if (!name.endsWith(filter.extension, Qt::CaseInsensitive))
         name += filter.extension;
@@ -79,7 +87,9 @@ void ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
     options.cols = choice->cols > 0 ? choice->cols : cols;
     options.monochrome = monochrome;
     options.rules = rules;
-    WriteFileAtomically(name.toStdString(),
-                        ExportBytes(*renderer_, document_, identity_, *choice, options,
-                                    QFileInfo(name).completeBaseName().toStdString()));
+    const ExportedPreview exported =
+        ExportPreview(*renderer_, document_, identity_, *choice, options,
+                      QFileInfo(name).completeBaseName().toStdString());
+    WriteFileAtomically(name.toStdString(), exported.bytes);
+    return exported.leftOut;
 }

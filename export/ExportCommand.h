@@ -14,9 +14,14 @@ class QWidget;
 struct Identity;
 
 // The popup's preview rendered into the bytes of an export file.
-std::string ExportBytes(PreviewRenderer& renderer, const PopupDocument& document,
-                        const Identity& identity, const ExportChoice& choice,
-                        const RenderOptions& options, const std::string& title);
+struct ExportedPreview {
+    std::string bytes;
+    // What the file leaves out of the preview at a limit, in words; empty when it holds all.
+    std::string leftOut;
+};
+ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& document,
+                              const Identity& identity, const ExportChoice& choice,
+                              const RenderOptions& options, const std::string& title);
 
 // File > Export preview: asks how and where, renders the document as the preview shows it, and
 // writes the file, replacing it only once it is complete.
@@ -27,8 +32,9 @@ public:
     ~ExportCommand();
 
     // The preview's width, offered until the user picks another, whether it shows every colour
-    // as black on white, and its rules. Errors are raised.
-    void Run(int cols, bool monochrome, PreviewRules rules);
+    // as black on white, and its rules. Errors are raised. Returns what the file left out at a
+    // limit, in words, or nothing.
+    std::string Run(int cols, bool monochrome, PreviewRules rules);
 
     // The dialog in the program; tests answer it.
     std::function<std::optional<ExportChoice>(const ExportChoice& last)> AskChoice;

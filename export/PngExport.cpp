@@ -1,6 +1,7 @@
 #include "export/PngExport.h"
 
 #include "console/BlockGlyphs.h"
+#include "preview/PreviewRoom.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -40,10 +41,37 @@ void DrawLines(QPainter& painter, const QFont& font, const ExportCell& look, con
 
 } // namespace
 
+PictureCells CellsThatFit(const ExportGrid& grid, const ExportFace& face, int scale) {
+    const long long cellWidth = std::max(face.cellWidth * scale, 1);
+    const long long cellHeight = std::max(face.cellHeight * scale, 1);
+    PictureCells fit;
+    fit.cols = static_cast<int>(std::min<long long>(grid.Columns(), PictureSideLimit / cellWidth));
+    const long long rowPixels = std::max(fit.cols, 1) * cellWidth * cellHeight;
+    fit.rows =
+        static_cast<int>(std::min({static_cast<long long>(grid.rows.size()),
+                                   PictureSideLimit / cellHeight, PicturePixelLimit / rowPixels}));
+    return fit;
+}
+
+std::string CellsLeftOut(const ExportGrid& grid, PictureCells fit) {
+    std::string parts;
+    if (fit.cols < grid.Columns())
+        parts = "the columns after " + Grouped(fit.cols) + " of " + Grouped(grid.Columns());
+    const auto rows = static_cast<long long>(grid.rows.size());
+    if (fit.rows < rows)
+        parts += (parts.empty() ? "the rows after " : " and the rows after ") + Grouped(fit.rows) +
+                 " of " + Grouped(rows);
+    if (parts.empty())
+        return {};
+    return "a picture holds at most " + Grouped(PictureSideLimit) + " pixels a side and " +
+           Grouped(PicturePixelLimit) + " in all, so it leaves out " + parts;
+}
+
 QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
                      bool transparentUnwritten) {
-    const int rows = static_cast<int>(grid.rows.size());
-    QImage image(std::max(grid.Columns(), 1) * face.cellWidth * scale,
+    const PictureCells fit = CellsThatFit(grid, face, scale);
+    const int rows = fit.rows;
+    QImage image(std::max(fit.cols, 1) * face.cellWidth * scale,
                  std::max(rows, 1) * face.cellHeight * scale, QImage::Format_ARGB32);
     image.fill(transparentUnwritten ? QColor(Qt::transparent) : QColor(Qt::white));
     QPainter painter(&image);
@@ -60,7 +88,8 @@ QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
         for (int r = 0; r < rows; ++r) {
             const auto& row = grid.rows[static_cast<std::size_t>(r)];
             const qreal top = r * face.cellHeight;
-            for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::size_t cols = std::min(row.size(), static_cast<std::size_t>(fit.cols));
+            for (std::size_t c = 0; c < cols; ++c) {
                 const ExportCell& cell = row[c];
                 if (cell.width == 0 || (!cell.written && transparentUnwritten))
                     continue;

@@ -15,8 +15,23 @@ struct ExportFace {
     int baseline = 12;
 };
 
-// The cells as pixels, scale times the preview's size. Unwritten cells are drawn as the console
-// shows them; with transparentUnwritten they are left transparent instead, so that the art
+// A picture's limits: the PNG library writes no side longer than a million pixels, and a picture
+// of more pixels than this in all would take more than 512 MB while it is drawn.
+inline constexpr int PictureSideLimit = 1000000;
+inline constexpr long long PicturePixelLimit = 1LL << 27;
+
+// The columns of the grid, and its rows from the top, that a picture at this scale holds within
+// both limits.
+struct PictureCells {
+    int cols = 0;
+    int rows = 0;
+};
+PictureCells CellsThatFit(const ExportGrid& grid, const ExportFace& face, int scale);
+// What a picture of the grid leaves out, in words; empty when it holds every cell.
+std::string CellsLeftOut(const ExportGrid& grid, PictureCells fit);
+
+// The cells that fit as pixels, scale times the preview's size. Unwritten cells are drawn as the
+// console shows them; with transparentUnwritten they are left transparent instead, so that the art
 // alone keeps its outline.
 QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
                      bool transparentUnwritten);

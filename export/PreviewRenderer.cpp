@@ -3,6 +3,7 @@
 #include "console/ColorConsole.h"
 #include "export/ConsoleGrid.h"
 #include "preview/PopupPreview.h"
+#include "preview/PreviewRoom.h"
 
 #include <algorithm>
 
@@ -11,22 +12,6 @@ namespace {
 // A background no colour code can produce (codes give 24-bit colours): cells the preview
 // blanks but never writes keep it.
 constexpr ColorValue UnwrittenMark = 0xFF000000u;
-
-// Enough rows for every prepared line, each wrapped at cols after the prefix, and the row the
-// cursor ends on; cells are never fewer than bytes.
-int RowsNeeded(const PopupLineArray& lines, int prefix, int cols) {
-    long rows = 1;
-    for (const std::string& line : lines)
-        rows += (prefix + static_cast<long>(line.size())) / cols + 1;
-    return static_cast<int>(std::min<long>(rows, 1L << 20));
-}
-
-int LongestLine(const PopupLineArray& lines) {
-    std::size_t longest = 0;
-    for (const std::string& line : lines)
-        longest = std::max(longest, line.size());
-    return static_cast<int>(longest);
-}
 
 } // namespace
 
@@ -46,29 +31,56 @@ PreviewRenderer::~PreviewRenderer() {
 ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity& identity,
                                    const RenderOptions& options, const PreviewClock& clock) {
     PreparePopupLines(document, identity, clock, lines_);
-    const auto nickBytes = static_cast<int>(identity.Nick.size());
-    int prefix = 0;
-    int cols = std::max(options.cols, 1);
-    if (options.bare) {
-        // The prefix takes as many cells as the console gives it: a nick's control bytes take
-        // none. Every line then fits on one row.
-        console_->SetCols(nickBytes + 1);
-        console_->Reset();
-        console_->SetEncoding(document.Encoding());
-        console_->WriteString(identity.Nick);
-        prefix = console_->CursorCol();
-        cols = nickBytes + LongestLine(lines_) + 1;
-    }
-    console_->SetCols(cols);
-    console_->SetRows(RowsNeeded(lines_, nickBytes, cols));
-    console_->Font().SetBkColor(UnwrittenMark);
     preview_->SetRules(options.rules);
+    const int lines = LastPopupLine(lines_) + 1;
+    ExportGrid grid = options.bare ? RenderBare(document, identity, options)
+                                   : RenderWrapped(document, identity, options, clock);
+    leftOut_ = linesShown_ < lines ? LinesBeyondTheLimit(linesShown_, lines) : std::string();
+    return grid;
+}
+
+ExportGrid PreviewRenderer::RenderWrapped(const PopupDocument& document, const Identity& identity,
+                                          const RenderOptions& options, const PreviewClock& clock) {
+    const int cols = std::max(options.cols, 1);
+    console_->SetCols(cols);
+    const auto nickBytes = static_cast<int>(identity.Nick.size());
+    console_->SetRows(
+        static_cast<int>(std::min<long long>(RowsAtMost(lines_, nickBytes, cols), RowLimit(cols))));
+    console_->Font().SetBkColor(UnwrittenMark);
     preview_->Show(document, identity, lines_, options.monochrome, clock);
-    ExportGrid grid =
-        GridFromScreen(console_->Screen(), console_->CursorRow(), prefix, UnwrittenMark);
-    if (options.bare) {
-        for (auto& row : grid.rows)
-            row.resize(static_cast<std::size_t>(WrittenLength(row)));
+    linesShown_ = preview_->LinesShown();
+    return GridFromScreen(console_->Screen(), console_->CursorRow(), 0, UnwrittenMark);
+}
+
+// Each line on a row of its own, rendered alone in a grid as wide as it may be, so that one long
+// line does not make every row as long.
+ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Identity& identity,
+                                       const RenderOptions& options) {
+    const auto nickBytes = static_cast<int>(identity.Nick.size());
+    // The prefix takes as many cells as the console gives it: a nick's control bytes take none.
+    console_->SetRows(2);
+    console_->SetCols(nickBytes + 1);
+    console_->Reset();
+    console_->SetEncoding(document.Encoding());
+    console_->WriteString(identity.Nick);
+    const int prefix = console_->CursorCol();
+    preview_->StartOver(options.monochrome, document.Encoding());
+    ExportGrid grid;
+    long long cells = 0;
+    for (linesShown_ = 0; linesShown_ <= LastPopupLine(lines_); ++linesShown_) {
+        const std::string& line = lines_[static_cast<std::size_t>(linesShown_)];
+        const long long cols = nickBytes + CellsAtMost(line) + 1;
+        cells += cols;
+        if (cells > PreviewCellLimit)
+            break;
+        console_->Font().SetBkColor(UnwrittenMark);
+        console_->SetCols(static_cast<int>(cols));
+        console_->Clear();
+        preview_->LineStart();
+        preview_->RenderLine(lines_, linesShown_, identity.Nick);
+        ExportGrid row = GridFromScreen(console_->Screen(), 1, prefix, UnwrittenMark);
+        row.rows.front().resize(static_cast<std::size_t>(WrittenLength(row.rows.front())));
+        grid.rows.push_back(std::move(row.rows.front()));
     }
     return grid;
 }

@@ -40,10 +40,20 @@ public:
                       const RenderOptions& options, const PreviewClock& clock = {});
     // The typeface and cells of the last rendering.
     ExportFace Face() const;
+    // What the last rendering left out at the cell limit, in words; empty when it holds the
+    // whole popup.
+    const std::string& LeftOut() const { return leftOut_; }
 
 private:
+    ExportGrid RenderWrapped(const PopupDocument& document, const Identity& identity,
+                             const RenderOptions& options, const PreviewClock& clock);
+    ExportGrid RenderBare(const PopupDocument& document, const Identity& identity,
+                          const RenderOptions& options);
+
     std::unique_ptr<TColorConsole> console_;
     TextRec output_;
     std::unique_ptr<PopupPreview> preview_;
     PopupLineArray lines_;
+    int linesShown_ = 0;
+    std::string leftOut_;
 };

@@ -7,10 +7,6 @@
 
 namespace {
 
-// The preview reads at most this much of a line, as a single-line read of the editor may: art
-// holds lines of megabytes, and Show would otherwise write all of them through the console.
-constexpr std::size_t LongestPreviewedLine = 4096;
-
 // A line that ends with a placeholder and one space loses that space before the substitution.
 bool EndsWithPlaceholderAndSpace(std::string_view line) {
     if (!line.ends_with(' '))
@@ -129,8 +125,6 @@ std::string FillPlaceholders(std::string line, const Identity& identity,
 
 std::string PreparePopupLine(std::string line, const Identity& identity,
                              const PreviewClock& clock) {
-    if (line.size() > LongestPreviewedLine)
-        line.resize(LongestPreviewedLine);
     if (EndsWithPlaceholderAndSpace(line))
         line.pop_back();
     return FillPlaceholders(std::move(line), identity, clock);

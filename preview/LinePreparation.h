@@ -26,8 +26,8 @@ std::string FullDateText(const PreviewClock& clock);
 // earlier ones inserted.
 std::string FillPlaceholders(std::string line, const Identity& identity, const PreviewClock& clock);
 
-// One line of the editor as the preview shows it: cut to the longest line it shows, a trailing
-// space after a placeholder dropped, placeholders filled in.
+// One line of the editor as the preview shows it, every character of it: a trailing space after
+// a placeholder dropped, placeholders filled in.
 std::string PreparePopupLine(std::string line, const Identity& identity, const PreviewClock& clock);
 
 // Copies the popup's lines (line 0, then up to the first empty line) into the working lines with

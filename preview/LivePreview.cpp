@@ -17,15 +17,17 @@ LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
 void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock) {
     // Other rules or another encoding give every cell another meaning.
-    const bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
-                            console_.Cols() != cols_ || console_.Rows() != rows_ ||
-                            preview_.Rules() != rules_ || editor.Encoding() != encoding_;
+    bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
+                      console_.Cols() != cols_ || console_.Rows() != rows_ ||
+                      preview_.Rules() != rules_ || editor.Encoding() != encoding_;
     rules_ = preview_.Rules();
     encoding_ = editor.Encoding();
     asidePreview_.SetRules(rules_);
     aside_.SetEncoding(encoding_);
     const int count = Prepare(editor, identity, lines, clock, everything || identity != identity_);
     identity_ = identity;
+    if (preview_.MakeRoom(lines, identity.Nick))
+        everything = true;
     // The writes must not drag the view along to the cursor.
     const TConsoleOptions options = console_.Options();
     console_.SetOptions(options.Without(coAutoTracking));
@@ -76,7 +78,11 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
     const int ringTop = console_.RingTop();
     preview_.StartOver(false, encoding_);
     shown_.clear();
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
+        whole = preview_.RoomFor(lines, i, nick);
+        if (!whole)
+            break;
         const int firstRow = console_.CursorRow();
         preview_.RenderLine(lines, i, nick);
         shown_.push_back(
@@ -88,8 +94,9 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
         console_.ScrollTo(viewCol, viewRow);
     toTop_ = false;
     // A popup longer than the grid turned the ring, and the rows above no longer say where
-    // each line is.
-    valid_ = console_.RingTop() == ringTop;
+    // each line is; past the cell limit lines are missing. Either way the next change renders
+    // everything again.
+    valid_ = whole && console_.RingTop() == ringTop;
     cols_ = console_.Cols();
     rows_ = console_.Rows();
 }

@@ -4,6 +4,9 @@
 #include "model/ControlCodes.h"
 #include "platform/TextFile.h"
 #include "preview/ModernRender.h"
+#include "preview/PreviewRoom.h"
+
+#include <algorithm>
 
 PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
     : console_(console)
@@ -13,13 +16,34 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
                                 PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
     for (std::string& line : lines)
         line.clear();
-    StartOver(monochrome, editor.Encoding());
     const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
+    MakeRoom(lines, identity.Nick);
+    StartOver(monochrome, editor.Encoding());
     Render(lines, identity.Nick);
     return leftOut;
 }
 
+bool PopupPreview::MakeRoom(const PopupLineArray& lines, const std::string& nick) {
+    const int cols = console_.Cols();
+    const long long needed = RowsAtMost(lines, static_cast<int>(nick.size()), cols);
+    if (needed <= console_.Rows())
+        return false;
+    // Room to spare, so that typing on at the end of a long popup does not grow it at every key.
+    const auto rows = static_cast<int>(std::min<long long>(needed + needed / 4, RowLimit(cols)));
+    if (rows <= console_.Rows())
+        return false;
+    console_.SetRows(rows);
+    return true;
+}
+
+bool PopupPreview::RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const {
+    return console_.CursorRow() + RowsAtMost(lines[static_cast<std::size_t>(index)],
+                                             static_cast<int>(nick.size()), console_.Cols()) <
+           console_.Rows();
+}
+
 void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
+    pending_.clear();
     monochrome_ = monochrome;
     boldOn_ = underlineOn_ = false;
     ApplyStyle();
@@ -33,11 +57,21 @@ void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
 }
 
 void PopupPreview::Emit(std::string_view text) {
+    pending_ += text;
+}
+
+void PopupPreview::WritePending() {
+    if (pending_.empty())
+        return;
+    // Cleared first, so that a write that fails leaves nothing to be written twice.
+    const std::string text = std::move(pending_);
+    pending_.clear();
     textfile::Write(output_, text);
     textfile::Flush(output_);
 }
 
 void PopupPreview::SetConsoleColors(ColorValue fore, ColorValue back) {
+    WritePending();
     if (monochrome_) {
         fore = Black;
         back = White;
@@ -47,6 +81,7 @@ void PopupPreview::SetConsoleColors(ColorValue fore, ColorValue back) {
 }
 
 void PopupPreview::ApplyStyle() {
+    WritePending();
     console_.Font().SetStyle(boldOn_, underlineOn_);
 }
 
@@ -60,8 +95,9 @@ void PopupPreview::LineStart() {
 }
 
 void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) {
-    for (int line = 0; RenderLine(lines, line, nick); ++line) {
-    }
+    linesShown_ = 0;
+    for (bool more = true; more && RoomFor(lines, linesShown_, nick); ++linesShown_)
+        more = RenderLine(lines, linesShown_, nick);
 }
 
 bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std::string& nick) {
@@ -82,6 +118,7 @@ bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std:
         codeLeftInCurrent = false;
         if (state_.LineStarted) {
             // The reader has stepped past this line and written its line break.
+            WritePending();
             LineStart();
             return !state_.AtEnd;
         }

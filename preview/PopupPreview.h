@@ -13,15 +13,25 @@ struct TextRec;
 
 // Shows the popup in the console as a channel window would: each line after the bracketed nick,
 // placeholders filled in, colour codes as colours, bold and underline codes as the font's style.
-// Every character goes through the console's standard output and is flushed on its own.
+// Everything goes through the console's standard output; the text between two codes goes in one
+// write, which takes a fraction of the time of a write per character on art of long lines.
 class PopupPreview {
 public:
     PopupPreview(TColorConsole& console, TextRec& output);
 
     // One complete preview; returns the lines of the editor that the popup leaves out.
-    // Monochrome shows every colour code as black on white.
+    // Monochrome shows every colour code as black on white. The grid grows to hold the popup,
+    // within the cell limit; the lines beyond that limit are not shown.
     LinesLeftOut Show(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
                       bool monochrome, const PreviewClock& clock = {});
+    // How many lines of the popup the last Show rendered.
+    int LinesShown() const { return linesShown_; }
+
+    // Grows the grid, with room to spare, when the prepared lines may need more rows than it
+    // has, up to the cell limit. True when the grid changed, which blanks it.
+    bool MakeRoom(const PopupLineArray& lines, const std::string& nick);
+    // Whether line `index` fits in the grid below the cursor.
+    bool RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const;
 
     const ScanState& State() const { return state_; }
     void SetRules(PreviewRules rules) { rules_ = rules; }
@@ -40,11 +50,15 @@ private:
     void Render(const PopupLineArray& lines, const std::string& nick);
     void SetConsoleColors(ColorValue fore, ColorValue back);
     void ApplyStyle();
+    // Text waits until the style changes or the line ends, then goes in one write.
     void Emit(std::string_view text);
+    void WritePending();
 
     TColorConsole& console_;
     TextRec& output_;
     ScanState state_;
+    std::string pending_;
+    int linesShown_ = 0;
     bool boldOn_ = false;
     bool underlineOn_ = false;
     bool monochrome_ = false;

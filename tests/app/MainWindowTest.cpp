@@ -10,6 +10,7 @@
 #include "console/ColorConsole.h"
 #include "files/FileTypeChooser.h"
 #include "platform/TextFile.h"
+#include "preview/PreviewRoom.h"
 #include "settings/SetupDialog.h"
 #include "tests/support/FreshProgram.h"
 #include "tests/support/RecordingMessages.h"
@@ -310,6 +311,59 @@ TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhyWithoutTakingTheKey
     EXPECT_TRUE(messages.notices.isEmpty()) << "no notice box waits for a key";
     form.PreviewNotice1->CloseButton->click();
     EXPECT_FALSE(form.PreviewNotice1->isVisible());
+}
+
+// Show puts every character of a long line in the preview, and the live preview keeps it whole
+// while the user types into it; past the cell limit the notice says which lines it shows.
+TEST_F(MainWindowTest, PreviewShowsEveryCharacterOfLongLines) {
+    const auto cellsHolding = [&](char32_t character) {
+        long long n = 0;
+        const TColorConsole& console = *form.ColorConsole1;
+        for (int r = 0; r <= console.CursorRow(); ++r)
+            for (int c = 0; c < console.Cols(); ++c)
+                n += console.CharAt(c, r) == character ? 1 : 0;
+        return n;
+    };
+    const struct {
+        TextEncoding encoding;
+        std::string piece;
+        char32_t character;
+        int count;
+    } cases[] = {
+        {TextEncoding::Windows1252, "x", U'x', 203082},
+        {TextEncoding::Utf8, "\xE2\x96\x88", U'\u2588', 1600},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (int i = 0; i < c.count; ++i)
+            line += c.piece;
+        form.Document().SetText("first\r\n\x03"
+                                "4,1" +
+                                line + "\r\nlast");
+        form.Document().SetEncoding(c.encoding);
+        form.Show1->trigger();
+        EXPECT_EQ(cellsHolding(c.character), c.count);
+        EXPECT_EQ(form.PreviewNotice1->Text(), "");
+        form.LivePreview1->setChecked(true);
+        form.Memo1->Replace({1, 4}, {1, 4}, c.piece);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cellsHolding(c.character) == c.count + 1; }, 5000))
+            << cellsHolding(c.character);
+        form.LivePreview1->setChecked(false);
+    }
+
+    std::string text;
+    for (int i = 0; i < PopupLineCapacity; ++i)
+        text += std::string(100000, 'x') + "\r\n";
+    form.Document().SetText(text);
+    form.Document().SetEncoding(TextEncoding::Windows1252);
+    form.Show1->trigger();
+    const long long shown = cellsHolding(U'x') / 100000;
+    EXPECT_EQ(form.PreviewNotice1->Text(),
+              QStringLiteral("The preview shows only the first %1 of 101 lines: the rest would "
+                             "take more than the 8,388,608 character cells a preview holds.")
+                  .arg(shown));
+    EXPECT_LE(static_cast<long long>(form.ColorConsole1->Cols()) * form.ColorConsole1->Rows(),
+              PreviewCellLimit);
 }
 
 TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {

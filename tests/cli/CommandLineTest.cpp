@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Converter.h"
+#include "export/PngExport.h"
+#include "preview/PreviewRoom.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -129,3 +131,11 @@ TEST(RunConvert, ProgressOnOneLineThatMessagesClear) {
 }
 
 } // namespace
+
+// The limits --help states are the ones the exports keep.
+TEST(CommandLineHelp, StatesTheLimitsOfThePreviewAndThePicture) {
+    const std::string help = HelpText();
+    for (const long long limit :
+         {static_cast<long long>(PictureSideLimit), PicturePixelLimit, PreviewCellLimit})
+        EXPECT_NE(help.find(Grouped(limit)), std::string::npos) << limit;
+}

@@ -381,6 +381,25 @@ TEST_F(ConvertProcess, ABatchFromSeveralFoldersMirrorsThemAndNamesKeepTheirBytes
     EXPECT_EQ(::unlink(bad.c_str()), 0);
 }
 
+// A line of 203,082 characters is written whole to a page and to terminal text; a picture of it
+// alone would be wider than a picture may be, and the cut is said and counted.
+TEST_F(ConvertProcess, LongLinesAreConvertedWholeOrTheCutIsSaid) {
+    Put(In("long.col"), QByteArray(203082, 'x') + "\r\n");
+    for (const char* name : {"long.html", "long.ans"}) {
+        const Outcome run = Convert({QStringLiteral("long.col"), QString::fromLatin1(name)});
+        EXPECT_EQ(run.exitCode, 0) << name;
+        EXPECT_EQ(run.err, "") << name;
+        EXPECT_EQ(Contents(In(QString::fromLatin1(name))).count('x'), 203082) << name;
+    }
+    const Outcome picture =
+        Convert({QStringLiteral("long.col"), QStringLiteral("long.png"), QStringLiteral("--bare")});
+    EXPECT_EQ(picture.exitCode, 1);
+    EXPECT_EQ(picture.err, "tintrow: long.png: not the whole preview: a picture holds at most "
+                           "1,000,000 pixels a side and 134,217,728 in all, so it leaves out the "
+                           "columns after 125,000 of 203,082\n");
+    EXPECT_EQ(QImage(In("long.png")).width(), 1000000);
+}
+
 TEST_F(ConvertProcess, AnInputIsNeverReplacedEvenWithForce) {
     Put(In("b.col"), "b\r\n");
     const QByteArray before = Contents(In("art.col"));

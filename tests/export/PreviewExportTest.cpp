@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -92,8 +93,8 @@ TEST(PreviewExport, EachFormatMatchesItsGoldenFile) {
         choice.format = c.format;
         choice.scale = c.scale;
         choice.bare = c.bare;
-        CompareWithGolden(c.golden,
-                          ExportBytes(renderer, document, identity, choice, options, "popup"));
+        CompareWithGolden(
+            c.golden, ExportPreview(renderer, document, identity, choice, options, "popup").bytes);
     }
 }
 
@@ -266,3 +267,96 @@ TEST(PreviewExport, ThePictureIsWhatTheConsoleShows) {
 }
 
 } // namespace
+
+namespace {
+
+long long CellsHolding(const ExportGrid& grid, char32_t character) {
+    long long n = 0;
+    for (const auto& row : grid.rows)
+        n += std::count_if(row.begin(), row.end(),
+                           [&](const ExportCell& cell) { return cell.character == character; });
+    return n;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+// Every character of a long line is in every export; a picture says what it cannot hold.
+TEST(PreviewExport, LongLinesAreExportedWholeAndAPictureSaysWhatItCannotHold) {
+    const struct {
+        TextEncoding encoding;
+        std::string piece;
+        char32_t character;
+        int count;
+        const char* pictureLeftOut;
+    } cases[] = {
+        {TextEncoding::Windows1252, "x", U'x', 203082,
+         "a picture holds at most 1,000,000 pixels a side and 134,217,728 in all, so it leaves out "
+         "the columns after 125,000 of 203,082"},
+        {TextEncoding::Utf8, "\xE2\x96\x88", U'\u2588', 1600, ""},
+    };
+    PreviewRenderer renderer;
+    for (const auto& c : cases) {
+        LineListDocument document;
+        document.SetText("\x03"
+                         "4,1" +
+                         Repeated(c.piece, c.count) + "\r\nend\r\n");
+        document.SetEncoding(c.encoding);
+        for (const bool bare : {false, true}) {
+            RenderOptions options;
+            options.bare = bare;
+            EXPECT_EQ(
+                CellsHolding(renderer.Render(document, SampleIdentity(), options), c.character),
+                c.count)
+                << c.count << (bare ? " bare" : " wrapped");
+            EXPECT_EQ(renderer.LeftOut(), "");
+        }
+        ExportChoice choice;
+        choice.format = ExportChoice::Format::Ansi;
+        const std::string ansi =
+            ExportPreview(renderer, document, SampleIdentity(), choice, {}, "long").bytes;
+        std::size_t shown = 0;
+        for (std::size_t at = ansi.find(c.piece); at != std::string::npos;
+             at = ansi.find(c.piece, at + c.piece.size()))
+            ++shown;
+        EXPECT_EQ(shown, static_cast<std::size_t>(c.count));
+        choice.format = ExportChoice::Format::Png;
+        choice.bare = true;
+        const ExportedPreview picture =
+            ExportPreview(renderer, document, SampleIdentity(), choice, {}, "long");
+        EXPECT_EQ(picture.leftOut, c.pictureLeftOut);
+        const QImage image = QImage::fromData(QByteArray::fromStdString(picture.bytes), "PNG");
+        EXPECT_EQ(image.width(), std::min(c.count * renderer.Face().cellWidth,
+                                          PictureSideLimit / renderer.Face().cellWidth *
+                                              renderer.Face().cellWidth));
+    }
+}
+
+// Past the cell limit an export holds the lines before it, and says so.
+TEST(PreviewExport, ArtBeyondTheCellLimitIsCutBetweenLinesWithAWord) {
+    LineListDocument document;
+    const std::string line(100000, 'x');
+    std::string text;
+    for (int i = 0; i < PopupLineCapacity; ++i)
+        text += line + "\r\n";
+    document.SetText(text);
+    PreviewRenderer renderer;
+    for (const bool bare : {false, true}) {
+        RenderOptions options;
+        options.bare = bare;
+        const long long cells =
+            CellsHolding(renderer.Render(document, SampleIdentity(), options), U'x');
+        const auto shown = static_cast<int>(cells / 100000);
+        EXPECT_EQ(cells, shown * 100000LL) << "whole lines only";
+        EXPECT_GT(shown, 50);
+        EXPECT_EQ(renderer.LeftOut(), "only the first " + std::to_string(shown) +
+                                          " of 101 lines: the rest would take more than the "
+                                          "8,388,608 character cells a preview holds");
+    }
+}

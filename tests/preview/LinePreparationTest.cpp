@@ -152,10 +152,11 @@ TEST(TimeText, LocaleFormatsInTheCodePage) {
         EXPECT_EQ(FormatLongTime(english, c.format, time), c.expected) << c.format.toStdString();
 }
 
-TEST(PreparePopupLines, ReadsTheFirst4096CharactersOfALongerLine) {
-    const std::string first(4096, 'a');
-    EXPECT_EQ(Prepare(first + "$1 and more\r\nb", SampleIdentity()),
-              std::vector<std::string>({first, "b"}));
-    EXPECT_EQ(Prepare(first.substr(1) + "$1 ", SampleIdentity()),
-              std::vector<std::string>({first.substr(1) + "$"}));
+TEST(PreparePopupLines, KeepsEveryCharacterOfALongLine) {
+    const std::string art(203082, 'a');
+    const Identity identity = SampleIdentity();
+    EXPECT_EQ(Prepare(art + "$1 and more\r\nb", identity),
+              std::vector<std::string>({art + identity.TargetNick + " and more", "b"}));
+    EXPECT_EQ(Prepare(art + "$1 ", identity),
+              std::vector<std::string>({art + identity.TargetNick}));
 }

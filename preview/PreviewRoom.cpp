@@ -1,0 +1,41 @@
+#include "preview/PreviewRoom.h"
+
+#include "model/LinesLeftOut.h"
+
+#include <algorithm>
+
+long long CellsAtMost(const std::string& line) {
+    return std::count_if(line.begin(), line.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+}
+
+long long RowsAtMost(const std::string& line, int prefix, int cols) {
+    const auto feeds = std::count(line.begin(), line.end(), '\n');
+    return (prefix + CellsAtMost(line)) / std::max(cols, 1) + 1 + feeds;
+}
+
+long long RowsAtMost(const PopupLineArray& lines, int prefix, int cols) {
+    long long rows = 1;
+    for (int i = 0; i <= LastPopupLine(lines); ++i)
+        rows += RowsAtMost(lines[static_cast<std::size_t>(i)], prefix, cols);
+    return rows;
+}
+
+int RowLimit(int cols) {
+    return static_cast<int>(std::max(PreviewCellLimit / std::max(cols, 1), 1LL));
+}
+
+std::string Grouped(long long number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3;
+         at > (digits.front() == '-' ? 1 : 0); at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
+std::string LinesBeyondTheLimit(int shown, int total) {
+    return (shown == 0 ? "none of its " + LinesText(total)
+                       : "only the first " + std::to_string(shown) + " of " + LinesText(total)) +
+           ": the rest would take more than the " + Grouped(PreviewCellLimit) +
+           " character cells a preview holds";
+}
