@@ -17,6 +17,7 @@ awk -F, '
 function ns(name) { return per[name] }
 { gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
 $1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
+$1 ~ /^TidyArt/ { tidied = $8; gsub(/"/, "", tidied) }
 END {
     printf "| benchmark | ns per item |\n|---|---:|\n"
     for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
@@ -62,6 +63,18 @@ END {
             printf "| %s time, %d %s / %d %s | %.2f |\n", name, c, unit, b, unit, 10 * ns(name "/" c) / ns(name "/" b)
         }
     }
+    if (ns("DecodePopup") > 0 && ns("EncodePopup") > 0)
+        printf "| cells written / read, per cell, largest popup | %.2f |\n", ns("EncodePopup") / ns("DecodePopup")
+    split("1000 10000", art, " ")
+    for (k = 1; k <= 2; k++)
+        if (ns("DecodeArt/" art[k]) > 0 && ns("EncodeArt/" art[k]) > 0)
+            printf "| cells written / read, per cell, %s lines of art | %.2f |\n", art[k], ns("EncodeArt/" art[k]) / ns("DecodeArt/" art[k])
+    split("DecodeArt EncodeArt", cellsWork, " ")
+    for (k = 1; k <= 2; k++)
+        if (ns(cellsWork[k] "/1000") > 0 && ns(cellsWork[k] "/10000") > 0)
+            printf "| %s time, 10,000 lines / 1,000 lines | %.2f |\n", cellsWork[k], 10 * ns(cellsWork[k] "/10000") / ns(cellsWork[k] "/1000")
+    if (tidied != "")
+        printf "| Tidy, 10,000 lines of art | %s |\n", tidied
     split("1 10 100", sizes, " ")
     for (k = 1; k <= 3; k++)
         if (ns("ReadPlain/" sizes[k]) > 0)

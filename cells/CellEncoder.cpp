@@ -182,6 +182,24 @@ void CellEncoder::SpellModern(Colours to, bool foreOnly, Follower follower, Spel
     }
 }
 
+std::uint8_t CellEncoder::SpellSize(Colours to, bool foreOnly, Follower follower) {
+    // A colour value has 24 bits; the default sets the 25th.
+    const auto bits = [](CellColor c) -> std::uint64_t {
+        return c == DefaultColor ? 1u << 24 : c & 0xFFFFFFu;
+    };
+    const std::uint64_t key = bits(to.fore) | bits(to.back) << 25 | std::uint64_t{foreOnly} << 50 |
+                              std::uint64_t{follower.digit} << 51 |
+                              std::uint64_t{follower.commaDigit} << 52 |
+                              std::uint64_t{follower.commaHex} << 53;
+    // One place a key, where a newer key may take it over.
+    SpellCacheEntry& entry = spellSizes_[(key * 0x9E3779B97F4A7C15u) >> 55];
+    if (entry.key != key) {
+        entry.key = key;
+        entry.size = Spell(to, foreOnly, follower).size;
+    }
+    return entry.size;
+}
+
 CellEncoder::Spelling CellEncoder::Spell(Colours to, bool foreOnly, Follower follower) const {
     Spelling best;
     best.size = std::numeric_limits<std::uint8_t>::max();
@@ -299,13 +317,10 @@ void CellEncoder::Choose() {
             for (std::size_t b = 0; b < backCount; ++b) {
                 const Colours to{fores[f], backs[b]};
                 Node node{to, Unreachable, -1, false};
-                const std::uint32_t foreChange = Spell(to, true, afterColour).size;
-                const std::uint32_t backChange = Spell(to, false, afterColour).size;
                 for (std::size_t p = firstPrevious; p < endPrevious; ++p) {
                     const Colours from = nodes_[p].colours;
-                    const std::uint32_t colour = from == to             ? 0
-                                                 : from.back == to.back ? foreChange
-                                                                        : backChange;
+                    const std::uint32_t colour =
+                        from == to ? 0 : SpellSize(to, from.back == to.back, afterColour);
                     const std::uint32_t cost = nodes_[p].cost + toggles + colour;
                     // On a tie the colours stay: a change then comes as early as it can.
                     if (cost < node.cost || (cost == node.cost && from == to)) {
@@ -315,7 +330,7 @@ void CellEncoder::Choose() {
                 }
                 if (rules_ == PreviewRules::Modern) {
                     const std::uint32_t colour =
-                        to == start_ ? 0 : Spell(to, to.back == start_.back, afterReset).size;
+                        to == start_ ? 0 : SpellSize(to, to.back == start_.back, afterReset);
                     const std::uint32_t cost =
                         nodes_[cheapestPrevious].cost + 1 + stylesOn + colour;
                     if (cost < node.cost) {

@@ -3,6 +3,7 @@
 #include "cells/Cell.h"
 #include "preview/PreviewRules.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ private:
     void Write(std::span<const Cell> cells, std::string& text) const;
     // The shortest code that sets the colours; foreOnly when the background is already right.
     Spelling Spell(Colours to, bool foreOnly, Follower follower) const;
+    // Its length, remembered: a line asks for the same few colours again and again.
+    std::uint8_t SpellSize(Colours to, bool foreOnly, Follower follower);
     void SpellClassic(Colours to, bool foreOnly, Follower follower, Spelling& best) const;
     void SpellModern(Colours to, bool foreOnly, Follower follower, Spelling& best) const;
 
@@ -69,6 +72,12 @@ private:
     std::vector<Node> nodes_;
     // Where each run's nodes begin in nodes_, one more entry for the end.
     std::vector<std::size_t> runNodes_;
+    struct SpellCacheEntry {
+        // No key has its top bit set.
+        std::uint64_t key = ~std::uint64_t{0};
+        std::uint8_t size = 0;
+    };
+    std::array<SpellCacheEntry, 512> spellSizes_{};
 };
 
 std::string EncodeCells(std::span<const Cell> cells, PreviewRules rules);
