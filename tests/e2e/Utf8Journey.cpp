@@ -43,9 +43,12 @@ TEST_F(Utf8Journey, ArtOfBlocksShowsSeamlessTakesABlockFromTheMapAndSavesBackUnc
         << " \x03"
            "11,1\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\r\n";
     ASSERT_TRUE(AnswerFileDialog("Open", art));
-    Press("Show");
-    // Row 0 and row 1, cells 9 to 16: every pixel red, the seam between the rows included.
-    ASSERT_TRUE(WaitForPixel(ConsoleCellX(10), ConsoleFirstRowY, QColor(255, 0, 0)));
+    // Row 0 and row 1, cells 9 to 16: every pixel red, the seam between the rows included. Right
+    // after the file dialog closes the window may not take the first click.
+    ASSERT_TRUE(PressUntil("Show", [&] {
+        return harness.Screenshot().pixelColor(At(ConsoleCellX(10), ConsoleFirstRowY)) ==
+               QColor(255, 0, 0);
+    }));
     const QImage shot = harness.Screenshot();
     // The red runs from the first row's top down through both rows: a seam would end it early.
     const auto red = [&](int x, int y) { return shot.pixelColor(At(x, y)) == QColor(255, 0, 0); };
