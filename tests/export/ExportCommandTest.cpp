@@ -77,6 +77,27 @@ TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
+// The command tells what a file leaves out at a limit, for the window to say.
+TEST(ExportCommand, SaysWhatAPictureCannotHold) {
+    QTemporaryDir dir;
+    QWidget parent;
+    LineListDocument document;
+    document.SetText(std::string(203082, 'x') + "\r\n");
+    const Identity identity = SampleIdentity();
+    ScriptedPrompt prompt;
+    ExportCommand command(document, identity, prompt, parent);
+    ExportChoice answer{ExportChoice::Format::Html, 1, true};
+    command.AskChoice = [&](const ExportChoice&) { return answer; };
+    prompt.answers = {{dir.filePath(QStringLiteral("long.html")), 1}};
+    EXPECT_EQ(command.Run(80, false, PreviewRules::Classic), "");
+    answer.format = ExportChoice::Format::Png;
+    prompt.answers = {{dir.filePath(QStringLiteral("long.png")), 1}};
+    EXPECT_EQ(command.Run(80, false, PreviewRules::Classic),
+              "a picture holds at most 1,000,000 pixels a side and 134,217,728 in all, so it "
+              "leaves out the columns after 125,000 of 203,082");
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("long.png"))).width(), 1000000);
+}
+
 TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
     QTemporaryDir dir;
     QWidget parent;
