@@ -282,7 +282,8 @@ void PopupEditor::UpdateScrollBars() {
     const double hidden = std::min(width - viewport()->width(), double(INT_MAX));
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(hidden))));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(static_cast<int>(std::ceil(advance_)));
+    // As far per step, and so per notch of the wheel, as Qt's own text fields scroll.
+    horizontalScrollBar()->setSingleStep(20);
 }
 
 void PopupEditor::EnsureCaretVisible() {
@@ -592,12 +593,13 @@ const PopupEditor::KeyCommand* PopupEditor::CommandFor(const QKeyEvent& event) c
 
 namespace {
 
-// Text that a key types: what Qt gives without Ctrl or Alt, Tab included.
+// Text that a key types: what Qt gives without Ctrl or Alt. Tab is not text here: it moves the
+// focus on, so that keyboard users can leave the editor.
 bool TypesText(const QKeyEvent& event) {
     const QString typed = event.text();
     if (typed.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0)
         return false;
-    return typed.front().isPrint() || typed.front() == QLatin1Char('\t');
+    return typed.front().isPrint();
 }
 
 } // namespace
@@ -964,7 +966,8 @@ void PopupEditor::contextMenuEvent(QContextMenuEvent* event) {
     add(tr("&Paste"), QKeySequence::Paste, clip != nullptr && clip->hasText(), &PopupEditor::paste);
     add(tr("Delete"), QKeySequence::Delete, HasSelection(), &PopupEditor::RemoveSelection);
     menu.addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, true, &PopupEditor::selectAll);
+    add(tr("Select All"), QKeySequence::SelectAll, text_.End() != TextPosition{},
+        &PopupEditor::selectAll);
     menu.exec(event->globalPos());
 }
 

@@ -6,10 +6,18 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -208,8 +216,7 @@ TEST(PopupEditor, ModernCodesShowAsBadgesAndColourCodesShowTheirExtent) {
                   0}};
     for (const auto& c : codes) {
         const Difference band = Compare(Rendered(c.text), Rendered(c.text, 0, true));
-        EXPECT_NEAR(band.bounds.width(), c.changedCells * advance, advance)
-            << c.text;
+        EXPECT_NEAR(band.bounds.width(), c.changedCells * advance, advance) << c.text;
     }
 }
 
@@ -220,4 +227,74 @@ TEST(PopupEditor, TheFarEndOfAVeryLongLineIsDrawnWhenTheCaretIsThere) {
     ASSERT_FALSE(badge.bounds.isEmpty());
     EXPECT_GT(badge.bounds.left(), 120);
     EXPECT_GT(QColor(badge.mostCommon).saturation(), 60);
+}
+
+// Tab moves the focus on and never types, also when no other control could take the focus; the
+// focus it gives shows.
+TEST(PopupEditor, TabMovesTheFocusAndNeverTypes) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    TestEditor editor("ab", 1);
+    layout->addWidget(&editor.widget);
+    auto* next = new QLineEdit;
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    editor.widget.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&editor.widget, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(editor.document.GetText(), "ab");
+
+    layout->removeWidget(&editor.widget);
+    editor.widget.setParent(nullptr);
+    editor.widget.show();
+    QApplication::setActiveWindow(&editor.widget);
+    editor.widget.setFocus();
+    QTest::keyClick(&editor.widget, Qt::Key_Tab);
+    EXPECT_EQ(editor.document.GetText(), "ab");
+}
+
+// One notch of the sideways wheel scrolls as far as in Qt's own text field.
+TEST(PopupEditor, TheSidewaysWheelScrollsAsFarAsATextFieldDoes) {
+    const std::string line(2000, 'x');
+    QPlainTextEdit plain(QString::fromStdString(line));
+    plain.setLineWrapMode(QPlainTextEdit::NoWrap);
+    TestEditor editor(line, 0);
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(&plain),
+                                      static_cast<QAbstractScrollArea*>(&editor.widget)}) {
+        area->setFont(fonts::Fixedsys());
+        area->resize(300, 120);
+        area->show();
+        const QPoint middle = area->viewport()->rect().center();
+        QWheelEvent notch(middle, area->viewport()->mapToGlobal(middle), {}, QPoint(-120, 0),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &notch);
+    }
+    EXPECT_GT(plain.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(editor.widget.horizontalScrollBar()->value(), plain.horizontalScrollBar()->value());
+}
+
+// The context menu offers only what can be done: nothing to select in an empty document.
+TEST(PopupEditor, TheContextMenuOffersSelectAllOnlyWithText) {
+    for (const std::string text : {"", "a"}) {
+        TestEditor editor(text, 0);
+        editor.widget.show();
+        std::optional<bool> selectAll;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Select All"))
+                    selectAll = action->isEnabled();
+            }
+            menu->close();
+        });
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                               editor.widget.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&editor.widget, &open);
+        ASSERT_TRUE(selectAll.has_value());
+        EXPECT_EQ(*selectAll, !text.empty()) << text;
+    }
 }
