@@ -133,6 +133,9 @@ PopupEditor::PopupEditor(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    tripleClick_.setSingleShot(true);
+    autoScroll_.setInterval(50);
+    connect(&autoScroll_, &QTimer::timeout, this, [this] { SelectTo(heldPoint_); });
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
         viewport()->update(CellRect(caret_).adjusted(-2, 0, 2, 0));
@@ -906,6 +909,19 @@ void PopupEditor::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton)
         return;
+    heldWord_.reset();
+    // A click soon after a double-click at the same place selects the line with its break.
+    if (tripleClick_.isActive() &&
+        (event->position().toPoint() - tripleClickPoint_).manhattanLength() <
+            QApplication::startDragDistance()) {
+        tripleClick_.stop();
+        const int line = CharacterAt(tripleClickPoint_).line;
+        Select({line, 0}, line + 1 < text_.LineCount()
+                              ? TextPosition{line + 1, 0}
+                              : TextPosition{line, static_cast<int>(text_.Line(line).size())});
+        ShareSelection();
+        return;
+    }
     const TextPosition at = PositionAt(event->position().toPoint());
     const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
     mayDrag_ = !extend && HasSelection() && SelectionStart() <= at && at < SelectionEnd();
@@ -926,8 +942,30 @@ void PopupEditor::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (selecting_ && (event->buttons() & Qt::LeftButton) != 0)
+    if (!selecting_ || (event->buttons() & Qt::LeftButton) == 0)
+        return;
+    heldPoint_ = point;
+    SelectTo(point);
+    // Held beyond an edge, the pointer keeps the text scrolling, also while it stays still.
+    if (viewport()->rect().contains(point))
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start();
+}
+
+void PopupEditor::SelectTo(QPoint point) {
+    if (!heldWord_) {
         MoveCaret(PositionAt(point), true);
+        return;
+    }
+    // After a double-click the selection grows by whole words, from the word first selected.
+    const TextPosition at = CharacterAt(point);
+    const words::Span word =
+        words::Around(text_.Line(at.line), static_cast<std::size_t>(at.column), encoding_);
+    const TextPosition wordStart{at.line, static_cast<int>(word.from)};
+    const bool before = wordStart < heldWord_->first;
+    anchor_ = before ? heldWord_->second : heldWord_->first;
+    MoveCaret(before ? wordStart : TextPosition{at.line, static_cast<int>(word.to)}, true);
 }
 
 void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
@@ -937,6 +975,8 @@ void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
         ShareSelection();
     mayDrag_ = false;
     selecting_ = false;
+    heldWord_.reset();
+    autoScroll_.stop();
 }
 
 void PopupEditor::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -947,6 +987,10 @@ void PopupEditor::mouseDoubleClickEvent(QMouseEvent* event) {
         words::Around(text_.Line(at.line), static_cast<std::size_t>(at.column), encoding_);
     Select({at.line, static_cast<int>(word.from)}, {at.line, static_cast<int>(word.to)});
     ShareSelection();
+    heldWord_ = {anchor_, caret_};
+    selecting_ = true;
+    tripleClickPoint_ = event->position().toPoint();
+    tripleClick_.start(QApplication::doubleClickInterval());
 }
 
 void PopupEditor::contextMenuEvent(QContextMenuEvent* event) {

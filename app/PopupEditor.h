@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 class QMimeData;
 class QPainter;
@@ -141,6 +143,8 @@ private:
     void RestartBlink();
     QMimeData* SelectionAsMime() const;
     void StartDrag();
+    // Moves the caret of a selection made with the mouse to the point.
+    void SelectTo(QPoint viewportPoint);
     void ShareSelection();
 
     int VisibleRows() const;
@@ -163,6 +167,12 @@ private:
     QTimer blink_;
     // Mouse state: a press inside the selection may start a drag; a press elsewhere selects.
     bool selecting_ = false;
+    // The word a double-click selected, while the button is still held.
+    std::optional<std::pair<TextPosition, TextPosition>> heldWord_;
+    QPoint heldPoint_;
+    QTimer autoScroll_;
+    QTimer tripleClick_;
+    QPoint tripleClickPoint_;
     bool mayDrag_ = false;
     QPoint pressPoint_;
     bool droppedOnSelf_ = false;

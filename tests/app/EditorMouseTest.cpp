@@ -4,6 +4,7 @@
 #include "tests/support/MarkedText.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -85,6 +86,18 @@ TEST(EditorMouse, EachGestureDoesWhatATextFieldDoesInBothEncodings) {
          u"‸a ⠁⠂ b",
          {DoubleClick(3), Release(3)},
          u"a ⁁⠁⠂‸ b"},
+        {"a triple-click selects the line with its break",
+         u"‸ab cd\nef",
+         {DoubleClick(1), Release(1), Press(1), Release(1)},
+         u"⁁ab cd\n‸ef"},
+        {"a double-click then a drag selects whole words",
+         u"‸ab cd ef",
+         {DoubleClick(0), Move(2), Move(4), Release(4)},
+         u"⁁ab cd‸ ef"},
+        {"a double-click then a drag back selects whole words",
+         u"‸ab cd ef",
+         {DoubleClick(7), Move(5), Move(1), Release(1)},
+         u"‸ab cd ef⁁"},
     };
     for (const TextEncoding encoding : {TextEncoding::Windows1252, TextEncoding::Utf8}) {
         for (const auto& row : rows) {
@@ -101,4 +114,30 @@ TEST(EditorMouse, EachGestureDoesWhatATextFieldDoesInBothEncodings) {
                 << row.name << marked::In(encoding);
         }
     }
+}
+
+// Held below the editor, the pointer keeps the selection growing and the text scrolling, also
+// while it stays still.
+TEST(EditorMouse, ADragHeldBeyondTheEdgeKeepsScrolling) {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line\r\n";
+    TestEditor editor(text, 0);
+    editor.widget.setFont(fonts::Fixedsys());
+    editor.widget.resize(300, 120);
+    editor.widget.show();
+    QWidget* view = editor.widget.viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
+    const QPoint below(10, view->height() + 30);
+    QMouseEvent move(QEvent::MouseMove, below, view->mapToGlobal(below), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(view, &move);
+    const int first = editor.widget.verticalScrollBar()->value();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return editor.widget.verticalScrollBar()->value() > first + 3; }, 3000));
+    EXPECT_GT(editor.widget.Caret().line, first + 3);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, below);
+    const int stopped = editor.widget.verticalScrollBar()->value();
+    QTest::qWait(200);
+    EXPECT_EQ(editor.widget.verticalScrollBar()->value(), stopped);
 }
