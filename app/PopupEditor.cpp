@@ -133,6 +133,9 @@ PopupEditor::PopupEditor(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    text_.Edited = [this](TextPosition at, std::string_view removed, std::string_view inserted) {
+        AnnounceEdit(at, removed, inserted);
+    };
     tripleClick_.setSingleShot(true);
     autoScroll_.setInterval(50);
     connect(&autoScroll_, &QTimer::timeout, this, [this] { SelectTo(heldPoint_); });
@@ -174,6 +177,56 @@ QString PopupEditor::AsReadableText(std::string_view bytes) const {
     QString text = textcodec::ToQString(bytes, encoding_);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
+}
+
+int PopupEditor::TextOffset(TextPosition at) const {
+    int offset = 0;
+    for (int line = 0; line < at.line; ++line)
+        offset += static_cast<int>(AsReadableText(text_.Line(line)).size()) + 1;
+    return offset +
+           static_cast<int>(AsReadableText(std::string_view(text_.Line(at.line))
+                                               .substr(0, static_cast<std::size_t>(at.column)))
+                                .size());
+}
+
+TextPosition PopupEditor::AtTextOffset(int offset) const {
+    int rest = std::max(offset, 0);
+    for (int line = 0;; ++line) {
+        const std::string_view bytes = text_.Line(line);
+        const int length = static_cast<int>(AsReadableText(bytes).size());
+        if (rest > length && line + 1 < text_.LineCount()) {
+            rest -= length + 1;
+            continue;
+        }
+        if (encoding_ == TextEncoding::Windows1252)
+            return {line, std::min(rest, length)};
+        std::size_t b = 0;
+        while (b < bytes.size() && rest > 0) {
+            const utf8::Decoded d = utf8::DecodeAt(bytes, b);
+            rest -= d.valid && d.character >= 0x10000 ? 2 : 1;
+            b += static_cast<std::size_t>(d.length);
+        }
+        return {line, static_cast<int>(b)};
+    }
+}
+
+void PopupEditor::AnnounceEdit(TextPosition at, std::string_view removed,
+                               std::string_view inserted) {
+    if (!QAccessible::isActive())
+        return;
+    const int offset = TextOffset(at);
+    const QString gone = AsReadableText(removed);
+    const QString came = AsReadableText(inserted);
+    if (gone.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, offset, came);
+        QAccessible::updateAccessibility(&event);
+    } else if (came.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, offset, gone);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, offset, gone, came);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PopupEditor::SetEncoding(TextEncoding encoding) {
@@ -319,11 +372,17 @@ void PopupEditor::CaretMoved() {
     viewport()->update();
     emit cursorPositionChanged();
     if (QAccessible::isActive()) {
-        // Screen readers count a line break as one character.
-        const auto offset = static_cast<int>(text_.OffsetOf(caret_)) - caret_.line;
+        const int offset = TextOffset(caret_);
+        if (HasSelection() || hadSelection_) {
+            QAccessibleTextSelectionEvent selected(this, TextOffset(SelectionStart()),
+                                                   TextOffset(SelectionEnd()));
+            selected.setCursorPosition(offset);
+            QAccessible::updateAccessibility(&selected);
+        }
         QAccessibleTextCursorEvent moved(this, offset);
         QAccessible::updateAccessibility(&moved);
     }
+    hadSelection_ = HasSelection();
 }
 
 void PopupEditor::TextEdited(TextPosition caret) {
@@ -635,8 +694,25 @@ void PopupEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void PopupEditor::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty())
+    // A commit may replace text around the caret, counted in characters from it, or only remove
+    // it, as input methods that correct what was typed do; the caret keeps its place after it.
+    const int start = event->replacementStart();
+    const int length = event->replacementLength();
+    if (length > 0 || start != 0) {
+        const int caret = TextOffset(caret_);
+        anchor_ = AtTextOffset(caret + start);
+        caret_ = AtTextOffset(caret + start + length);
         InsertTyped(event->commitString());
+        const auto committed = static_cast<int>(event->commitString().size());
+        const int kept = start > 0 ? caret : caret + committed - std::min(-start, length);
+        MoveCaret(AtTextOffset(kept), false);
+    } else if (!event->commitString().isEmpty()) {
+        InsertTyped(event->commitString());
+    }
+    if (preedit_ != event->preeditString()) {
+        preedit_ = event->preeditString();
+        viewport()->update();
+    }
     event->accept();
 }
 
@@ -650,15 +726,59 @@ QVariant PopupEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
         return font();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
-    case Qt::ImCursorPosition:
-    case Qt::ImAnchorPosition:
-        return 0;
+    // The text around the caret is its line, as far as input methods look: a line of art may be
+    // megabytes long.
     case Qt::ImSurroundingText:
+        return AsReadableText(
+            std::string_view(text_.Line(caret_.line))
+                .substr(static_cast<std::size_t>(SurroundingStart()),
+                        static_cast<std::size_t>(SurroundingEnd() - SurroundingStart())));
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+        const TextPosition end =
+            query == Qt::ImCursorPosition || anchor_.line != caret_.line ? caret_ : anchor_;
+        const int column = std::clamp(end.column, SurroundingStart(), SurroundingEnd());
+        return static_cast<int>(
+            AsReadableText(std::string_view(text_.Line(caret_.line))
+                               .substr(static_cast<std::size_t>(SurroundingStart()),
+                                       static_cast<std::size_t>(column - SurroundingStart())))
+                .size());
+    }
     case Qt::ImCurrentSelection:
-        return QString();
+        return AsReadableText(text_.Text(SelectionStart(), SelectionEnd()));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
+}
+
+int PopupEditor::SurroundingStart() const {
+    const auto column = static_cast<std::size_t>(caret_.column);
+    return static_cast<int>(
+        Snapped({caret_.line, static_cast<int>(column - std::min(column, SurroundingReach))})
+            .column);
+}
+
+int PopupEditor::SurroundingEnd() const {
+    const std::string_view line = text_.Line(caret_.line);
+    const std::size_t end =
+        std::min(line.size(), static_cast<std::size_t>(caret_.column) + SurroundingReach);
+    return Snapped({caret_.line, static_cast<int>(end)}).column;
+}
+
+// What an input method is composing stands at the caret, underlined, on the editor's background
+// over the cells it takes, until it is committed.
+void PopupEditor::PaintPreedit(QPainter& painter) {
+    int cells = 0;
+    for (const char32_t c : preedit_.toUcs4())
+        cells += utf8::CellWidth(c);
+    const QRect at = CellRect(caret_);
+    const QRectF box(at.left(), at.top(), cells * advance_, lineHeight_);
+    painter.fillRect(box, palette().base());
+    painter.setPen(palette().text().color());
+    painter.setFont(font());
+    painter.drawText(QPointF(box.left(), box.top() + ascent_), preedit_);
+    painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1),
+                     palette().text().color());
 }
 
 void PopupEditor::focusInEvent(QFocusEvent* event) {
@@ -809,6 +929,8 @@ void PopupEditor::paintEvent(QPaintEvent*) {
         drawRun(runStart, last);
     }
 
+    if (!preedit_.isEmpty())
+        PaintPreedit(painter);
     if ((hasFocus() && caretShown_) || dropShown_) {
         const QRect caret = CellRect(dropShown_ ? dropAt_ : caret_);
         painter.fillRect(QRect(caret.left(), caret.top(), 1, caret.height()),

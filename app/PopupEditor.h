@@ -58,6 +58,13 @@ public:
     // Lines to mark in the left margin, such as those too long for IRC.
     std::function<bool(int line)> LineMarked;
 
+    // Offsets as screen readers and input methods count them: characters of the text as Qt holds
+    // it, each line break one.
+    int TextOffset(TextPosition at) const;
+    TextPosition AtTextOffset(int offset) const;
+    // The characters the document's bytes are, line breaks as "\n".
+    QString AsReadableText(std::string_view bytes) const;
+
     // The cell of a position, in viewport pixels.
     QRect CellRect(TextPosition at) const;
     TextPosition PositionAt(QPoint viewportPoint) const;
@@ -108,7 +115,8 @@ private:
     void InsertTyped(const QString& typed);
     // Text from the keyboard or another program as the document's bytes, line breaks CR LF.
     std::string AsPopupBytes(const QString& text);
-    QString AsReadableText(std::string_view bytes) const;
+    // Tells screen readers what changed.
+    void AnnounceEdit(TextPosition at, std::string_view removed, std::string_view inserted);
     // The counted cells of a long UTF-8 line, or none for a short one, which is quicker to walk.
     LineCells* CellsOf(int line) const;
     // Drops what was counted of the lines that changed.
@@ -143,6 +151,11 @@ private:
     void RestartBlink();
     QMimeData* SelectionAsMime() const;
     void StartDrag();
+    void PaintPreedit(QPainter& painter);
+    // The part of the caret's line that input methods see, in bytes.
+    static constexpr std::size_t SurroundingReach = 1024;
+    int SurroundingStart() const;
+    int SurroundingEnd() const;
     // Moves the caret of a selection made with the mouse to the point.
     void SelectTo(QPoint viewportPoint);
     void ShareSelection();
@@ -166,7 +179,10 @@ private:
     bool modernCodes_ = false;
     QTimer blink_;
     // Mouse state: a press inside the selection may start a drag; a press elsewhere selects.
+    QString preedit_;
     bool selecting_ = false;
+    // Whether screen readers were last told of a selection, so that its end is told too.
+    bool hadSelection_ = false;
     // The word a double-click selected, while the button is still held.
     std::optional<std::pair<TextPosition, TextPosition>> heldWord_;
     QPoint heldPoint_;

@@ -41,16 +41,8 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    int OffsetOf(TextPosition at) const { return static_cast<int>(Text().OffsetOf(at)) - at.line; }
-    TextPosition PositionOf(int offset) const {
-        int rest = std::max(offset, 0);
-        for (int i = 0;; ++i) {
-            const int length = static_cast<int>(Text().Line(i).size());
-            if (rest <= length || i + 1 == Text().LineCount())
-                return {i, std::min(rest, length)};
-            rest -= length + 1;
-        }
-    }
+    int OffsetOf(TextPosition at) const { return Editor()->TextOffset(at); }
+    TextPosition PositionOf(int offset) const { return Editor()->AtTextOffset(offset); }
 
     void selection(int, int* startOffset, int* endOffset) const override {
         *startOffset = OffsetOf(Editor()->SelectionStart());
@@ -69,11 +61,8 @@ public:
         Editor()->Select(PositionOf(position), PositionOf(position));
     }
     QString text(int startOffset, int endOffset) const override {
-        QString text = textcodec::ToQString(
-            Text().Text(PositionOf(startOffset), PositionOf(std::max(startOffset, endOffset))),
-            Editor()->Encoding());
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return text;
+        return Editor()->AsReadableText(
+            Text().Text(PositionOf(startOffset), PositionOf(std::max(startOffset, endOffset))));
     }
     int characterCount() const override { return OffsetOf(Text().End()); }
     QRect characterRect(int offset) const override {

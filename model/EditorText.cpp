@@ -77,6 +77,7 @@ TextPosition EditorText::EndOf(TextPosition at, std::string_view text) const {
 }
 
 TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_view text) {
+    const std::string removed = Edited ? Text(from, to) : std::string();
     auto& first = lines_[static_cast<std::size_t>(from.line)];
     const std::vector<std::string_view> pieces = SplitLines(text);
     if (pieces.size() == 1 && from.line == to.line) {
@@ -96,6 +97,8 @@ TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_vie
     }
     Changed(from, pieces.size() > 1 || from.line != to.line);
     MeasureLongest();
+    if (Edited)
+        Edited(from, removed, text);
     return EndOf(from, text);
 }
 

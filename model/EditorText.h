@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,10 @@ public:
     // Each returns where the caret goes: after what came back.
     TextPosition Undo();
     TextPosition Redo();
+
+    // Told of every change as it happens, undo and redo included: where, what went, what came.
+    std::function<void(TextPosition at, std::string_view removed, std::string_view inserted)>
+        Edited;
 
     // Where the text changed since the last call, for views that keep what they measured of it:
     // the first line touched and the column in it; `lines` when lines came or went from there on.

@@ -7,6 +7,7 @@
 #include "files/FileTypeChooser.h"
 #include "platform/TextFile.h"
 #include "settings/SetupDialog.h"
+#include "tests/support/MarkedText.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tools/CharacterMap.h"
@@ -20,7 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -79,4 +82,33 @@ TEST_F(AccessibilityTest, PreviewTextIsReadableLineByLine) {
     ASSERT_NE(text, nullptr);
     const QString shown = text->text(0, text->characterCount());
     EXPECT_TRUE(shown.startsWith("<XXXXXX> first\n<XXXXXX> second\n")) << shown.toStdString();
+}
+
+// A screen reader reads the editor in characters, also in a UTF-8 document, where "é" is one
+// character of two bytes, and edits and selects by them.
+TEST(EditorAccessibility, ScreenReadersCountCharactersInBothEncodings) {
+    for (const TextEncoding encoding : {TextEncoding::Windows1252, TextEncoding::Utf8}) {
+        TestEditor editor;
+        ASSERT_TRUE(marked::Load(editor, QStringLiteral("x\nh\u00E9llo\u2038"), encoding));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(&editor.widget)->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), 7) << marked::In(encoding);
+        EXPECT_EQ(text->text(2, 7), QStringLiteral("h\u00E9llo")) << marked::In(encoding);
+        EXPECT_EQ(text->cursorPosition(), 7) << marked::In(encoding);
+        QTest::keyClick(&editor.widget, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&editor.widget, Qt::Key_Left, Qt::ShiftModifier);
+        int from = 0;
+        int to = 0;
+        text->selection(0, &from, &to);
+        EXPECT_EQ(std::pair(from, to), std::pair(5, 7)) << marked::In(encoding);
+        text->setSelection(0, 3, 4);
+        EXPECT_EQ(marked::Shown(editor), "x\nh\u2041\u00E9\u2038llo") << marked::In(encoding);
+        QAccessible::queryAccessibleInterface(&editor.widget)
+            ->editableTextInterface()
+            ->insertText(4, QStringLiteral("\u00E0"));
+        EXPECT_EQ(editor.document.GetLine(1),
+                  marked::Bytes(QStringLiteral("h\u00E9\u00E0llo"), encoding))
+            << marked::In(encoding);
+    }
 }

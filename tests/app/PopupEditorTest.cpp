@@ -1,10 +1,11 @@
 #include "model/ControlCodes.h"
 #include "platform/Fonts.h"
-#include "tests/support/TestEditor.h"
+#include "tests/support/MarkedText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -296,5 +297,39 @@ TEST(PopupEditor, TheContextMenuOffersSelectAllOnlyWithText) {
         QApplication::sendEvent(&editor.widget, &open);
         ASSERT_TRUE(selectAll.has_value());
         EXPECT_EQ(*selectAll, !text.empty()) << text;
+    }
+}
+
+// An input method composes at the caret, shown before it is committed; a commit may replace text
+// before the caret or only remove it; the text around the caret and the caret are told in
+// characters.
+TEST(PopupEditor, InputMethodsComposeReplaceAndReadAroundTheCaret) {
+    for (const TextEncoding encoding : {TextEncoding::Windows1252, TextEncoding::Utf8}) {
+        TestEditor editor;
+        editor.widget.setFont(fonts::Fixedsys());
+        editor.widget.resize(240, 90);
+        editor.widget.show();
+        ASSERT_TRUE(marked::Load(editor, QStringLiteral("x\nab\u2038"), encoding));
+        const QImage plain = editor.widget.grab().toImage();
+        QInputMethodEvent composing(QStringLiteral("e"), {});
+        QApplication::sendEvent(&editor.widget, &composing);
+        EXPECT_EQ(marked::Shown(editor), "x\nab\u2038") << marked::In(encoding);
+        EXPECT_NE(editor.widget.grab().toImage(), plain) << marked::In(encoding);
+
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u00E9"), -1, 1);
+        QApplication::sendEvent(&editor.widget, &commit);
+        EXPECT_EQ(marked::Shown(editor), "x\na\u00E9\u2038") << marked::In(encoding);
+        EXPECT_EQ(
+            static_cast<QWidget&>(editor.widget).inputMethodQuery(Qt::ImSurroundingText).toString(),
+            QStringLiteral("a\u00E9"));
+        EXPECT_EQ(
+            static_cast<QWidget&>(editor.widget).inputMethodQuery(Qt::ImCursorPosition).toInt(), 2)
+            << marked::In(encoding);
+
+        QInputMethodEvent removal;
+        removal.setCommitString({}, -2, 1);
+        QApplication::sendEvent(&editor.widget, &removal);
+        EXPECT_EQ(marked::Shown(editor), "x\n\u00E9\u2038") << marked::In(encoding);
     }
 }
