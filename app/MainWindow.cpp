@@ -134,8 +134,10 @@ void TForm1::BuildLivePreview() {
     connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
 }
 
-// The live preview starts over from the top, and the rules bar is decided again.
+// The live preview starts over from the top, and the rules bar is decided again; the notice was
+// about the popup shown before.
 void TForm1::PopupShownAnew() {
+    PreviewNotice1->Say({});
     live_->Restart();
     FollowLive();
     OfferModernRules();

@@ -311,6 +311,12 @@ TEST_F(MainWindowTest, PreviewSaysWhichLinesItLeavesOutAndWhyWithoutTakingTheKey
     EXPECT_TRUE(messages.notices.isEmpty()) << "no notice box waits for a key";
     form.PreviewNotice1->CloseButton->click();
     EXPECT_FALSE(form.PreviewNotice1->isVisible());
+    // Another popup in the editor: the notice spoke of the one before.
+    form.Document().SetText(long103);
+    form.Show1->trigger();
+    ASSERT_TRUE(form.PreviewNotice1->isVisible());
+    form.Document().SetText("another");
+    EXPECT_FALSE(form.PreviewNotice1->isVisible());
 }
 
 // Show puts every character of a long line in the preview, and the live preview keeps it whole
