@@ -1,9 +1,7 @@
 #include "model/Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <utf8proc.h>
-#include <utility>
 
 namespace utf8 {
 
@@ -169,61 +167,15 @@ std::size_t PreviousCluster(std::string_view bytes, std::size_t at) {
     return previous;
 }
 
-namespace {
-
-// Ranges of combining marks and of wide characters, by their first and last code point.
-using Range = std::pair<char32_t, char32_t>;
-
-constexpr std::array<Range, 12> Combining = {{
-    {0x0300, 0x036F},
-    {0x0483, 0x0489},
-    {0x0591, 0x05BD},
-    {0x0610, 0x061A},
-    {0x064B, 0x065F},
-    {0x0E31, 0x0E31},
-    {0x0E34, 0x0E3A},
-    {0x1AB0, 0x1AFF},
-    {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F},
-    {0x20D0, 0x20FF},
-    {0xFE20, 0xFE2F},
-}};
-
-constexpr std::array<Range, 18> Wide = {{
-    {0x1100, 0x115F},
-    {0x231A, 0x231B},
-    {0x2329, 0x232A},
-    {0x23E9, 0x23EC},
-    {0x2614, 0x2615},
-    {0x2E80, 0x303E},
-    {0x3041, 0x33FF},
-    {0x3400, 0x4DBF},
-    {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF},
-    {0xAC00, 0xD7A3},
-    {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F},
-    {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},
-    {0x1F300, 0x1F64F},
-    {0x1F900, 0x1F9FF},
-    {0x20000, 0x3FFFD},
-}};
-
-template <std::size_t N> bool InRanges(const std::array<Range, N>& ranges, char32_t c) {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [c](const Range& r) { return c >= r.first && c <= r.second; });
-}
-
-} // namespace
-
 int CellWidth(char32_t c) {
     // Most text is below the first combining mark: one comparison decides it.
     if (c < 0x0300)
         return 1;
-    if (InRanges(Combining, c))
+    // The vowels and final consonants of Hangul join the consonant before them into one
+    // syllable, as terminals draw them.
+    if ((c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF))
         return 0;
-    return InRanges(Wide, c) ? 2 : 1;
+    return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
 }
 
 } // namespace utf8

@@ -62,8 +62,9 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t at);
 std::size_t NextCluster(std::string_view bytes, std::size_t at);
 std::size_t PreviousCluster(std::string_view bytes, std::size_t at);
 
-// Cells a character takes in a text grid: 0 for a combining mark, which joins the character
-// before it; 2 for East Asian wide characters and most emoji; 1 for the rest.
+// Cells a character takes in a text grid, as today's terminals and clients count them (from the
+// Unicode tables of utf8proc): 0 for a mark or joiner, which goes with the character before it;
+// 2 for East Asian wide characters and emoji; 1 for the rest.
 int CellWidth(char32_t character);
 
 // Feeds bytes one at a time, as a text device receives them, and hands on each character as soon

@@ -1,6 +1,7 @@
 #include "model/Utf8.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,12 +113,24 @@ TEST(Utf8, BoundariesStepOverWholeCharactersAndBrokenBytesOneByOne) {
     EXPECT_EQ(utf8::BoundaryAtOrBefore(line, 5), 5u);
 }
 
-TEST(Utf8, CellWidths) {
-    EXPECT_EQ(utf8::CellWidth(U'a'), 1);
-    EXPECT_EQ(utf8::CellWidth(U'\u2588'), 1);
-    EXPECT_EQ(utf8::CellWidth(U'\u0301'), 0);
-    EXPECT_EQ(utf8::CellWidth(U'\u4E2D'), 2);
-    EXPECT_EQ(utf8::CellWidth(U'\U0001F600'), 2);
+TEST(Utf8, CellWidthsAreTheTerminals) {
+    const std::pair<char32_t, int> widths[] = {
+        {U'a', 1},          {U'\u2588', 1}, // a block
+        {U'\u2801', 1},                     // Braille
+        {U'\u0301', 0},                     // a combining accent
+        {U'\u0941', 0},                     // a Devanagari vowel sign
+        {U'\u1161', 0},                     // a Hangul vowel, which joins the consonant before it
+        {U'\u11A8', 0},                     // a Hangul final consonant
+        {U'\u200D', 0},                     // the joiner of emoji sequences
+        {U'\uFE0F', 0},                     // the emoji presentation selector
+        {U'\u4E2D', 2},                     // a CJK ideograph
+        {U'\uAC00', 2},                     // a Hangul syllable
+        {U'\U0001F600', 2},                 // an emoji
+        {U'\U0001F680', 2},                 // the rocket, among transport emoji
+        {U'\U0001F6EB', 2},
+    };
+    for (const auto& [character, cells] : widths)
+        EXPECT_EQ(utf8::CellWidth(character), cells) << std::hex << int(character);
 }
 
 TEST(Utf8, AppendWritesTheShortestForm) {
