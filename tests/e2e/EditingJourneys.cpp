@@ -150,15 +150,19 @@ TEST_F(EditingJourney, ATenMegabyteLineOpensEditsSavesAndShows) {
     ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("wider.col"))));
     EXPECT_TRUE(WaitForFile(InWorkDir(QStringLiteral("wider.col"))) == art + "Z");
     harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("wide-line-end.png"));
-    // The preview ends in the art's black background.
-    const bool shown = PressUntil("Show", [&] {
-        const QImage shot = harness.Screenshot();
-        for (int x = 9; x < 400; x += 4) {
-            if (shot.pixelColor(At(x, 190)) == QColor(0, 0, 0))
-                return true;
-        }
-        return false;
-    });
+    // The preview ends in the art's black background. Every character of the line is shown,
+    // millions of cells, which a sanitizer build takes seconds over.
+    const bool shown = PressUntil(
+        "Show",
+        [&] {
+            const QImage shot = harness.Screenshot();
+            for (int x = 9; x < 400; x += 4) {
+                if (shot.pixelColor(At(x, 190)) == QColor(0, 0, 0))
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(60));
     harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("wide-line-shown.png"));
     EXPECT_TRUE(shown);
 }

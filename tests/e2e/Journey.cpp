@@ -22,10 +22,11 @@ bool Journey::ClickUntil(QPoint screenPoint, const std::function<bool()>& condit
     return false;
 }
 
-bool Journey::PressUntil(const char* caption, const std::function<bool()>& condition) {
+bool Journey::PressUntil(const char* caption, const std::function<bool()>& condition,
+                         std::chrono::milliseconds patience) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         Press(caption);
-        if (XvfbHarness::WaitFor(condition, std::chrono::seconds(4)))
+        if (XvfbHarness::WaitFor(condition, patience))
             return true;
     }
     return false;

@@ -29,8 +29,10 @@ protected:
     void FocusEditor() { Click(300, 100); }
 
     // Presses the button until the condition holds: right after a dialog closes, the main
-    // window may not take the first click yet.
-    bool PressUntil(const char* caption, const std::function<bool()>& condition);
+    // window may not take the first click yet. Each press waits `patience` for the condition:
+    // work that is heavy in a sanitizer build (a Show of megabytes) needs more than a click does.
+    bool PressUntil(const char* caption, const std::function<bool()>& condition,
+                    std::chrono::milliseconds patience = std::chrono::seconds(4));
     // The same for any point on the screen, such as a button of a window that just appeared.
     bool ClickUntil(QPoint screenPoint, const std::function<bool()>& condition);
     // Presses Open or Save until its file dialog shows, types a full path into it and accepts.
