@@ -78,7 +78,7 @@ bool Journey::WaitUntilGone(const QString& title) {
                  QStringLiteral("--name"),
                  QLatin1Char('^') + XvfbHarness::EscapeForXdotool(title) + QLatin1Char('$')},
                 &found);
-            return found.isEmpty();
+            return found.isEmpty() && harness.InputFree();
         },
         std::chrono::seconds(10));
 }

@@ -41,7 +41,9 @@ protected:
     bool AnswerFileDialog(const char* command, const QString& path);
     // The same through Ctrl+Shift+S, which asks for a name even when the document has one.
     bool AnswerSaveAs(const QString& path);
-    // Waits until no window with exactly this title is on the screen.
+    // Waits until no window with exactly this title is on the screen and the program has let go
+    // of the mouse and keys: a file dialog's completion list outlives the dialog for a moment,
+    // holding both, and would swallow the next click.
     bool WaitUntilGone(const QString& title);
 
     // Waits until the screenshot's pixel in the client area has this colour.

@@ -48,6 +48,7 @@ TEST_F(MainWindowJourney, UnsavedWorkSurvivesCancelThenSavesAndReopensFromTheCom
     harness.Key(QStringLiteral("ctrl+a"));
     harness.Type(saved);
     harness.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitUntilGone(QStringLiteral("Save")));
     EXPECT_EQ(WaitForFile(saved), "unsaved text") << "the text was intact";
     ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("kept.col - Tintrow v.1.02")).isEmpty());
 

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -181,6 +184,33 @@ void XvfbHarness::Type(const QString& text) {
 
 void XvfbHarness::Key(const QString& keys) {
     Xdotool({QStringLiteral("key"), keys});
+}
+
+bool XvfbHarness::InputFree() const {
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(display_.toLocal8Bit().constData(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) != 0)
+        return false;
+    xcb_connection_t* const c = connection.get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> pointer(
+        xcb_grab_pointer_reply(c,
+                               xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                                XCB_CURRENT_TIME),
+                               nullptr),
+        &std::free);
+    const std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> keyboard(
+        xcb_grab_keyboard_reply(c,
+                                xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                  XCB_GRAB_MODE_ASYNC),
+                                nullptr),
+        &std::free);
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    // Waits for the server to give both back: a click sent right after must not come to us.
+    std::free(xcb_request_check(c, xcb_ungrab_keyboard_checked(c, XCB_CURRENT_TIME)));
+    return pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS && keyboard &&
+           keyboard->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 QImage XvfbHarness::Screenshot() {

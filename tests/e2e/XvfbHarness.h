@@ -37,6 +37,10 @@ public:
     void Type(const QString& text);
     void Key(const QString& keys);
 
+    // True when no client holds the pointer or the keyboard, so that clicks and keys reach the
+    // windows under them. Found by taking both for a moment and giving them back at once.
+    bool InputFree() const;
+
     QImage Screenshot();
     // Keeps a screenshot under the build tree so that CI keeps it as an artefact.
     void SaveScreenshot(const QImage& image, const QString& name);
