@@ -59,6 +59,14 @@ TextEncoding EditorDocument::Encoding() const {
     return editor_.Encoding();
 }
 
+DocumentKind EditorDocument::Kind() const {
+    return editor_.Kind();
+}
+
+void EditorDocument::SetKind(DocumentKind kind) {
+    editor_.SetKind(kind);
+}
+
 void EditorDocument::SetEncoding(TextEncoding encoding) {
     editor_.SetEncoding(encoding);
 }

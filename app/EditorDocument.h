@@ -20,6 +20,8 @@ public:
     void SetCaret(int offset) override;
     TextEncoding Encoding() const override;
     void SetEncoding(TextEncoding encoding) override;
+    DocumentKind Kind() const override;
+    void SetKind(DocumentKind kind) override;
 
 private:
     PopupEditor& editor_;

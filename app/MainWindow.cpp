@@ -4,6 +4,7 @@
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/DocumentEncoding.h"
+#include "app/DocumentKindChoice.h"
 #include "app/MoreColours.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
@@ -80,6 +81,8 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     Encoding = new DocumentEncoding(*Memo1, messages_, this);
     Edit1->addSeparator();
     Edit1->addMenu(Encoding->Menu());
+    Kind = new DocumentKindChoice(*Memo1, this);
+    Edit1->addMenu(Kind->Menu());
     LineStatus = new QLabel(menuBar());
     LineStatus->setObjectName(QStringLiteral("LineStatus"));
     LineStatus->setContentsMargins(0, 0, 8, 0);
@@ -87,10 +90,11 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     LineStatus->setMinimumWidth(LineStatus->fontMetrics().horizontalAdvance(
                                     QStringLiteral("Ln 9999, Col 999999   999999/512 bytes")) +
                                 8);
-    // The document's encoding stands beside the caret's place.
+    // The document's kind and encoding stand beside the caret's place.
     auto* corner = new QWidget(menuBar());
     auto* cornerRow = new QHBoxLayout(corner);
     cornerRow->setContentsMargins(0, 0, 0, 0);
+    cornerRow->addWidget(Kind->Status());
     cornerRow->addWidget(Encoding->Status());
     cornerRow->addWidget(LineStatus);
     menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
@@ -125,6 +129,7 @@ void TForm1::BuildLivePreview() {
         PopupShownAnew();
     });
     connect(Memo1, &PopupEditor::encodingChanged, this, &TForm1::PopupShownAnew);
+    connect(Memo1, &PopupEditor::kindChanged, this, &TForm1::PopupShownAnew);
     ColorConsole1->installEventFilter(this);
     // Read back from the file as text; anything but "true" leaves it off.
     LivePreview1->setChecked(Preferences().value(LivePreviewKey).toString() ==
@@ -633,6 +638,7 @@ void TForm1::New() {
     fileCommands_->ForgetFile();
     document_.Clear();
     document_.SetEncoding(DocumentEncoding::ForNewDocuments());
+    document_.SetKind(DocumentKind::Popup);
     state_.arrays.ClearPopupLines();
     state_.lineBreaks = {};
     FileDone();

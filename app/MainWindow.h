@@ -26,6 +26,7 @@ class QSplitter;
 class QTimer;
 class QLabel;
 class DocumentEncoding;
+class DocumentKindChoice;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
@@ -76,6 +77,7 @@ public:
     QSplitter* Splitter1;
     QLabel* LineStatus;
     DocumentEncoding* Encoding;
+    DocumentKindChoice* Kind;
     TColorGrid* ColorGrid1;
     QPlainTextEdit* Memo2;
     QPushButton* Button1;

@@ -239,6 +239,13 @@ void PopupEditor::SetEncoding(TextEncoding encoding) {
     emit encodingChanged();
 }
 
+void PopupEditor::SetKind(DocumentKind kind) {
+    if (kind == kind_)
+        return;
+    kind_ = kind;
+    emit kindChanged();
+}
+
 LineCells* PopupEditor::CellsOf(int line) const {
     // A line this short is walked in a few microseconds.
     constexpr std::size_t Long = 4096;

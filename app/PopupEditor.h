@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentKind.h"
 #include "model/EditorText.h"
 #include "model/LineCells.h"
 #include "model/TextEncoding.h"
@@ -36,6 +37,8 @@ public:
     TextEncoding Encoding() const { return encoding_; }
     // Reads the same bytes the other way; nothing in the text changes.
     void SetEncoding(TextEncoding encoding);
+    DocumentKind Kind() const { return kind_; }
+    void SetKind(DocumentKind kind);
     TextPosition Caret() const { return caret_; }
     TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
     TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
@@ -82,6 +85,7 @@ signals:
     void textChanged();
     void cursorPositionChanged();
     void encodingChanged();
+    void kindChanged();
     // The whole text was replaced, as Open and New do.
     void textReplaced();
     // Text from outside held characters that a Windows-1252 document cannot keep.
@@ -168,6 +172,7 @@ private:
 
     EditorText text_;
     TextEncoding encoding_ = TextEncoding::Windows1252;
+    DocumentKind kind_ = DocumentKind::Popup;
     mutable std::map<int, LineCells> cells_;
     TextPosition caret_;
     TextPosition anchor_;

@@ -58,6 +58,8 @@ void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
 }
 
 void FileCommands::Read(PopupFileType type, const QString& name) {
+    // Whether a file is art is the user's to say, whatever its lines look like.
+    editor_.SetKind(DocumentKind::Popup);
     if (type == PopupFileType::Raw)
         ReadRaw(name);
     else

@@ -19,10 +19,13 @@ public:
     void SetCaret(int offset) override { caret_ = offset; }
     TextEncoding Encoding() const override { return encoding_; }
     void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
+    DocumentKind Kind() const override { return kind_; }
+    void SetKind(DocumentKind kind) override { kind_ = kind; }
 
 private:
     // Never empty: an empty text is one empty line.
     std::vector<std::string> lines_{std::string()};
     int caret_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
+    DocumentKind kind_ = DocumentKind::Popup;
 };

@@ -1,8 +1,9 @@
 #include "model/PopupArrays.h"
 
+#include <algorithm>
+
 void PopupArrays::ClearPopupLines() {
-    for (auto& line : PopupLines)
-        line.clear();
+    PopupLines = PopupLineArray();
 }
 
 void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays) {
@@ -10,9 +11,28 @@ void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays) {
         arrays.ExportLines[static_cast<std::size_t>(i)] = document.GetLine(i);
 }
 
+int ArtLineCount(const PopupDocument& document) {
+    const int count = document.LineCount();
+    return count > 1 && document.GetLine(count - 1).empty() ? count - 1 : std::max(count, 1);
+}
+
+void PopupLineArray::StartFor(const PopupDocument& document) {
+    kind = document.Kind();
+    assign(static_cast<std::size_t>(kind == DocumentKind::Art ? ArtLineCount(document)
+                                                              : PopupLineCapacity),
+           std::string());
+}
+
+bool PopupLineArray::EndsAfter(std::size_t index) const {
+    const std::size_t next = index + 1;
+    return next >= size() || (kind == DocumentKind::Popup && (*this)[next].empty());
+}
+
 int LastPopupLine(const PopupLineArray& lines) {
-    int last = 0;
-    while (last + 1 < PopupLineCapacity && !lines[static_cast<std::size_t>(last + 1)].empty())
+    if (lines.kind == DocumentKind::Art)
+        return static_cast<int>(lines.size()) - 1;
+    std::size_t last = 0;
+    while (!lines.EndsAfter(last))
         ++last;
-    return last;
+    return static_cast<int>(last);
 }

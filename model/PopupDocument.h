@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentKind.h"
 #include "model/TextEncoding.h"
 
 #include <string>
@@ -29,6 +30,8 @@ public:
     // How the bytes read as characters; the operations above stay in bytes either way.
     virtual TextEncoding Encoding() const { return TextEncoding::Windows1252; }
     virtual void SetEncoding(TextEncoding) {}
+    virtual DocumentKind Kind() const { return DocumentKind::Popup; }
+    virtual void SetKind(DocumentKind) {}
 };
 
 struct LineColumn {

@@ -26,16 +26,21 @@ char CodeScanner::ReadPopupChar() {
         state_.LineStarted = true;
     }
     char result = 0;
-    if (state_.Line >= PopupLineCapacity || CurrentLine().empty())
+    if (PastTheEnd())
         state_.AtEnd = true;
-    else
+    else if (!CurrentLine().empty())
         result = CurrentLine()[static_cast<std::size_t>(state_.Column - 1)];
     ++state_.Column;
     return result;
 }
 
+bool CodeScanner::PastTheEnd() const {
+    const auto line = static_cast<std::size_t>(state_.Line);
+    return line >= lines_.size() || (line > 0 && lines_.EndsAfter(line - 1));
+}
+
 bool CodeScanner::LineUsedUp() const {
-    return state_.AtEnd || state_.Line >= PopupLineCapacity ||
+    return state_.AtEnd || state_.Line >= static_cast<std::int32_t>(lines_.size()) ||
            static_cast<std::int32_t>(CurrentLine().size()) < state_.Column;
 }
 

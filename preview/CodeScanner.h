@@ -30,7 +30,8 @@ public:
     CodeScanner(const PopupLineArray& lines, ScanState& state,
                 std::function<void()> writeLineBreak);
 
-    // The next character, or byte 0 once an empty line or the end of the lines is reached.
+    // The next character, or byte 0 once the popup's first empty line or the end of the lines is
+    // reached; an empty line of art reads as its line break alone.
     char ReadPopupChar();
 
     // Called with Current at a colour code byte: reads its digits and the character after them.
@@ -40,6 +41,8 @@ public:
 
 private:
     const std::string& CurrentLine() const { return lines_[static_cast<std::size_t>(state_.Line)]; }
+    // The reader stands on a line that the popup or the art does not hold.
+    bool PastTheEnd() const;
     bool LineUsedUp() const;
     // Reads into Current unless the line is used up; false at the end of the line.
     bool ReadWithinLine();

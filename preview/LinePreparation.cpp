@@ -132,11 +132,12 @@ std::string PreparePopupLine(std::string line, const Identity& identity,
 
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
                                const PreviewClock& clock, PopupLineArray& lines) {
-    for (int i = 0; i < PopupLineCapacity; ++i) {
-        std::string line = editor.GetLine(i);
-        if (i > 0 && line.empty())
+    lines.StartFor(editor);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = editor.GetLine(static_cast<int>(i));
+        if (i > 0 && line.empty() && lines.kind == DocumentKind::Popup)
             break;
-        lines[static_cast<std::size_t>(i)] = PreparePopupLine(std::move(line), identity, clock);
+        lines[i] = PreparePopupLine(std::move(line), identity, clock);
     }
-    return LinesAfterPopup(editor);
+    return lines.kind == DocumentKind::Art ? LinesLeftOut{} : LinesAfterPopup(editor);
 }

@@ -30,7 +30,8 @@ std::string FillPlaceholders(std::string line, const Identity& identity, const P
 // a placeholder dropped, placeholders filled in.
 std::string PreparePopupLine(std::string line, const Identity& identity, const PreviewClock& clock);
 
-// Copies the popup's lines (line 0, then up to the first empty line) into the working lines with
-// their placeholders filled in. Returns the lines of the document that the popup leaves out.
+// Copies the popup's lines (line 0, then up to the first empty line), or every line of art, into
+// the working lines with their placeholders filled in. Returns the lines of the document that the
+// popup leaves out.
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
                                const PreviewClock& clock, PopupLineArray& lines);

@@ -3,6 +3,7 @@
 #include "model/PopupArrays.h"
 
 #include <algorithm>
+#include <utility>
 
 LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
     : console_(console)
@@ -16,10 +17,11 @@ LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
 
 void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock) {
-    // Other rules or another encoding give every cell another meaning.
+    // Other rules or another encoding give every cell another meaning; another kind other lines.
     bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
                       console_.Cols() != cols_ || console_.Rows() != rows_ ||
-                      preview_.Rules() != rules_ || editor.Encoding() != encoding_;
+                      preview_.Rules() != rules_ || editor.Encoding() != encoding_ ||
+                      editor.Kind() != lines.kind;
     rules_ = preview_.Rules();
     encoding_ = editor.Encoding();
     asidePreview_.SetRules(rules_);
@@ -44,10 +46,13 @@ void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
 
 int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock, bool everything) {
+    const bool art = editor.Kind() == DocumentKind::Art;
+    lines.kind = editor.Kind();
+    lines.resize(static_cast<std::size_t>(art ? ArtLineCount(editor) : PopupLineCapacity));
     int prepared = 0;
-    for (; prepared < PopupLineCapacity; ++prepared) {
+    for (; std::cmp_less(prepared, lines.size()); ++prepared) {
         std::string text = editor.GetLine(prepared);
-        if (prepared > 0 && text.empty())
+        if (prepared > 0 && text.empty() && !art)
             break;
         const auto i = static_cast<std::size_t>(prepared);
         const bool known = i < sources_.size();
@@ -68,7 +73,8 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
     sources_.resize(static_cast<std::size_t>(prepared));
     for (auto i = static_cast<std::size_t>(prepared); i < lines.size(); ++i)
         lines[i].clear();
-    // As in Show, the popup ends before the first line that comes out empty.
+    // As in Show, the popup ends before the first line that comes out empty; art ends with its
+    // last line.
     return LastPopupLine(lines) + 1;
 }
 

@@ -43,6 +43,5 @@ bool RenderModernLine(TColorConsole& console, TextRec& output, const PopupLineAr
                    });
     Emit(output, "\r\n");
     ApplyStyle(font, {}, false);
-    const auto next = static_cast<std::size_t>(index) + 1;
-    return next < lines.size() && !lines[next].empty();
+    return !lines.EndsAfter(static_cast<std::size_t>(index));
 }

@@ -43,7 +43,7 @@ TEST(ConvertedBytes, EachFormatByteForByte) {
 
 TEST(ConvertedBytes, AtMost101Lines) {
     PopupLineArray lines;
-    lines.fill("x");
+    lines.assign(lines.size(), "x");
     std::string expected;
     for (int i = 0; i < 101; ++i)
         expected += "/say x\r\n";

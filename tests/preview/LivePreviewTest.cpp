@@ -35,10 +35,12 @@ struct PreviewConsole {
 struct LivePreviewTest : ::testing::Test {
     // Updates the live preview and shows the same text afresh beside it; both consoles must hold
     // the same cells, colours and cursor, and the same prepared lines.
-    void Type(const std::string& text, TextEncoding encoding = TextEncoding::Windows1252) {
+    void Type(const std::string& text, TextEncoding encoding = TextEncoding::Windows1252,
+              DocumentKind kind = DocumentKind::Popup) {
         live.written.clear();
         StringDocument document(text);
         document.SetEncoding(encoding);
+        document.SetKind(kind);
         updater.Update(document, identity, live.lines, clock);
         reference.preview.Show(document, identity, reference.lines, false, clock);
         ExpectSameScreen(text);
@@ -195,4 +197,19 @@ TEST_F(LivePreviewTest, UnderEitherRulesAndInEitherEncoding) {
     EXPECT_EQ(live.written, "<Alpha> top\r\n");
     Type("top\r\n" + art + "\r\nb", TextEncoding::Windows1252);
     Type("\r\n" + art + "\r\nb", TextEncoding::Windows1252);
+}
+
+// Art keeps the lines after an empty one, and a change of kind renders everything.
+TEST_F(LivePreviewTest, ArtKeepsEveryLineAndTheKindRendersEverything) {
+    Type("one\r\n\r\nthree\r\n", TextEncoding::Windows1252, DocumentKind::Art);
+    EXPECT_EQ(live.written, "<Alpha> one\r\n<Alpha> \r\n<Alpha> three\r\n");
+    Type("one\r\n\r\nthreE\r\n", TextEncoding::Windows1252, DocumentKind::Art);
+    EXPECT_EQ(live.written, "<Alpha> threE\r\n");
+    Type("one\r\n\r\nthreE\r\n\r\nfive", TextEncoding::Windows1252, DocumentKind::Art);
+    EXPECT_EQ(live.written, "<Alpha> \r\n<Alpha> five\r\n");
+    Type("one\r\n\r\nthreE\r\n\r\nfive", TextEncoding::Windows1252, DocumentKind::Popup);
+    EXPECT_EQ(live.written, "<Alpha> one\r\n");
+    Type("one\r\n\r\nthreE\r\n\r\nfive", TextEncoding::Windows1252, DocumentKind::Art);
+    EXPECT_EQ(live.written,
+              "<Alpha> one\r\n<Alpha> \r\n<Alpha> threE\r\n<Alpha> \r\n<Alpha> five\r\n");
 }

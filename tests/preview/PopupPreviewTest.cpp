@@ -173,3 +173,34 @@ TEST_F(PreviewTest, FailedWriteEndsThePreviewWithTheIoError) {
     console.SetOptions(console.Options().Without(coStdOutput));
     EXPECT_EQ(ErrorText([&] { Show("abc"); }), "I/O error 103");
 }
+
+// Art is played line by line: past the 101 lines of a popup and past its empty lines, each empty
+// line a row with the nick alone, under either rules; a popup of the same text stops as before.
+TEST_F(PreviewTest, ArtShowsEveryLineAndEmptyLinesAsRows) {
+    std::string text;
+    for (int i = 1; i <= 130; ++i)
+        text += (i == 3 ? std::string()
+                        : "\x03"
+                          "4line " +
+                              std::to_string(i)) +
+                "\n";
+    for (const PreviewRules rules : {PreviewRules::Classic, PreviewRules::Modern}) {
+        preview.SetRules(rules);
+        StringDocument art(text);
+        art.SetKind(DocumentKind::Art);
+        const LinesLeftOut leftOut = preview.Show(art, identity, lines, false);
+        EXPECT_EQ(leftOut.count, 0);
+        EXPECT_EQ(preview.LinesShown(), 130);
+        EXPECT_EQ(Row(1), "<Alpha> line 2");
+        EXPECT_EQ(Row(2), "<Alpha>");
+        EXPECT_EQ(Row(129), "<Alpha> line 130");
+        EXPECT_EQ(Row(130), "");
+        ExpectCell(8, 129, 'l', Red, White);
+        EXPECT_EQ(console.CursorRow(), 130);
+
+        const LinesLeftOut popup = preview.Show(StringDocument(text), identity, lines, false);
+        EXPECT_EQ(preview.LinesShown(), 2);
+        EXPECT_EQ(popup.count, 128);
+        EXPECT_EQ(Row(2), "");
+    }
+}

@@ -20,6 +20,8 @@ public:
     void SetCaret(int offset) override { caret_ = offset; }
     TextEncoding Encoding() const override { return encoding_; }
     void SetEncoding(TextEncoding encoding) override { encoding_ = encoding; }
+    DocumentKind Kind() const override { return kind_; }
+    void SetKind(DocumentKind kind) override { kind_ = kind; }
 
 private:
     // [begin, end) of line `index`, or npos when it does not exist.
@@ -28,6 +30,7 @@ private:
     std::string text_;
     int caret_ = 0;
     TextEncoding encoding_ = TextEncoding::Windows1252;
+    DocumentKind kind_ = DocumentKind::Popup;
 };
 
 inline std::pair<std::size_t, std::size_t> StringDocument::Span(int index) const {

@@ -1,0 +1,76 @@
+// The document's kind in the window: shown beside the encoding, switched from the Edit menu,
+// popup for new and opened documents, and followed by Show.
+#include "app/DocumentKindChoice.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "console/ColorConsole.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/ScriptedPrompt.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KindProgram : ::testing::Test {
+    KindProgram() { QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear(); }
+    ~KindProgram() override {
+        QSettings(QStringLiteral("Tintrow"), QStringLiteral("Tintrow")).clear();
+    }
+
+    // 216 lines, the tenth empty, with LF line ends, as art files come.
+    QString WriteArt() {
+        std::string text;
+        for (int i = 1; i <= 216; ++i)
+            text += (i == 10 ? std::string() : "row " + std::to_string(i)) + "\n";
+        const QString path = dir.filePath(QStringLiteral("art.col"));
+        std::ofstream(path.toStdString(), std::ios::binary) << text;
+        return path;
+    }
+    std::string Row(int row) const {
+        std::string text = form.ColorConsole1->RowText(row);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    ScriptedPrompt prompt;
+    std::unique_ptr<Program> program = std::make_unique<Program>(
+        messages, prompt, dir.filePath(QStringLiteral("Tintrow.set")).toStdString());
+    TForm1& form = program->Form1();
+};
+
+} // namespace
+
+TEST_F(KindProgram, TheEditMenuSwitchesTheKindAndShowFollowsIt) {
+    EXPECT_EQ(form.Kind->Status()->text(), "Popup");
+    EXPECT_TRUE(form.Edit1->actions().contains(form.Kind->Menu()->menuAction()));
+    form.OpenFromOutside(WriteArt());
+    EXPECT_EQ(form.Document().Kind(), DocumentKind::Popup);
+    form.Button4Click();
+    EXPECT_TRUE(Row(8).ends_with("> row 9")) << Row(8);
+    EXPECT_EQ(Row(9), "");
+
+    form.Kind->ArtAction()->trigger();
+    EXPECT_EQ(form.Document().Kind(), DocumentKind::Art);
+    EXPECT_EQ(form.Kind->Status()->text(), "Art");
+    form.Button4Click();
+    const std::string nick = Row(9);
+    EXPECT_TRUE(nick.starts_with('<') && nick.ends_with('>')) << nick;
+    EXPECT_EQ(Row(10), nick + " row 11");
+    EXPECT_EQ(Row(215), nick + " row 216");
+    EXPECT_EQ(Row(216), "");
+
+    // Opening and New give a popup again, whatever the last document was.
+    form.OpenFromOutside(WriteArt());
+    EXPECT_EQ(form.Kind->Status()->text(), "Popup");
+    form.Kind->ArtAction()->trigger();
+    form.New1Click();
+    EXPECT_EQ(form.Document().Kind(), DocumentKind::Popup);
+    EXPECT_TRUE(form.Kind->PopupAction()->isChecked());
+}
