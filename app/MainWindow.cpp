@@ -214,6 +214,10 @@ void TForm1::FileNamed(const QString& name, const LinesLeftOut& notWritten) {
     recent_.Store(settings);
     BuildRecentMenu();
     FileDone(notWritten);
+    // Once the chooser has closed, since the command may open it again.
+    if (const std::function<void()> again = std::exchange(afterChooserSave_, {});
+        again && !Modified())
+        QTimer::singleShot(0, this, again);
 }
 
 void TForm1::BuildRecentMenu() {
@@ -242,7 +246,7 @@ void TForm1::OpenRecent(const QString& name) {
 }
 
 void TForm1::OpenFromOutside(const QString& name) {
-    if (!MayDropChanges())
+    if (!MayDropChanges([this, name] { OpenFromOutside(name); }))
         return;
     RunCommand(messages_, [&] { fileCommands_->OpenNamed(name); });
 }
@@ -301,7 +305,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::MayDropChanges() {
+bool TForm1::MayDropChanges(const std::function<void()>& again) {
     if (!Modified())
         return true;
     const QString name = fileCommands_->FileName();
@@ -317,8 +321,11 @@ bool TForm1::MayDropChanges() {
     switch (AskUnsaved(question)) {
     case UserMessages::SaveAnswer::Save:
         Button3Click();
-        // A save that asks the file type first, fails, is cancelled or leaves lines out leaves
-        // the changes unsaved.
+        // A name without a known extension asks for the format first: the command waits for
+        // that save.
+        if (Modified() && state_.FileDialogMode == "save" && windows_.filtype->isEnabled())
+            afterChooserSave_ = again;
+        // A save that fails, is cancelled or leaves lines out leaves the changes unsaved.
         return !Modified();
     case UserMessages::SaveAnswer::Discard:
         return true;
@@ -334,6 +341,7 @@ void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCo
     fileCommands_->OnFileDone = [this](const QString& name, const LinesLeftOut& notWritten) {
         FileNamed(name, notWritten);
     };
+    fileCommands_->OnChooserCancelled = [this] { afterChooserSave_ = {}; };
     fileCommands_->EncodingForPlainText = [] { return DocumentEncoding::ForNewDocuments(); };
     fileCommands_->OnPlayFileWritten = [this](const PopupLineArray& lines, TextEncoding encoding) {
         const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
@@ -341,6 +349,13 @@ void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCo
             LongPlayLinesSummary(LongPlayLines(lines, encoding, room), room);
         if (!summary.empty())
             PreviewNotice1->Say(QString::fromStdString(summary));
+    };
+}
+
+void TForm1::AttachExport(ExportCommand& exportCommand) {
+    exportCommand_ = &exportCommand;
+    exportCommand_->DocumentFile = [this] {
+        return fileCommands_ ? fileCommands_->FileName() : QString();
     };
 }
 
@@ -616,7 +631,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!MayDropChanges()) {
+    if (!MayDropChanges([this] { close(); })) {
         event->ignore();
         return;
     }
@@ -626,14 +641,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Exit() {
-    if (!MayDropChanges())
+    if (!MayDropChanges([this] { Exit(); }))
         return;
     StoreWindowState();
     QCoreApplication::exit(0);
 }
 
 void TForm1::New() {
-    if (!MayDropChanges())
+    if (!MayDropChanges([this] { New(); }))
         return;
     fileCommands_->ForgetFile();
     document_.Clear();
@@ -662,7 +677,7 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Button2Click() {
-    if (!MayDropChanges())
+    if (!MayDropChanges([this] { Button2Click(); }))
         return;
     RunCommand(messages_, [this] { fileCommands_->Open(); });
 }

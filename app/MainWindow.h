@@ -54,7 +54,7 @@ public:
     explicit TForm1(AppState& state, UserMessages& messages);
 
     void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
-    void AttachExport(ExportCommand& exportCommand) { exportCommand_ = &exportCommand; }
+    void AttachExport(ExportCommand& exportCommand);
     PopupDocument& Document() { return document_; }
     // Opens a file named on the command line or dropped on the window, by the rules of Open.
     void OpenFromOutside(const QString& name);
@@ -180,8 +180,9 @@ private:
                             void (TForm1::*handler)());
     void Exit();
     void New();
-    // True once the changes are saved or may be dropped; false when the user cancelled.
-    bool MayDropChanges();
+    // True once the changes are saved or may be dropped; false when the user cancelled, or when
+    // the save waits for the file-type chooser: then `again` runs once the chooser has saved.
+    bool MayDropChanges(const std::function<void()>& again);
     // The document is now what its file holds, but for the lines the file did not take.
     void FileDone(const LinesLeftOut& notWritten = {});
     void FileNamed(const QString& name, const LinesLeftOut& notWritten);
@@ -224,6 +225,8 @@ private:
     bool previewMonochrome_ = false;
     RecentFiles recent_;
     bool rulesBarDismissed_ = false;
+    // The command that asked to save, waiting for the chooser to name the format.
+    std::function<void()> afterChooserSave_;
     // The lines of the document that its file does not hold.
     LinesLeftOut notWritten_;
     QList<QPair<QPushButton*, QRect>> buttonPlaces_;

@@ -7,6 +7,7 @@
 #include "files/FilePrompt.h"
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& document,
@@ -75,7 +76,11 @@ std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
         return {};
     last_ = *choice;
     const FileFilter filter = FilterOf(choice->format);
-    const std::optional<FileChoice> file = prompt_.AskSave({filter});
+    const QFileInfo document(DocumentFile());
+    const std::optional<FileChoice> file = prompt_.AskSave(
+        {filter}, document.fileName().isEmpty()
+                      ? QString()
+                      : document.dir().filePath(document.completeBaseName() + filter.extension));
     if (!file)
         return {};
     QString name = file->name;

@@ -3,6 +3,7 @@
 #include "export/ExportChoice.h"
 #include "export/PreviewRenderer.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@ public:
 
     // The dialog in the program; tests answer it.
     std::function<std::optional<ExportChoice>(const ExportChoice& last)> AskChoice;
+    // The document's file, whose name and folder the export starts from; empty while it has none.
+    std::function<QString()> DocumentFile = [] { return QString(); };
 
 private:
     const PopupDocument& document_;

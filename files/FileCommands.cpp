@@ -148,7 +148,7 @@ void FileCommands::Save() {
 
 void FileCommands::SaveAs() {
     chooser_.OfferPirch(true);
-    const auto choice = prompt_.AskSave(SaveFilters());
+    const auto choice = prompt_.AskSave(SaveFilters(), fileName_);
     if (!choice)
         return;
     const QString name = CompleteSaveName(choice->name, choice->filterIndex);
@@ -192,6 +192,8 @@ void FileCommands::ChooserOk(PopupFileType type) {
 
 void FileCommands::ChooserCancel() {
     CloseChooser();
+    if (OnChooserCancelled)
+        OnChooserCancelled();
 }
 
 // An answered chooser is hidden, not left behind the main window.

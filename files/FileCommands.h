@@ -45,6 +45,8 @@ public:
     std::function<void(const QString&, const LinesLeftOut& notWritten)> OnFileDone;
     // Called once a "/play" file is written, with the lines it was written from.
     std::function<void(const PopupLineArray& exportLines, TextEncoding encoding)> OnPlayFileWritten;
+    // The chooser was cancelled: nothing was read or written.
+    std::function<void()> OnChooserCancelled;
     // The encoding a file of plain ASCII opens in, which reads the same in either.
     std::function<TextEncoding()> EncodingForPlainText = [] { return TextEncoding::Windows1252; };
 

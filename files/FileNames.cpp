@@ -1,7 +1,11 @@
 #include "files/FileNames.h"
 
 const QList<FileFilter>& OpenFilters() {
+    // Art comes as .txt as often as popups come in their own files: the first filter shows both.
     static const QList<FileFilter> filters = {
+        {QStringLiteral("Popups and text files"),
+         QStringLiteral("*.col *.mcl *.pcl *.mcp *.txt"),
+         {}},
         {QStringLiteral("Tintrow popup file (*.col)"), QStringLiteral("*.col"), {}},
         {QStringLiteral("Tintrow mIRC Popup lines file (*.mcl)"), QStringLiteral("*.mcl"), {}},
         {QStringLiteral("Tintrow pIRCh Popup lines file (*.pcl)"), QStringLiteral("*.pcl"), {}},
@@ -59,7 +63,8 @@ std::optional<PopupFileType> OpenTypeOf(const QString& name) {
     return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},
                                   {".mcp", PopupFileType::Mcp},
                                   {".pcl", PopupFileType::Pcl},
-                                  {".col", PopupFileType::Raw}});
+                                  {".col", PopupFileType::Raw},
+                                  {".txt", PopupFileType::Raw}});
 }
 
 std::optional<PopupFileType> SaveTypeOf(const QString& name) {

@@ -24,8 +24,9 @@ struct FileFilter {
 const QList<FileFilter>& OpenFilters();
 const QList<FileFilter>& SaveFilters();
 
-// The last extension of the file name decides, in any case: ".mcl", ".mcp" or ".col" for Open,
-// and ".pcl" too for Save; the folders on the way do not count. None: the user is asked.
+// The last extension of the file name decides, in any case: ".mcl", ".mcp", ".pcl" and ".col"
+// for both, and ".txt" as raw text for Open; the folders on the way do not count. None: the
+// user is asked.
 std::optional<PopupFileType> OpenTypeOf(const QString& name);
 std::optional<PopupFileType> SaveTypeOf(const QString& name);
 

@@ -36,10 +36,13 @@ std::optional<FileChoice> FileDialogs::AskOpen(const QList<FileFilter>& filters)
     return Run(dialog, filters);
 }
 
-std::optional<FileChoice> FileDialogs::AskSave(const QList<FileFilter>& filters) {
+std::optional<FileChoice> FileDialogs::AskSave(const QList<FileFilter>& filters,
+                                               const QString& suggested) {
     QFileDialog dialog(parent_, QStringLiteral("Save"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
     return Run(dialog, filters);
 }

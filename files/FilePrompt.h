@@ -19,8 +19,10 @@ public:
     virtual ~FilePrompt() = default;
     // Takes the name as chosen: only Save completes names.
     virtual std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters) = 0;
-    // Asks before replacing an existing file of the name as typed.
-    virtual std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) = 0;
+    // Asks before replacing an existing file of the name as typed. The dialog starts at the
+    // suggested name, with its folder, when there is one.
+    virtual std::optional<FileChoice> AskSave(const QList<FileFilter>& filters,
+                                              const QString& suggested) = 0;
 };
 
 class FileDialogs final : public FilePrompt {
@@ -28,7 +30,8 @@ public:
     explicit FileDialogs(QWidget* parent)
         : parent_(parent) {}
     std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters) override;
-    std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) override;
+    std::optional<FileChoice> AskSave(const QList<FileFilter>& filters,
+                                      const QString& suggested) override;
 
 private:
     QWidget* parent_;

@@ -470,7 +470,7 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         f.endExpected = true;
         EXPECT_EQ(f.exitCode, 0);
     };
-    const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
+    const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters, OpenFilters()); };
     const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
     const struct {
         const char* name;
@@ -533,7 +533,7 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
 TEST_F(MainWindowTest, EveryWayOfLeavingADialogGivesTheMainWindowBack) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    const QString notes = dir.filePath(QStringLiteral("notes.asc"));
     const struct {
         const char* name;
         std::function<void()> open;
@@ -782,7 +782,7 @@ TEST_F(MainWindowTest, AFileFromOutsideOpensAsOpenWouldOrLeavesAnEmptyDocument) 
         EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
     }
     // A name Open cannot place goes to the chooser, as after Open.
-    form.OpenFromOutside(dir.filePath(QStringLiteral("notes.txt")));
+    form.OpenFromOutside(dir.filePath(QStringLiteral("notes.asc")));
     EXPECT_TRUE(program.filtype().isVisible());
 }
 
@@ -831,6 +831,43 @@ TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
     form.New1->trigger();
     form.Recent1->actions().at(0)->trigger();
     EXPECT_EQ(form.windowTitle(), "kept.col - Tintrow v.1.02");
+
+    // Saved at the question, the changes are kept and the recent file still opens, after the
+    // chooser when the name asks for a format; a cancelled chooser opens nothing, then or later.
+    const auto openKept = [&] {
+        for (QAction* action : form.Recent1->actions())
+            if (action->text().startsWith(QLatin1String("kept.col")))
+                action->trigger();
+    };
+    const auto contents = [](const QString& name) {
+        std::ifstream in(name.toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    Tfiltype& chooser = program.filtype();
+    for (const char* answer : {"work.col", "work.asc", "cancelled.asc"}) {
+        SCOPED_TRACE(answer);
+        const QString saved = dir.filePath(QString::fromLatin1(answer));
+        form.New1->trigger();
+        QTest::keyClicks(form.Memo1, "work");
+        prompt.answers = {{saved, 1}};
+        openKept();
+        if (chooser.isVisible()) {
+            EXPECT_EQ(form.Document().GetText(), "work") << "the open waits for the save";
+            chooser.ficol->setChecked(true);
+            (saved.contains(QLatin1String("cancelled")) ? chooser.ficancel : chooser.fiOK)->click();
+        }
+        if (saved.contains(QLatin1String("cancelled"))) {
+            prompt.answers = {{dir.filePath(QStringLiteral("later.col")), 1}};
+            form.SaveAs1->trigger();
+            QTest::qWait(50);
+            EXPECT_EQ(form.Document().GetText(), "work");
+            continue;
+        }
+        EXPECT_EQ(contents(saved), "work");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Document().GetText() == "text"; }, 2000));
+        EXPECT_EQ(form.windowTitle(), "kept.col - Tintrow v.1.02");
+    }
 }
 
 TEST(ClientLayoutTest, GrowingGoesToThePanesAndControlsKeepToTheirEdges) {
@@ -1178,7 +1215,7 @@ TEST(MainWindowDrop, ADroppedFileOpensAsOpenWould) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
     EXPECT_FALSE(drop(&f.form, QUrl(QStringLiteral("https://example.org/art.col"))));
     // A name Open cannot place goes to the file-type chooser.
-    EXPECT_TRUE(drop(&f.form, QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.txt")))));
+    EXPECT_TRUE(drop(&f.form, QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.asc")))));
     EXPECT_TRUE(f.program.filtype().isVisible());
     EXPECT_TRUE(f.messages.errors.isEmpty());
 }

@@ -68,13 +68,21 @@ TEST(ExportCommand, WritesTheChosenFormatUnderTheChosenNameWithItsExtension) {
     EXPECT_EQ(offered.cols, 100);
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("wide.png"))).width() % 200, 0);
 
+    // The name and folder of the document's file are suggested, with the export's extension.
+    EXPECT_EQ(prompt.lastSuggested, "") << "a document without a file";
+    command.DocumentFile = [] { return QStringLiteral("/home/a/art.col.mcp"); };
+    answer = ExportChoice{ExportChoice::Format::Ansi, 1, false};
+    prompt.answers = {{dir.filePath(QStringLiteral("named.ans")), 1}};
+    command.Run(80, false, PreviewRules::Classic);
+    EXPECT_EQ(prompt.lastSuggested, "/home/a/art.col.ans");
+
     // Cancelled at either question: nothing is written.
     answer.reset();
     command.Run(80, false, PreviewRules::Classic);
     answer = ExportChoice{};
     prompt.answers.clear();
     command.Run(80, false, PreviewRules::Classic);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
 // The command tells what a file leaves out at a limit, for the window to say.

@@ -72,26 +72,32 @@ TEST_F(FileCommandsTest, OpenReadsByTheNameAndLeavesTheEditorAloneOnCancel) {
     EXPECT_EQ(Text(), "A\r\nB\r\n\r\n");
     Open(In("b.col"));
     EXPECT_EQ(Text(), "raw\r\ntext");
+    // Text files hold art as it is: read raw without asking.
+    Put(In("art.txt"), "/say art");
+    Open(In("art.txt"));
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(Text(), "/say art");
+    EXPECT_EQ(form.windowTitle(), "art.txt - Tintrow v.1.02");
 }
 
 TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     form.Document().SetText("note");
-    Save(In("notes.txt"), 5);
+    Save(In("notes.asc"), 5);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_FALSE(form.isEnabled());
     EXPECT_EQ(program.State().FileDialogMode, "save");
-    EXPECT_EQ(chooser.finame->text(), In("notes.txt"));
+    EXPECT_EQ(chooser.finame->text(), In("notes.asc"));
     EXPECT_FALSE(chooser.fipcl->isHidden());
     chooser.fipcl->setChecked(true);
     chooser.fiOK->click();
-    EXPECT_EQ(Contents(In("notes.txt")), "note");
+    EXPECT_EQ(Contents(In("notes.asc")), "note");
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(chooser.isEnabled());
     EXPECT_FALSE(chooser.isVisible()) << "an answered chooser does not linger";
 
     // In open mode the pIRCh option is hidden, and a readable choice takes its place.
     form.Document().SetText("before");
-    Open(In("notes.txt"));
+    Open(In("notes.asc"));
     EXPECT_EQ(program.State().FileDialogMode, "open");
     EXPECT_TRUE(chooser.fipcl->isHidden());
     EXPECT_TRUE(chooser.ficol->isChecked());
@@ -101,7 +107,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(chooser.isVisible());
 
-    Open(In("notes.txt"));
+    Open(In("notes.asc"));
     chooser.fimcl->setChecked(true);
     chooser.fiOK->click();
     EXPECT_EQ(Text(), "note\r\n\r\n") << "read as .mcl, text without a command comes back whole";
@@ -312,12 +318,12 @@ TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
         EXPECT_TRUE(form.isEnabled());
         EXPECT_FALSE(chooser.isEnabled());
     }
-    Put(In("popup.txt"), "/say a b | /say c  d");
+    Put(In("popup.asc"), "/say a b | /say c  d");
     for (const auto& c : cases) {
         if (c.choice == chooser.fipcl)
             continue;
         form.Document().SetText("before");
-        Open(In("popup.txt"));
+        Open(In("popup.asc"));
         ASSERT_TRUE(chooser.isEnabled());
         c.choice->setChecked(true);
         chooser.fiOK->click();
@@ -355,17 +361,17 @@ TEST_F(FileCommandsTest, SaveAsksOnlyUntilTheDocumentHasANameAndFormat) {
     EXPECT_EQ(Contents(In("b.col")), "third") << "Save As names the document anew";
 
     // A name the chooser gave a format to is kept too.
-    Put(In("c.txt"), "x");
-    Open(In("c.txt"));
+    Put(In("c.asc"), "x");
+    Open(In("c.asc"));
     chooser.fitxt->setChecked(true);
     chooser.fiOK->click();
     form.Document().SetText("y");
     form.Button3->click();
-    EXPECT_EQ(Contents(In("c.txt")), "y");
+    EXPECT_EQ(Contents(In("c.asc")), "y");
 
     form.New1->trigger();
     prompt.answers = {};
     form.Button3->click();
-    EXPECT_FALSE(QFileInfo::exists(In("c.txt.col"))) << "New forgets the file";
-    EXPECT_EQ(Contents(In("c.txt")), "y");
+    EXPECT_FALSE(QFileInfo::exists(In("c.asc.col"))) << "New forgets the file";
+    EXPECT_EQ(Contents(In("c.asc")), "y");
 }

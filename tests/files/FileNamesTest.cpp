@@ -35,16 +35,17 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
     } cases[] = {
         {"x.col.mcl", T::Mcl, T::Mcl},
         {"x.mcp.col", T::Raw, T::Raw},
-        {"x.mcl.txt", std::nullopt, std::nullopt},
+        {"x.mcl.txt", T::Raw, std::nullopt},
         {"/d.mcp/report.col", T::Raw, T::Raw},
-        {"/a.mcl/party.txt", std::nullopt, std::nullopt},
+        {"/a.mcl/party.txt", T::Raw, std::nullopt},
         {"/a.mcl/party", std::nullopt, std::nullopt},
         {"PARTY.MCL", T::Mcl, T::Mcl},
         {"p.Mcp", T::Mcp, T::Mcp},
         {"p.COL", T::Raw, T::Raw},
         {"p.pcl", T::Pcl, T::Pcl},
         {"p.PCL", T::Pcl, T::Pcl},
-        {"p.txt", std::nullopt, std::nullopt},
+        {"p.TXT", T::Raw, std::nullopt},
+        {"p.asc", std::nullopt, std::nullopt},
         {"p.mcl.", std::nullopt, std::nullopt},
         {"pmcl", std::nullopt, std::nullopt},
         {".col", T::Raw, T::Raw},
@@ -56,11 +57,12 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
 }
 
 TEST(FileFilters, DescriptionsAndPatterns) {
-    ASSERT_EQ(OpenFilters().size(), 6);
-    EXPECT_EQ(OpenFilters()[2].description, "Tintrow pIRCh Popup lines file (*.pcl)");
-    EXPECT_EQ(OpenFilters()[3].description, "Tintrow mIRC /play -cp files (*.mcp)");
-    EXPECT_EQ(OpenFilters()[5].description, "All files");
-    EXPECT_EQ(OpenFilters()[5].pattern, "*");
+    ASSERT_EQ(OpenFilters().size(), 7);
+    EXPECT_EQ(OpenFilters()[0].pattern, "*.col *.mcl *.pcl *.mcp *.txt") << "popups and art";
+    EXPECT_EQ(OpenFilters()[3].description, "Tintrow pIRCh Popup lines file (*.pcl)");
+    EXPECT_EQ(OpenFilters()[4].description, "Tintrow mIRC /play -cp files (*.mcp)");
+    EXPECT_EQ(OpenFilters()[6].description, "All files");
+    EXPECT_EQ(OpenFilters()[6].pattern, "*");
     ASSERT_EQ(SaveFilters().size(), 6);
     EXPECT_EQ(SaveFilters()[2].description, "Tintrow pIRCh Popup lines file (*.pcl)");
     EXPECT_EQ(SaveFilters()[5].description, "All files (*)");

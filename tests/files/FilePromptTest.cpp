@@ -11,9 +11,10 @@
 
 namespace {
 
-// Answers the next file dialog: picks the filter and the file, then accepts. A message box the
-// dialog raises instead is closed and recorded, and a dialog still open at the deadline is
-// rejected, so that a fault cannot hang the test. The polling ends with the answer's scope.
+// Answers the next file dialog: picks the filter and the file (when one is given), then accepts. A
+// message box the dialog raises instead is closed and recorded, and a dialog still open at the
+// deadline is rejected, so that a fault cannot hang the test. The polling ends with the answer's
+// scope.
 struct DialogAnswer {
     QString filter;
     QString file;
@@ -37,7 +38,8 @@ struct DialogAnswer {
             if (dialog != nullptr && !answered) {
                 answered = true;
                 dialog->selectNameFilter(filter);
-                dialog->selectFile(file);
+                if (!file.isEmpty())
+                    dialog->selectFile(file);
                 // Queued: a message box it raises must not block this timer.
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (dialog != nullptr && clock.elapsed() > 10000) {
@@ -70,10 +72,41 @@ TEST(FileDialogs, OpenTakesANameWithoutADotAsItIsAndAllFilesListsIt) {
     EXPECT_TRUE(answer.messageBoxes.isEmpty()) << answer.messageBoxes.join(' ').toStdString();
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->name, readme) << "nothing is appended to the name";
-    EXPECT_EQ(choice->filterIndex, 6);
+    EXPECT_EQ(choice->filterIndex, 7);
 
     EXPECT_EQ(QDir(dir.path()).entryList({OpenFilters().back().pattern}, QDir::Files),
               QStringList({"README"}));
     EXPECT_EQ(QDir(dir.path()).entryList({SaveFilters().back().pattern}, QDir::Files),
               QStringList({"README"}));
+}
+
+// The first filter of Open lists popups and text files together; Save starts at the name it
+// suggests.
+TEST(FileDialogs, OpenListsPopupsWithTextFilesAndSaveStartsAtTheSuggestedName) {
+    QTemporaryDir dir;
+    for (const char* name : {"art.txt", "p.col", "p.mcp", "notes.asc"})
+        std::ofstream(dir.filePath(QString::fromLatin1(name)).toStdString()) << "text";
+    const QString firstFilter = OpenFilters().front().description + QStringLiteral(" (") +
+                                OpenFilters().front().pattern + QLatin1Char(')');
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(OpenFilters().front().pattern.split(QLatin1Char(' ')), QDir::Files),
+              QStringList({"art.txt", "p.col", "p.mcp"}));
+    FileDialogs dialogs(nullptr);
+    {
+        DialogAnswer answer;
+        answer.filter = firstFilter;
+        answer.file = dir.filePath(QStringLiteral("art.txt"));
+        answer.Arm();
+        const auto choice = dialogs.AskOpen(OpenFilters());
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->filterIndex, 1);
+    }
+    DialogAnswer answer;
+    answer.filter = QStringLiteral("PNG picture (*.png)");
+    answer.Arm();
+    const QString suggested = dir.filePath(QStringLiteral("art.png"));
+    const auto choice =
+        dialogs.AskSave({{QStringLiteral("PNG picture"), QStringLiteral("*.png"), {}}}, suggested);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->name, suggested);
 }

@@ -11,13 +11,16 @@ public:
         lastFilters = filters;
         return Next();
     }
-    std::optional<FileChoice> AskSave(const QList<FileFilter>& filters) override {
+    std::optional<FileChoice> AskSave(const QList<FileFilter>& filters,
+                                      const QString& suggested) override {
         lastFilters = filters;
+        lastSuggested = suggested;
         return Next();
     }
 
     QList<FileChoice> answers;
     QList<FileFilter> lastFilters;
+    QString lastSuggested;
 
 private:
     std::optional<FileChoice> Next() {
