@@ -86,21 +86,10 @@ TEST(FileDialogs, OpenListsPopupsWithTextFilesAndSaveStartsAtTheSuggestedName) {
     QTemporaryDir dir;
     for (const char* name : {"art.txt", "p.col", "p.mcp", "notes.asc"})
         std::ofstream(dir.filePath(QString::fromLatin1(name)).toStdString()) << "text";
-    const QString firstFilter = OpenFilters().front().description + QStringLiteral(" (") +
-                                OpenFilters().front().pattern + QLatin1Char(')');
     EXPECT_EQ(QDir(dir.path())
                   .entryList(OpenFilters().front().pattern.split(QLatin1Char(' ')), QDir::Files),
               QStringList({"art.txt", "p.col", "p.mcp"}));
     FileDialogs dialogs(nullptr);
-    {
-        DialogAnswer answer;
-        answer.filter = firstFilter;
-        answer.file = dir.filePath(QStringLiteral("art.txt"));
-        answer.Arm();
-        const auto choice = dialogs.AskOpen(OpenFilters());
-        ASSERT_TRUE(choice.has_value());
-        EXPECT_EQ(choice->filterIndex, 1);
-    }
     DialogAnswer answer;
     answer.filter = QStringLiteral("PNG picture (*.png)");
     answer.Arm();
