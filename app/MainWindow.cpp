@@ -198,13 +198,22 @@ void TForm1::UpdateTitle() {
 
 // A save that left lines out leaves no state of the document that its file holds: the document
 // stays unsaved, and the title says so until a save writes every line.
+namespace {
+const QString ShowAsArt = QStringLiteral("Show the whole file as art");
+} // namespace
+
 void TForm1::FileDone(const LinesLeftOut& notWritten) {
     Encoding->Update();
     notWritten_ = notWritten;
-    if (notWritten.count > 0)
+    if (notWritten.count > 0) {
         Memo1->ForgetSaved();
-    else
+        PreviewNotice1->Offer(QStringLiteral("The file was saved without %1: %2.")
+                                  .arg(QString::fromStdString(LinesText(notWritten.count)),
+                                       QString::fromStdString(WhyLeftOut(notWritten))),
+                              ShowAsArt);
+    } else {
         Memo1->MarkSaved();
+    }
     UpdateTitle();
 }
 
@@ -392,6 +401,11 @@ void TForm1::BuildControls() {
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(0);
     PreviewNotice1 = new TPreviewNotice;
+    // The way out of a popup's limits; the user asked for it, so the kind changes here alone.
+    connect(PreviewNotice1, &TPreviewNotice::ActionRequested, this, [this] {
+        document_.SetKind(DocumentKind::Art);
+        Button4Click();
+    });
     previewColumn->addWidget(PreviewNotice1);
     ColorConsole1 = new TColorConsole;
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
@@ -721,7 +735,8 @@ void TForm1::Button4Click() {
             notes << QStringLiteral("The preview shows %1.")
                          .arg(QString::fromStdString(
                              LinesBeyondTheLimit(preview_->LinesShown(), lines)));
-        PreviewNotice1->Say(notes.join(QLatin1Char(' ')));
+        PreviewNotice1->Offer(notes.join(QLatin1Char(' ')),
+                              leftOut.count > 0 ? ShowAsArt : QString());
     });
     live_->Forget();
     window::Focus(*Memo1);

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 // A line above the preview that says what the last preview or export could not show. It never
@@ -15,8 +16,15 @@ public:
 
     // An empty text hides the line.
     void Say(const QString& text);
+    // Says the text with a way out: a button that does what the caption says, and Dismiss.
+    void Offer(const QString& text, const QString& action);
     QString Text() const;
 
     QLabel* Message;
+    QPushButton* ActionButton;
+    QPushButton* DismissButton;
     QToolButton* CloseButton;
+
+signals:
+    void ActionRequested();
 };

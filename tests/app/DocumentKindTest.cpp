@@ -2,6 +2,7 @@
 // popup for new and opened documents, and followed by Show.
 #include "app/DocumentKindChoice.h"
 #include "app/MainWindow.h"
+#include "app/PreviewNotice.h"
 #include "app/Program.h"
 #include "console/ColorConsole.h"
 #include "tests/support/RecordingMessages.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -73,4 +75,34 @@ TEST_F(KindProgram, TheEditMenuSwitchesTheKindAndShowFollowsIt) {
     form.New1Click();
     EXPECT_EQ(form.Document().Kind(), DocumentKind::Popup);
     EXPECT_TRUE(form.Kind->PopupAction()->isChecked());
+}
+
+// Lines a popup leaves out are offered as art, never made art by themselves: the notice above the
+// preview after Show or after a converted save carries the switch and Dismiss.
+TEST_F(KindProgram, ThePreviewNoticeOffersTheWholeFileAsArt) {
+    form.OpenFromOutside(WriteArt());
+    TPreviewNotice& notice = *form.PreviewNotice1;
+    form.Button4Click();
+    EXPECT_TRUE(notice.Text().contains(QStringLiteral("leaves out 207 lines")))
+        << notice.Text().toStdString();
+    EXPECT_FALSE(notice.ActionButton->isHidden());
+    EXPECT_EQ(notice.ActionButton->text(), "Show the whole file as art");
+    notice.DismissButton->click();
+    EXPECT_TRUE(notice.Text().isEmpty());
+    EXPECT_EQ(form.Document().Kind(), DocumentKind::Popup);
+
+    prompt.answers = {{dir.filePath(QStringLiteral("art.mcp")), 0}};
+    form.SaveAs1Click();
+    EXPECT_TRUE(notice.Text().contains(QStringLiteral("saved without 207 lines")))
+        << notice.Text().toStdString();
+    notice.ActionButton->click();
+    EXPECT_EQ(form.Document().Kind(), DocumentKind::Art);
+    EXPECT_TRUE(notice.Text().isEmpty()) << notice.Text().toStdString();
+    EXPECT_TRUE(Row(215).ends_with("> row 216")) << Row(215);
+
+    // A popup without lines left out offers nothing.
+    form.Kind->PopupAction()->trigger();
+    form.Document().SetText("one\r\ntwo");
+    form.Button4Click();
+    EXPECT_TRUE(notice.Text().isEmpty());
 }
