@@ -551,6 +551,9 @@ void TForm1::BuildMenu() {
     Paste1 = Edit1->addAction(QStringLiteral("&Paste"), Memo1, &PopupEditor::paste);
     Edit1->addSeparator();
     SelectAll1 = Edit1->addAction(QStringLiteral("Select &All"), Memo1, &PopupEditor::selectAll);
+    const auto followText = [this] { SelectAll1->setEnabled(Memo1->HasText()); };
+    connect(Memo1, &PopupEditor::textChanged, SelectAll1, followText);
+    followText();
 
     View1 = bar->addMenu(QStringLiteral("&Tools"));
     Show1 = View1->addAction(QStringLiteral("&Show"), this, &TForm1::Show1Click);

@@ -1139,8 +1139,7 @@ void PopupEditor::contextMenuEvent(QContextMenuEvent* event) {
     add(tr("&Paste"), QKeySequence::Paste, clip != nullptr && clip->hasText(), &PopupEditor::paste);
     add(tr("Delete"), QKeySequence::Delete, HasSelection(), &PopupEditor::RemoveSelection);
     menu.addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, text_.End() != TextPosition{},
-        &PopupEditor::selectAll);
+    add(tr("Select All"), QKeySequence::SelectAll, HasText(), &PopupEditor::selectAll);
     menu.exec(event->globalPos());
 }
 

@@ -43,6 +43,7 @@ public:
     TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
     TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
     bool HasSelection() const { return anchor_ != caret_; }
+    bool HasText() const { return text_.End() != TextPosition{}; }
 
     // The caret at one end of a selection from anchor; the caret is scrolled into view.
     void Select(TextPosition anchor, TextPosition caret);

@@ -145,6 +145,19 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     EXPECT_TRUE(form.Paint1->shortcut().isEmpty());
 }
 
+TEST_F(MainWindowTest, SelectAllIsOfferedOnlyWithText) {
+    EXPECT_FALSE(form.SelectAll1->isEnabled());
+    form.Document().SetText("ab");
+    EXPECT_TRUE(form.SelectAll1->isEnabled());
+    form.Memo1->selectAll();
+    form.Memo1->cut();
+    EXPECT_FALSE(form.SelectAll1->isEnabled());
+    form.Memo1->undo();
+    EXPECT_TRUE(form.SelectAll1->isEnabled());
+    form.New1->trigger();
+    EXPECT_FALSE(form.SelectAll1->isEnabled());
+}
+
 TEST_F(MainWindowTest, FormattingKeysReachTheWindowThroughTheEditor) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
