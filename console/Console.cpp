@@ -701,6 +701,17 @@ bool TConsole::event(QEvent* event) {
             HandleScrollBy(dc, dr);
         return true;
     }
+    if (event->type() == QEvent::Paint) {
+        const bool done = QAbstractScrollArea::event(event);
+        // The cells show no caret unless the console reads or always shows one, so its frame
+        // says where the keys go: the arrows and page keys scroll the view.
+        if (hasFocus()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::Highlight));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        return done;
+    }
     return QAbstractScrollArea::event(event);
 }
 

@@ -20,6 +20,7 @@
 #include "tools/IrcLineRoom.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,16 @@ std::string PreviewRow(const TForm1& form, int row) {
     return Trimmed(form.ColorConsole1->RowText(row));
 }
 
-struct MainWindowTest : ::testing::Test, FreshProgram {};
+struct MainWindowTest : ::testing::Test, FreshProgram {
+    // The window on screen and active, with the keys in the editor.
+    void ShowWithTheEditorActive() {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.Memo1->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
 
 } // namespace
 
@@ -159,11 +169,7 @@ TEST_F(MainWindowTest, SelectAllIsOfferedOnlyWithText) {
 }
 
 TEST_F(MainWindowTest, FormattingKeysReachTheWindowThroughTheEditor) {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    form.Memo1->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheEditorActive());
     const struct {
         QKeyCombination key;
         const char* inserted;
@@ -184,6 +190,32 @@ TEST_F(MainWindowTest, FormattingKeysReachTheWindowThroughTheEditor) {
     EXPECT_TRUE(form.Memo1->HasSelection());
     QTest::keyClick(form.Memo1, Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(form.Document().GetText(), "ab");
+}
+
+// The preview takes the keys on the way, since the arrow and page keys scroll it, and its frame
+// says so; Tab comes round to the editor again.
+TEST_F(MainWindowTest, TabLeavesTheEditorForPlacesThatShowTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheEditorActive());
+    const QColor highlight = form.ColorConsole1->palette().color(QPalette::Highlight);
+    const auto previewEdge = [&] {
+        const QImage image = form.ColorConsole1->grab().toImage();
+        return image.pixelColor(0, image.height() / 2);
+    };
+    EXPECT_NE(previewEdge(), highlight);
+    QStringList stops;
+    while (stops.size() < 20) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget()->objectName();
+        if (form.Memo1->hasFocus())
+            break;
+        if (form.ColorConsole1->hasFocus()) {
+            EXPECT_EQ(previewEdge(), highlight);
+        }
+    }
+    EXPECT_EQ(stops, QStringList({"ColorConsole1", "Button2", "Button3", "Button4", "Button11",
+                                  "Button6", "Button1", "Button10", "Button9", "Button8", "Button7",
+                                  "Button5", "EncodingStatus", "Memo1"}));
+    EXPECT_NE(previewEdge(), highlight);
 }
 
 TEST_F(MainWindowTest, EveryButtonHasAToolTip) {
