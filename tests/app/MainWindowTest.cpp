@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, TabLeavesTheEditorForPlacesThatShowTheFocus) {
     }
     EXPECT_EQ(stops, QStringList({"ColorConsole1", "Button2", "Button3", "Button4", "Button11",
                                   "Button6", "Button1", "Button10", "Button9", "Button8", "Button7",
-                                  "Button5", "EncodingStatus", "Memo1"}));
+                                  "Button5", "EncodingStatus", "KindStatus", "Memo1"}));
     EXPECT_NE(previewEdge(), highlight);
 }
 
