@@ -74,8 +74,16 @@ void AppendRow(std::string& out, const std::vector<ExportCell>& row) {
 std::string HtmlFromGrid(const ExportGrid& grid, std::string_view title) {
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     AppendEscaped(out, title);
-    out += "</title>\n</head>\n<body style=\"background-color:#ffffff\">\n"
-           "<pre style=\"font-family:'DejaVu Sans Mono',monospace;line-height:1.2;"
+    // Each run is a box as tall as its row, so that its background meets the rows above and below:
+    // the background of text alone covers only the glyphs' height, and rows of blocks would show
+    // the page between them. Whole pixels, as in the picture, leave nothing for the browser to
+    // round one row one way and the next the other; at a zoom that puts a row's edge inside a
+    // pixel, each box reaches a pixel into the next row, which is drawn over it, so that the
+    // edge is never half covered.
+    out += "</title>\n<style>pre span{display:inline-block;height:17px;margin-bottom:-1px;"
+           "vertical-align:top}</style>"
+           "\n</head>\n<body style=\"background-color:#ffffff\">\n"
+           "<pre style=\"font-family:'DejaVu Sans Mono',monospace;font-size:13px;line-height:16px;"
            "color:#000000;background-color:#ffffff\">\n";
     for (const auto& row : grid.rows) {
         AppendRow(out, row);

@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-d
           fonts-wqy-microhei libutf8proc-dev)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev xvfb xauth xdotool
-               imagemagick x11-utils libxcb1-dev clang libclang-rt-14-dev)
+               imagemagick x11-utils libxcb1-dev clang libclang-rt-14-dev chromium)
 fi
 
 missing=()

@@ -389,7 +389,11 @@ TEST_F(ConvertProcess, LongLinesAreConvertedWholeOrTheCutIsSaid) {
         const Outcome run = Convert({QStringLiteral("long.col"), QString::fromLatin1(name)});
         EXPECT_EQ(run.exitCode, 0) << name;
         EXPECT_EQ(run.err, "") << name;
-        EXPECT_EQ(Contents(In(QString::fromLatin1(name))).count('x'), 203082) << name;
+        // The text, after the page's head and the opening of its block.
+        const QByteArray contents = Contents(In(QString::fromLatin1(name)));
+        const qsizetype pre = contents.indexOf("<pre");
+        EXPECT_EQ(contents.mid(pre < 0 ? 0 : contents.indexOf('>', pre)).count('x'), 203082)
+            << name;
     }
     const Outcome picture =
         Convert({QStringLiteral("long.col"), QStringLiteral("long.png"), QStringLiteral("--bare")});

@@ -71,10 +71,12 @@ TEST(HtmlExport, RunsOfEqualLookAreStyledSpansAndTextIsEscaped) {
     const std::string html = HtmlFromGrid(HandGrid(), "a <b> & \"c\"");
     const std::string expected =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>a &lt;b&gt; &amp; &quot;c&quot;</title>\n</head>\n"
+        "<title>a &lt;b&gt; &amp; &quot;c&quot;</title>\n"
+        "<style>pre span{display:inline-block;height:17px;margin-bottom:-1px;vertical-align:top}"
+        "</style>\n</head>\n"
         "<body style=\"background-color:#ffffff\">\n"
-        "<pre style=\"font-family:'DejaVu Sans Mono',monospace;line-height:1.2;color:#000000;"
-        "background-color:#ffffff\">\n"
+        "<pre style=\"font-family:'DejaVu Sans Mono',monospace;font-size:13px;line-height:16px;"
+        "color:#000000;background-color:#ffffff\">\n"
         "<span style=\"color:#000000;background-color:#ffffff\">&lt;a&amp;b&gt;</span>"
         "<span style=\"color:#ff0000;background-color:#00007f;font-style:italic\">i</span>"
         "<span style=\"color:#ff0000;background-color:#00007f;text-decoration:line-through\">"
