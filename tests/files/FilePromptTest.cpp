@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,10 +12,12 @@
 
 namespace {
 
-// Answers the next file dialog: picks the filter and the file (when one is given), then accepts. A
-// message box the dialog raises instead is closed and recorded, and a dialog still open at the
-// deadline is rejected, so that a fault cannot hang the test. The polling ends with the answer's
-// scope.
+// Answers the next file dialog as a user does: once its name field has the keys, picks the filter,
+// types the file into the field (when one is given) and accepts. The dialog's own selectFile
+// leaves a field that has the keys to the user, so it would drop the name whenever the dialog
+// became active first. A message box the dialog raises instead is closed and recorded, and a
+// dialog still open at the deadline is rejected, so that a fault cannot hang the test. The polling
+// ends with the answer's scope.
 struct DialogAnswer {
     QString filter;
     QString file;
@@ -35,11 +38,13 @@ struct DialogAnswer {
                 if (auto* found = qobject_cast<QFileDialog*>(window))
                     dialog = found;
             }
-            if (dialog != nullptr && !answered) {
+            auto* nameField =
+                dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (nameField != nullptr && nameField->hasFocus() && !answered) {
                 answered = true;
                 dialog->selectNameFilter(filter);
                 if (!file.isEmpty())
-                    dialog->selectFile(file);
+                    nameField->setText(file);
                 // Queued: a message box it raises must not block this timer.
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (dialog != nullptr && clock.elapsed() > 10000) {
