@@ -3,6 +3,7 @@
 #include "app/PopupEditorAccessible.h"
 #include "console/BlockGlyphs.h"
 #include "model/ControlCodes.h"
+#include "model/ControlMark.h"
 #include "model/ModernCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
@@ -68,12 +69,22 @@ const CodeBadge* BadgeFor(char c, bool modern) {
 // The longest colour code: a hex colour with its background.
 constexpr int LongestCode = 14;
 
-// Bytes that a face has no glyph of its own for: control characters, the bytes the code page
-// leaves undefined, and the soft hyphen, which text engines hide. Each is drawn as a mark in its
-// own cell so that every byte keeps exactly one column.
-bool HasNoGlyph(unsigned char byte) {
-    return byte < 32 || byte == 127 || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
-           byte == 0x90 || byte == 0x9D || byte == 0xAD;
+// Characters that a face has no glyph of its own for: control characters, byte 127 and the C1
+// controls (among them the bytes the code page leaves undefined), and the soft hyphen, which text
+// engines hide. Each is drawn as a mark in its own cell so that each keeps exactly one column.
+bool HasNoGlyph(char32_t c) {
+    return c < 32 || controlmark::IsMarked(c) || c == 0xAD;
+}
+
+void PaintNoGlyph(QPainter& painter, const QRectF& box, char32_t c, const QColor& pen,
+                  const QFont& font) {
+    painter.setPen(pen);
+    if (c == 0xAD) {
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignCenter, QStringLiteral("-"));
+    } else {
+        painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
+    }
 }
 
 // Qt writes a line break as U+2029 between blocks and U+2028 inside one; other programs send CR
@@ -914,7 +925,8 @@ void PopupEditor::paintEvent(QPaintEvent*) {
                 runStart = column;
             }
             const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(column)]);
-            if (!HasNoGlyph(byte))
+            const char32_t character = cp1252::ToChar(byte).unicode();
+            if (!HasNoGlyph(character))
                 continue;
             drawRun(runStart, column);
             runStart = column + 1;
@@ -924,13 +936,8 @@ void PopupEditor::paintEvent(QPaintEvent*) {
                 painter.setPen(Qt::white);
                 painter.setFont(badgeFont);
                 painter.drawText(box, Qt::AlignCenter, QString(badge->letter));
-            } else if (byte == 0xAD) {
-                painter.setPen(penFor(column));
-                painter.setFont(font());
-                painter.drawText(box, Qt::AlignCenter, QStringLiteral("-"));
             } else {
-                painter.setPen(penFor(column));
-                painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
+                PaintNoGlyph(painter, box, character, penFor(column), font());
             }
         }
         drawRun(runStart, last);
@@ -1006,9 +1013,8 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
             painter.setPen(Qt::white);
             painter.setFont(badgeFont);
             painter.drawText(box, Qt::AlignCenter, QString(badge->letter));
-        } else if (byte < 32 || byte == 127) {
-            painter.setPen(pen);
-            painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
+        } else if (HasNoGlyph(d.character)) {
+            PaintNoGlyph(painter, box, d.character, pen, font());
         } else if (!DrawBlockElement(painter, box, d.character, pen)) {
             // The character with the marks that join it; only cells in view are read.
             QString shown = QString::fromUcs4(&d.character, 1);

@@ -1,5 +1,6 @@
 #include "export/ExportGrid.h"
 
+#include "model/ControlMark.h"
 #include "model/Utf8.h"
 
 #include <algorithm>
@@ -19,9 +20,10 @@ int WrittenLength(const std::vector<ExportCell>& row) {
 }
 
 void AppendShownUtf8(std::string& out, char32_t c) {
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    if (control || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-        c = 0xFFFD;
+    if (controlmark::IsMarked(c))
+        c = controlmark::Mark;
+    else if (c < 0x20 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        c = utf8::Replacement;
     utf8::Append(out, c);
 }
 

@@ -40,8 +40,9 @@ struct ExportGrid {
 // A row's cells without the unwritten ones at its end.
 int WrittenLength(const std::vector<ExportCell>& row);
 
-// Appends the character in UTF-8. Control characters, which a page or a terminal would act on
-// instead of showing, and anything that is not a character become U+FFFD.
+// Appends the character in UTF-8. Byte 127 and the C1 controls become the box the preview shows
+// for them; the other control characters, which a page or a terminal would act on instead of
+// showing, and anything that is not a character become U+FFFD.
 void AppendShownUtf8(std::string& out, char32_t character);
 // The cell's character and its marks, as AppendShownUtf8 shows each.
 void AppendShownCell(std::string& out, const ExportCell& cell);

@@ -132,8 +132,10 @@ TEST(PopupEditor, TextDroppedFromAnotherProgramArrivesWhereItFalls) {
 
 namespace {
 
-QImage Rendered(const std::string& text, int caret = 0, bool modernCodes = false) {
+QImage Rendered(const std::string& text, int caret = 0, bool modernCodes = false,
+                TextEncoding encoding = TextEncoding::Windows1252) {
     TestEditor editor;
+    editor.document.SetEncoding(encoding);
     editor.widget.SetModernCodes(modernCodes);
     editor.widget.setFont(fonts::Fixedsys());
     editor.widget.resize(240, 90);
@@ -188,6 +190,17 @@ TEST(PopupEditor, EachCodeShowsAsItsOwnBadgeOnAnyLine) {
         EXPECT_TRUE(colours.emplace(badge.mostCommon, code).second)
             << int(code) << " looks like " << int(colours[badge.mostCommon]);
     }
+}
+
+// Byte 127 and the C1 controls have no glyph: in either encoding each shows as the same box in
+// its cell, and a broken UTF-8 byte stays a different sight.
+TEST(PopupEditor, Byte127AndC1ControlsShowAsTheSameBoxInEitherEncoding) {
+    const QImage box = Rendered("x\x7F");
+    EXPECT_FALSE(Compare(Rendered("x"), box).bounds.isEmpty());
+    EXPECT_EQ(Rendered("x\x81"), box);
+    for (const std::string control : {"\x7F", "\xC2\x80", "\xC2\x9F"})
+        EXPECT_EQ(Rendered("x" + control, 0, false, TextEncoding::Utf8), box) << control;
+    EXPECT_NE(Rendered("x\xC2", 0, false, TextEncoding::Utf8), box);
 }
 
 // Under the Modern rules every code has a badge of a colour of its own, and the digits of a colour

@@ -61,7 +61,7 @@ ExportGrid HandGrid() {
     first.push_back(Unwritten());
     auto& second = grid.rows[1];
     second.push_back(Cell(U'x'));
-    second.push_back(Cell(U'\u0081'));
+    second.push_back(Cell(U'\a'));
     second.push_back(Unwritten());
     second.push_back(Cell(U'y'));
     return grid;

@@ -172,6 +172,53 @@ TEST(PreviewExport, ModernRulesAndUtf8Characters) {
                                   "e\xCC\x81"));
 }
 
+// Byte 127 and the C1 controls are text, not broken bytes: in either encoding and under either
+// rules the preview keeps each in one cell, and the exports write the box the preview shows for
+// it. Their neighbours stay as they are.
+TEST(PreviewExport, Byte127AndC1ControlsShowAsOneBoxInEitherEncoding) {
+    const std::string box = "\xE2\x96\xAF";
+    const struct {
+        TextEncoding encoding;
+        std::string bytes;
+        char32_t cell;
+        std::string shown;
+    } cases[] = {
+        {TextEncoding::Windows1252, "\x7F", U'\x7F', box},
+        {TextEncoding::Windows1252, "\x81", U'\u0081', box},
+        {TextEncoding::Windows1252, "\x9F", U'\u0178', "\xC5\xB8"},
+        {TextEncoding::Windows1252, "\xA0", U'\u00A0', "\xC2\xA0"},
+        {TextEncoding::Windows1252, "\xC2", U'\u00C2', "\xC3\x82"},
+        {TextEncoding::Utf8, "\x7F", U'\x7F', box},
+        {TextEncoding::Utf8, "\xC2\x80", U'\u0080', box},
+        {TextEncoding::Utf8, "\xC2\x9F", U'\u009F', box},
+        {TextEncoding::Utf8, "\xC2\xA0", U'\u00A0', "\xC2\xA0"},
+        {TextEncoding::Utf8, "\xC2", U'\uFFFD', "\xEF\xBF\xBD"},
+    };
+    PreviewRenderer renderer;
+    for (const PreviewRules rules : {PreviewRules::Classic, PreviewRules::Modern}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "rules " << static_cast<int>(rules) << " encoding "
+                                            << static_cast<int>(c.encoding) << " cell "
+                                            << static_cast<std::uint32_t>(c.cell));
+            LineListDocument document;
+            document.SetEncoding(c.encoding);
+            document.SetText("a" + c.bytes + "b\r\n");
+            RenderOptions options;
+            options.rules = rules;
+            options.bare = true;
+            const std::vector<ExportCell> row =
+                renderer.Render(document, SampleIdentity(), options).rows[0];
+            ASSERT_EQ(row.size(), 3u);
+            EXPECT_EQ(row[1].character, c.cell);
+            EXPECT_EQ(row[1].width, 1);
+            std::string shown;
+            for (const ExportCell& cell : row)
+                AppendShownCell(shown, cell);
+            EXPECT_EQ(shown, "a" + c.shown + "b");
+        }
+    }
+}
+
 // What a terminal shows of the ANSI export is what the preview's console holds, cell by cell.
 TEST(PreviewExport, ATerminalShowsTheAnsiExportAsThePreviewsConsole) {
     TColorConsole console;
