@@ -91,6 +91,16 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
                 options.render.rules = PreviewRules::Modern;
             else
                 return Usage("--rules takes classic or modern, not \"" + *value + "\"");
+        } else if (Names(argument, "--kind")) {
+            const auto value = ValueOf(arguments, i, "--kind", error);
+            if (!value)
+                return Usage(error);
+            if (*value == "popup")
+                options.kind = DocumentKind::Popup;
+            else if (*value == "art")
+                options.kind = DocumentKind::Art;
+            else
+                return Usage("--kind takes art or popup, not \"" + *value + "\"");
         } else if (Names(argument, "--encoding")) {
             const auto value = ValueOf(arguments, i, "--encoding", error);
             if (!value)
@@ -204,7 +214,11 @@ Options:
                             one that exists or a name ending in /)
   --width N                 the channel's width in columns, the nick prefix
                             included (80); longer lines wrap
-  --bare                    the art alone: no nick prefix, no wrapping
+  --bare                    the art alone: every line of the file, empty ones
+                            included, with no nick prefix and no wrapping
+  --kind popup|art          what the inputs are played as (popup): a popup ends
+                            at its first empty line and holds at most 101
+                            lines; art keeps every line
   --scale 1|2               the picture's scale (1)
   --identity FILE           the identity settings to use (Tintrow.set in the
                             working folder)

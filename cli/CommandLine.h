@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/PreviewRenderer.h"
+#include "model/DocumentKind.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ struct ConvertOptions {
     RenderOptions render;
     // How the inputs' bytes are read; none: as Open reads them, UTF-8 when they look like UTF-8.
     std::optional<TextEncoding> encoding;
+    // What the inputs are played as; a popup, as Open reads a file.
+    DocumentKind kind = DocumentKind::Popup;
     // Where the identity comes from; empty: Tintrow.set in the working folder, as the program
     // reads it.
     std::string identityPath;

@@ -152,6 +152,7 @@ private:
                                     : ""));
         else if (options_.encoding)
             document.SetEncoding(*options_.encoding);
+        document.SetKind(options_.kind);
         if (document.Encoding() == TextEncoding::Utf8)
             ReportBytesNotUtf8(input, document, format);
         return form;
@@ -202,9 +203,15 @@ private:
             RawSave(output, document, form.breaks, form.byteOrderMark);
             return;
         }
-        if (const LinesLeftOut leftOut = LinesAfterPopup(document); leftOut.count > 0) {
+        const bool convertedFile = format == OutputFormat::Mcl || format == OutputFormat::Pcl ||
+                                   format == OutputFormat::Mcp;
+        const bool everyLine =
+            !convertedFile && (options_.render.bare || document.Kind() == DocumentKind::Art);
+        if (const LinesLeftOut leftOut = LinesAfterPopup(document);
+            !everyLine && leftOut.count > 0) {
             linesLeftOut_ = true;
-            Message(input, LinesText(leftOut.count) + " left out: " + WhyLeftOut(leftOut));
+            Message(input, LinesText(leftOut.count) + " left out: " + WhyLeftOut(leftOut) +
+                               (convertedFile ? "" : "; --kind art keeps every line"));
         }
         switch (format) {
         case OutputFormat::Mcl:

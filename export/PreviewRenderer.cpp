@@ -30,7 +30,9 @@ PreviewRenderer::~PreviewRenderer() {
 
 ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity& identity,
                                    const RenderOptions& options, const PreviewClock& clock) {
-    PreparePopupLines(document, identity, clock, lines_);
+    // The art alone is every line of the file, whatever the document is played as.
+    PreparePopupLines(document, options.bare ? DocumentKind::Art : document.Kind(), identity, clock,
+                      lines_);
     preview_->SetRules(options.rules);
     const int lines = LastPopupLine(lines_) + 1;
     ExportGrid grid = options.bare ? RenderBare(document, identity, options)

@@ -16,8 +16,8 @@ class TColorConsole;
 // How a popup is rendered for an export.
 struct RenderOptions {
     PreviewRules rules = PreviewRules::Classic;
-    // The art alone: no nick prefix and no wrapping, one row per popup line, each row ending at
-    // its line's last cell.
+    // The art alone: no nick prefix and no wrapping, one row per line of the file, empty lines
+    // and lines past a popup's end included, each row ending at its line's last cell.
     bool bare = false;
     // Every colour code as black on white, as Drag show shows it.
     bool monochrome = false;

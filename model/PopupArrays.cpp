@@ -16,8 +16,8 @@ int ArtLineCount(const PopupDocument& document) {
     return count > 1 && document.GetLine(count - 1).empty() ? count - 1 : std::max(count, 1);
 }
 
-void PopupLineArray::StartFor(const PopupDocument& document) {
-    kind = document.Kind();
+void PopupLineArray::StartFor(const PopupDocument& document, DocumentKind as) {
+    kind = as;
     assign(static_cast<std::size_t>(kind == DocumentKind::Art ? ArtLineCount(document)
                                                               : PopupLineCapacity),
            std::string());

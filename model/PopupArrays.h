@@ -18,8 +18,8 @@ public:
 
     DocumentKind kind = DocumentKind::Popup;
 
-    // Empty lines of the document's kind and size, ready to be filled.
-    void StartFor(const PopupDocument& document);
+    // Empty lines of the kind's size for the document, ready to be filled.
+    void StartFor(const PopupDocument& document, DocumentKind as);
     // Whether line `index` is the last one shown: for a popup the next is empty or past the 101.
     bool EndsAfter(std::size_t index) const;
 };

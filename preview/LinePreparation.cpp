@@ -132,7 +132,13 @@ std::string PreparePopupLine(std::string line, const Identity& identity,
 
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
                                const PreviewClock& clock, PopupLineArray& lines) {
-    lines.StartFor(editor);
+    return PreparePopupLines(editor, editor.Kind(), identity, clock, lines);
+}
+
+LinesLeftOut PreparePopupLines(const PopupDocument& editor, DocumentKind kind,
+                               const Identity& identity, const PreviewClock& clock,
+                               PopupLineArray& lines) {
+    lines.StartFor(editor, kind);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = editor.GetLine(static_cast<int>(i));
         if (i > 0 && line.empty() && lines.kind == DocumentKind::Popup)

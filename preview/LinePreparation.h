@@ -35,3 +35,7 @@ std::string PreparePopupLine(std::string line, const Identity& identity, const P
 // popup leaves out.
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
                                const PreviewClock& clock, PopupLineArray& lines);
+// The same, read as the kind given rather than the document's own.
+LinesLeftOut PreparePopupLines(const PopupDocument& editor, DocumentKind kind,
+                               const Identity& identity, const PreviewClock& clock,
+                               PopupLineArray& lines);

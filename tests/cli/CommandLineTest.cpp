@@ -52,6 +52,10 @@ TEST(CommandLineParse, KindsAndUsageErrors) {
         {{"convert", "a.col", "b.png", "--width", "100", "--bare"},
          Kind::UsageError,
          "--width and --bare do not go together: the art alone is never wrapped"},
+        {{"convert", "a.col", "b.png", "--kind", "poem"},
+         Kind::UsageError,
+         "--kind takes art or popup, not \"poem\""},
+        {{"convert", "a.col", "b.png", "--kind"}, Kind::UsageError, "--kind needs a value"},
         {{"convert", "a.col", "b.png", "--colour"}, Kind::UsageError, "unknown option --colour"},
         {{"--frobnicate"}, Kind::UsageError, "unknown option --frobnicate"},
         {{"a.col", "b.col"}, Kind::UsageError, "the window opens one file at a time"},
@@ -68,7 +72,7 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     const CommandLine line =
         ParseCommandLine({"convert", "--force", "a.col", "--scale=2", "b.mcp", "--to", "HTML",
                           "--rules", "modern", "--encoding", "UTF-8", "--identity", "me.set",
-                          "--width", "120", "out", "--", "--odd-name"});
+                          "--width", "120", "--kind=art", "out", "--", "--odd-name"});
     ASSERT_EQ(line.kind, Kind::Convert) << line.error;
     const ConvertOptions& o = line.convert;
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.col", "b.mcp", "out"}));
@@ -80,6 +84,7 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     EXPECT_EQ(o.encoding, TextEncoding::Utf8);
     EXPECT_EQ(o.identityPath, "me.set");
     EXPECT_TRUE(o.force);
+    EXPECT_EQ(o.kind, DocumentKind::Art);
 
     const ConvertOptions defaults = ParseCommandLine({"convert", "a", "b.png"}).convert;
     EXPECT_EQ(defaults.scale, 1);
@@ -90,6 +95,10 @@ TEST(CommandLineParse, OptionsInAnyPlaceAndEitherSpelling) {
     EXPECT_EQ(defaults.render.rules, PreviewRules::Classic);
     EXPECT_FALSE(defaults.encoding.has_value());
     EXPECT_TRUE(defaults.identityPath.empty());
+    EXPECT_EQ(defaults.kind, DocumentKind::Popup);
+    EXPECT_EQ(ParseCommandLine({"convert", "--kind", "art", "--kind", "popup", "a", "b.png"})
+                  .convert.kind,
+              DocumentKind::Popup);
 }
 
 } // namespace

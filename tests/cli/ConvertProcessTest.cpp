@@ -65,7 +65,7 @@ TEST_F(ConvertProcess, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("tintrow convert INPUT OUTPUT [options]"), std::string::npos);
     for (const char* part :
-         {"--identity FILE", "go to FOLDER/a/x.EXT and FOLDER/b/y.EXT",
+         {"--identity FILE", "--kind popup|art", "go to FOLDER/a/x.EXT and FOLDER/b/y.EXT",
           "1  a file was not converted whole", "regular files of at most 512 MiB"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_EQ(help.err, "");
@@ -184,6 +184,49 @@ TEST_F(ConvertProcess, IdentityBareWidthAndScaleOptions) {
                   .exitCode,
               0);
     EXPECT_EQ(QImage(In("2.png")).size(), QImage(In("1.png")).size() * 2);
+}
+
+// A popup's exports end at its first empty line and say how to keep the rest; art and the art
+// alone keep every line, the empty one a row of its own.
+TEST_F(ConvertProcess, KindArtAndBareKeepEveryLine) {
+    Put(In("gap.txt"), "before\n\nafter the empty line\n");
+    const struct {
+        QStringList options;
+        int exitCode;
+        const char* err;
+        const char* ansi;
+    } cases[] = {
+        {{},
+         1,
+         "tintrow: gap.txt: 2 lines left out: a popup ends at its first empty line, line 2; "
+         "--kind art keeps every line\n",
+         "<Alpha> before"},
+        {{QStringLiteral("--kind"), QStringLiteral("popup")},
+         1,
+         "tintrow: gap.txt: 2 lines left out: a popup ends at its first empty line, line 2; "
+         "--kind art keeps every line\n",
+         "<Alpha> before"},
+        {{QStringLiteral("--kind"), QStringLiteral("art")}, 0, "", "<Alpha> after the empty line"},
+        {{QStringLiteral("--bare")}, 0, "", "after the empty line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const Outcome run =
+            Convert(QStringList{QStringLiteral("gap.txt"), QStringLiteral("gap.ans"),
+                                QStringLiteral("--force")} +
+                    c.options);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        const QByteArray ansi = Contents(In("gap.ans"));
+        EXPECT_TRUE(ansi.contains(c.ansi));
+        EXPECT_EQ(ansi.count("\x1b[0m\n"), c.exitCode == 0 ? 3 : 1) << ansi.toStdString();
+    }
+    // A one-line popup file holds a popup whatever the kind, and names no option.
+    const Outcome mcl = Convert({QStringLiteral("gap.txt"), QStringLiteral("gap.mcl"),
+                                 QStringLiteral("--kind"), QStringLiteral("art")});
+    EXPECT_EQ(mcl.exitCode, 1);
+    EXPECT_EQ(mcl.err, "tintrow: gap.txt: 2 lines left out: a popup ends at its first empty line, "
+                       "line 2\n");
 }
 
 TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {

@@ -98,6 +98,7 @@ TEST(PreviewExport, EachFormatMatchesItsGoldenFile) {
     }
 }
 
+// Every line of the file, past a popup's end too, whatever the document is played as.
 TEST(PreviewExport, TheArtAloneHasOneRowPerLineEndingAtItsLastCell) {
     PreviewRenderer renderer;
     LineListDocument document;
@@ -107,12 +108,15 @@ TEST(PreviewExport, TheArtAloneHasOneRowPerLineEndingAtItsLastCell) {
     RenderOptions options;
     options.bare = true;
     const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
-    ASSERT_EQ(grid.rows.size(), 3u);
+    ASSERT_EQ(grid.rows.size(), 5u);
     EXPECT_EQ(grid.rows[0].size(), 2u);
     EXPECT_EQ(grid.rows[0][0].character, U'a');
     EXPECT_EQ(grid.rows[1].size(), 200u);
     EXPECT_EQ(grid.rows[1][199].back, qRgb(0, 0, 0));
     EXPECT_TRUE(grid.rows[2].empty());
+    EXPECT_TRUE(grid.rows[3].empty());
+    EXPECT_EQ(grid.rows[4].size(), 8u);
+    EXPECT_TRUE(renderer.LeftOut().empty());
     // As a channel shows it: the prefix, and the long line wrapped at the preview's width.
     options.bare = false;
     const ExportGrid channel = renderer.Render(document, SampleIdentity(), options);
@@ -120,6 +124,11 @@ TEST(PreviewExport, TheArtAloneHasOneRowPerLineEndingAtItsLastCell) {
     EXPECT_EQ(channel.rows[0][0].character, U'<');
     EXPECT_EQ(channel.rows[0].size(), 80u);
     EXPECT_FALSE(channel.rows[0][10].written);
+    // As a channel shows art: past the empty lines too.
+    document.SetKind(DocumentKind::Art);
+    const ExportGrid art = renderer.Render(document, SampleIdentity(), options);
+    ASSERT_EQ(art.rows.size(), 1u + 3u + 1u + 1u + 1u);
+    EXPECT_EQ(art.rows.back()[8].character, U'l');
 }
 
 TEST(PreviewExport, DragShowIsExportedBlackOnWhite) {
