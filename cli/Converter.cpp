@@ -185,7 +185,7 @@ private:
         }
         PopupArrays arrays;
         const int leftOut = ReadConvertedFile(input, ConvertedFormatOf(*type), arrays);
-        LoadPiecesIntoEditor(document, arrays);
+        LoadPiecesIntoEditor(document, arrays, *type == PopupFileType::Mcp);
         document.SetEncoding(EncodingOf(document.GetText(), TextEncoding::Windows1252));
         if (leftOut > 0) {
             linesLeftOut_ = true;
@@ -203,25 +203,26 @@ private:
             RawSave(output, document, form.breaks, form.byteOrderMark);
             return;
         }
-        const bool convertedFile = format == OutputFormat::Mcl || format == OutputFormat::Pcl ||
-                                   format == OutputFormat::Mcp;
-        const bool everyLine =
-            !convertedFile && (options_.render.bare || document.Kind() == DocumentKind::Art);
+        // The one-line popups hold a popup whatever the kind; the art alone is every line.
+        const bool popupFile = format == OutputFormat::Mcl || format == OutputFormat::Pcl;
+        const bool everyLine = (!popupFile && document.Kind() == DocumentKind::Art) ||
+                               (options_.render.bare && !popupFile && format != OutputFormat::Mcp);
         if (const LinesLeftOut leftOut = LinesAfterPopup(document);
             !everyLine && leftOut.count > 0) {
             linesLeftOut_ = true;
             Message(input, LinesText(leftOut.count) + " left out: " + WhyLeftOut(leftOut) +
-                               (convertedFile ? "" : "; --kind art keeps every line"));
+                               (popupFile ? "" : "; --kind art keeps every line"));
         }
         switch (format) {
         case OutputFormat::Mcl:
         case OutputFormat::Pcl:
         case OutputFormat::Mcp: {
-            PopupArrays arrays;
-            SnapshotEditorLines(document, arrays);
             const ConvertedFormat converted = format == OutputFormat::Mcl   ? ConvertedFormat::Mcl
                                               : format == OutputFormat::Pcl ? ConvertedFormat::Pcl
                                                                             : ConvertedFormat::Mcp;
+            PopupArrays arrays;
+            SnapshotEditorLines(document, arrays,
+                                popupFile ? DocumentKind::Popup : document.Kind());
             WriteConvertedFile(output, converted, arrays.ExportLines, document.Encoding());
             if (converted == ConvertedFormat::Mcp) {
                 for (const LongPlayLine& line :

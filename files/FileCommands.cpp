@@ -46,7 +46,7 @@ void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
     const int leftOut = ReadConvertedFile(Path(name), format, read);
     arrays_.PopupLines = read.PopupLines;
     arrays_.ExportLineCount = read.ExportLineCount;
-    LoadPiecesIntoEditor(editor_, arrays_);
+    LoadPiecesIntoEditor(editor_, arrays_, format == ConvertedFormat::Mcp);
     editor_.SetEncoding(EncodingOf(editor_.GetText(), EncodingForPlainText()));
     lineBreaks_ = {};
     byteOrderMark_ = false;
@@ -123,13 +123,16 @@ void FileCommands::OpenNamed(const QString& name) {
 
 std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
                                                          ConvertedFormat format) {
-    const LinesLeftOut leftOut = LinesAfterPopup(editor_);
+    // A /play file carries every line of art; the one-line popups hold a popup whatever the kind.
+    const DocumentKind kind = format == ConvertedFormat::Mcp ? editor_.Kind() : DocumentKind::Popup;
+    const LinesLeftOut leftOut =
+        kind == DocumentKind::Art ? LinesLeftOut{} : LinesAfterPopup(editor_);
     if (leftOut.count > 0 &&
         !messages_.Confirm(QStringLiteral("%1 will not be written: %2.\n\nSave anyway?")
                                .arg(QString::fromStdString(LinesText(leftOut.count)),
                                     QString::fromStdString(WhyLeftOut(leftOut)))))
         return std::nullopt;
-    SnapshotEditorLines(editor_, arrays_);
+    SnapshotEditorLines(editor_, arrays_, kind);
     WriteConvertedFile(Path(name), format, arrays_.ExportLines, editor_.Encoding());
     if (format == ConvertedFormat::Mcp && OnPlayFileWritten)
         OnPlayFileWritten(arrays_.ExportLines, editor_.Encoding());

@@ -51,7 +51,11 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
             bytes += " | ";
         if (format != ConvertedFormat::Pcl)
             bytes += "/say ";
-        bytes += EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding);
+        const std::string& line = exportLines[static_cast<std::size_t>(i)];
+        if (line.empty() && exportLines.kind == DocumentKind::Art)
+            bytes += EmptyPlayLine;
+        else
+            bytes += EncodedLine(line, encoding);
         if (format == ConvertedFormat::Mcp)
             bytes += "\r\n";
     }
@@ -106,9 +110,9 @@ int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays) {
     return splitter.Finish();
 }
 
-int ReadPopupFile(const std::string& path, PopupArrays& arrays) {
-    // In chunks: a file of any size takes the same memory.
-    PieceSplitter splitter(arrays);
+int ReadPopupFile(const std::string& path, PopupArrays& arrays, bool playLines) {
+    // In chunks: a popup file of any size takes the same memory.
+    PieceSplitter splitter(arrays, playLines);
     ReadNamedFile(path, [&] {
         ReadFileInChunks(path, std::size_t{1} << 20,
                          [&](std::string_view chunk) { return splitter.Feed(chunk); });
@@ -156,13 +160,13 @@ int SplitPclPieces(std::string_view bytes, PopupArrays& arrays) {
 
 int ReadConvertedFile(const std::string& path, ConvertedFormat format, PopupArrays& arrays) {
     if (format != ConvertedFormat::Pcl)
-        return ReadPopupFile(path, arrays);
+        return ReadPopupFile(path, arrays, format == ConvertedFormat::Mcp);
     std::string bytes;
     ReadNamedFile(path, [&] { bytes = ReadWholeFile(path); });
     return SplitPclPieces(bytes, arrays);
 }
 
-void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {
+void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays, bool playLines) {
     std::string text;
     for (int j = 0; j <= arrays.ExportLineCount; ++j) {
         std::string& piece = arrays.PopupLines[static_cast<std::size_t>(j)];
@@ -173,7 +177,8 @@ void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays) {
         text += piece;
         text += "\r\n";
     }
-    text += "\r\n";
+    if (!playLines)
+        text += "\r\n";
     editor.SetText(text);
 }
 

@@ -46,12 +46,14 @@ int SplitPopupPieces(std::string_view bytes, PopupArrays& arrays);
 int SplitPclPieces(std::string_view bytes, PopupArrays& arrays);
 // Reads a converted file of the format, each by its own rules; errors as ReadPopupFile's.
 int ReadConvertedFile(const std::string& path, ConvertedFormat format, PopupArrays& arrays);
-// Reads a ".mcl" or ".mcp" file; a file that cannot be opened raises "Cannot open file", one
-// that fails while it is read "Cannot read file".
-int ReadPopupFile(const std::string& path, PopupArrays& arrays);
+// Reads a ".mcl" or ".mcp" file, the latter's play lines as PieceSplitter reads them; a file
+// that cannot be opened raises "Cannot open file", one that fails while it is read "Cannot read
+// file".
+int ReadPopupFile(const std::string& path, PopupArrays& arrays, bool playLines = false);
 
-// Replaces the editor's text by the pieces, less trailing separators, and an empty last line.
-void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays);
+// Replaces the editor's text by the pieces, less trailing separators, and an empty last line that
+// ends the popup; play lines end with the last line's break, as an empty line there is a row.
+void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays, bool playLines = false);
 
 // The encoding a file's bytes call for: UTF-8 when they look like UTF-8 (characters of several
 // bytes, far more of them than broken pieces; the bytes that are not UTF-8 stay as they are), the

@@ -51,16 +51,21 @@ void AppendWithoutLineBreaks(std::string& to, std::string_view bytes) {
 } // namespace
 
 void PieceSplitter::Store() {
-    if (stored_ == PopupLineCapacity) {
+    if (!playLines_ && stored_ == PopupLineCapacity) {
         ++leftOut_;
         return;
     }
-    arrays_.PopupLines[static_cast<std::size_t>(stored_++)] = std::move(piece_);
+    if (playLines_ && piece_ == EmptyPlayLine)
+        piece_.clear();
+    PopupLineArray& lines = arrays_.PopupLines;
+    if (static_cast<std::size_t>(stored_) == lines.size())
+        lines.emplace_back();
+    lines[static_cast<std::size_t>(stored_++)] = std::move(piece_);
     piece_.clear();
 }
 
 void PieceSplitter::Collect(std::string_view bytes) {
-    if (stored_ < PopupLineCapacity)
+    if (playLines_ || stored_ < PopupLineCapacity)
         AppendWithoutLineBreaks(piece_, bytes);
 }
 

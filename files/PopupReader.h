@@ -13,10 +13,17 @@
 // is text ("see http://x.org/sayings"). Text before the first "/say" is a piece of its own when
 // there is any. Line breaks never reach a piece, a byte 26 ends the file, and pieces beyond the
 // 101 lines are only counted.
+// An empty line of art in a /play file: a channel drops a message with no text, so a pair of bold
+// codes stands for the empty row, as IRC clients send it; read back, it is an empty line again.
+constexpr std::string_view EmptyPlayLine = "\x02\x02";
+
 class PieceSplitter {
 public:
-    explicit PieceSplitter(PopupArrays& arrays)
-        : arrays_(arrays) {}
+    // Play lines are a /play file's: every piece is kept, however many, and a piece that is the
+    // empty row's mark alone is an empty line.
+    explicit PieceSplitter(PopupArrays& arrays, bool playLines = false)
+        : arrays_(arrays)
+        , playLines_(playLines) {}
 
     // False once a byte 26 has ended the file.
     bool Feed(std::string_view chunk);
@@ -33,6 +40,7 @@ private:
     void Store();
 
     PopupArrays& arrays_;
+    bool playLines_;
     // The last bytes fed, held back while they may begin a "/say" that is not yet complete.
     std::string unread_;
     // What precedes unread_.

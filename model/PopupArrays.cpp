@@ -6,9 +6,10 @@ void PopupArrays::ClearPopupLines() {
     PopupLines = PopupLineArray();
 }
 
-void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays) {
-    for (int i = 0; i < PopupLineCapacity; ++i)
-        arrays.ExportLines[static_cast<std::size_t>(i)] = document.GetLine(i);
+void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays, DocumentKind as) {
+    arrays.ExportLines.StartFor(document, as);
+    for (std::size_t i = 0; i < arrays.ExportLines.size(); ++i)
+        arrays.ExportLines[i] = document.GetLine(static_cast<int>(i));
 }
 
 int ArtLineCount(const PopupDocument& document) {

@@ -34,8 +34,9 @@ struct PopupArrays {
     void ClearPopupLines();
 };
 
-// ExportLines[i] = line i of the document, for i = 0..100.
-void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays);
+// ExportLines[i] = line i of the document: the 101 lines of a popup, or every line of art.
+void SnapshotEditorLines(const PopupDocument& document, PopupArrays& arrays,
+                         DocumentKind as = DocumentKind::Popup);
 
 // The lines a piece of art holds: every line of the document but the empty one after its last
 // line break, which ends the last line rather than starting another.

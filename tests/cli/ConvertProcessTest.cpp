@@ -221,6 +221,12 @@ TEST_F(ConvertProcess, KindArtAndBareKeepEveryLine) {
         EXPECT_TRUE(ansi.contains(c.ansi));
         EXPECT_EQ(ansi.count("\x1b[0m\n"), c.exitCode == 0 ? 3 : 1) << ansi.toStdString();
     }
+    // Art's /play lines: every line, the empty one as the empty row's mark.
+    const Outcome mcp = Convert({QStringLiteral("gap.txt"), QStringLiteral("gap.mcp"),
+                                 QStringLiteral("--kind"), QStringLiteral("art")});
+    EXPECT_EQ(mcp.exitCode, 0);
+    EXPECT_EQ(Contents(In("gap.mcp")), "/say before\r\n/say \x02\x02\r\n/say after\xA0the\xA0"
+                                       "empty\xA0line\r\n");
     // A one-line popup file holds a popup whatever the kind, and names no option.
     const Outcome mcl = Convert({QStringLiteral("gap.txt"), QStringLiteral("gap.mcl"),
                                  QStringLiteral("--kind"), QStringLiteral("art")});
@@ -369,7 +375,7 @@ TEST_F(ConvertProcess, EachOutcomeIsCountedApartAndAnyButWholeExitsWithOne) {
     const Outcome one = Convert({QStringLiteral("gap.col"), QStringLiteral("gap.mcp")});
     EXPECT_EQ(one.exitCode, 1);
     EXPECT_EQ(one.err, "tintrow: gap.col: 2 lines left out: a popup ends at its first empty line, "
-                       "line 2\n");
+                       "line 2; --kind art keeps every line\n");
     EXPECT_EQ(Contents(In("gap.mcp")), "/say before\r\n");
 }
 

@@ -169,15 +169,20 @@ TEST_F(FileCommandsTest, FullDiskKeepsTheOldFile) {
         << "no partial file remains";
 }
 
+// A one-line popup holds 101 lines; a /play file is opened whole, as art may need.
 TEST_F(FileCommandsTest, FileWithTooManyPiecesSaysHowManyWereLeftOut) {
     std::string bytes;
     for (int i = 0; i < 103; ++i)
-        bytes += "/say " + std::to_string(i) + "\r\n";
-    Put(In("long.mcp"), bytes);
-    Open(In("long.mcp"));
+        bytes += "/say " + std::to_string(i) + " | ";
+    Put(In("long.mcl"), bytes);
+    Open(In("long.mcl"));
     ASSERT_EQ(messages.notices.size(), 1);
     EXPECT_TRUE(messages.notices[0].contains("2 more")) << messages.notices[0].toStdString();
     EXPECT_EQ(form.Document().GetLine(100), "100");
+    Put(In("long.mcp"), QByteArray::fromStdString(bytes).replace(" | ", "\r\n").toStdString());
+    Open(In("long.mcp"));
+    EXPECT_EQ(messages.notices.size(), 1);
+    EXPECT_EQ(form.Document().GetLine(102), "102");
 }
 
 TEST_F(FileCommandsTest, TheFileNameNotItsFolderDecidesTheFormat) {
@@ -301,7 +306,7 @@ TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
          "/say a\xA0"
          "b\r\n/say c\xA0\xA0"
          "d\r\n",
-         "a b\r\nc  d\r\n\r\n"},
+         "a b\r\nc  d\r\n"},
         {chooser.fipcl,
          "a\xA0"
          "b | c\xA0\xA0"

@@ -4,6 +4,10 @@
 #include "tests/support/PopupReadingReference.h"
 #include "tests/support/StringDocument.h"
 
+#include "model/LineListDocument.h"
+#include "platform/FileRead.h"
+
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
@@ -262,4 +266,47 @@ TEST(SplitPopupPieces, AnyChunksFollowTheByteByByteRule) {
                       expected[static_cast<std::size_t>(i)])
                 << bytes << " in chunks of " << chunk;
     }
+}
+
+// Art in a /play file: every line past a popup's limits, an empty one as the empty row's mark,
+// and the file opened and written again is the same file.
+TEST(ConvertedBytes, ArtInAPlayFileReadsBackByteForByte) {
+    std::string text;
+    for (int i = 1; i <= 216; ++i)
+        text += i == 40 ? "\n"
+                        : "\x03"
+                          "4,1row " +
+                              std::to_string(i) + " $1\n";
+    LineListDocument art;
+    art.SetText(text);
+    art.SetKind(DocumentKind::Art);
+    PopupArrays written;
+    SnapshotEditorLines(art, written, art.Kind());
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("art.mcp")).toStdString();
+    WriteConvertedFile(path, ConvertedFormat::Mcp, written.ExportLines);
+    const std::string first = ReadWholeFile(path);
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 216);
+    EXPECT_NE(first.find("\r\n/say \x02\x02\r\n/say \x03"
+                         "4,1row\xA0"
+                         "41"),
+              std::string::npos);
+    EXPECT_TRUE(first.ends_with("row\xA0"
+                                "216 $1\r\n"));
+
+    PopupArrays read;
+    EXPECT_EQ(ReadConvertedFile(path, ConvertedFormat::Mcp, read), 0);
+    LineListDocument opened;
+    LoadPiecesIntoEditor(opened, read, true);
+    EXPECT_EQ(opened.GetLine(39), "");
+    opened.SetKind(DocumentKind::Art);
+    PopupArrays again;
+    SnapshotEditorLines(opened, again, opened.Kind());
+    EXPECT_EQ(ConvertedBytes(ConvertedFormat::Mcp, again.ExportLines), first);
+
+    // A popup's empty line still ends it, and a one-line popup file keeps its 101 lines.
+    SnapshotEditorLines(art, written);
+    EXPECT_EQ(ConvertedBytes(ConvertedFormat::Mcp, written.ExportLines).find("\x02\x02"),
+              std::string::npos);
+    EXPECT_EQ(ReadPopupFile(path, read), 216 - 101);
 }
