@@ -1,11 +1,11 @@
 #include "app/DocumentEncoding.h"
 
+#include "app/CornerChoice.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
 #include "model/Utf8.h"
 #include "platform/UserMessages.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QSettings>
 #include <QToolButton>
@@ -33,22 +33,15 @@ DocumentEncoding::DocumentEncoding(PopupEditor& editor, UserMessages& messages, 
     , menu_(new QMenu(QStringLiteral("E&ncoding"), parent))
     , status_(new QToolButton(parent)) {
     menu_->setObjectName(QStringLiteral("Encoding1"));
-    auto* group = new QActionGroup(menu_);
     windows1252_ = menu_->addAction(QStringLiteral("&Windows-1252 (classic)"), this,
                                     [this] { Choose(TextEncoding::Windows1252); });
     utf8_ =
         menu_->addAction(QStringLiteral("&UTF-8"), this, [this] { Choose(TextEncoding::Utf8); });
     windows1252_->setObjectName(QStringLiteral("EncodingWindows1252"));
     utf8_->setObjectName(QStringLiteral("EncodingUtf8"));
-    for (QAction* action : {windows1252_, utf8_}) {
-        action->setCheckable(true);
-        group->addAction(action);
-    }
-    status_->setObjectName(QStringLiteral("EncodingStatus"));
-    status_->setAutoRaise(true);
-    status_->setMenu(menu_);
-    status_->setPopupMode(QToolButton::InstantPopup);
-    status_->setAccessibleName(QStringLiteral("Document encoding"));
+    corner_choice::MakeExclusive(*menu_, {windows1252_, utf8_});
+    corner_choice::MakeOpener(*status_, *menu_, QStringLiteral("EncodingStatus"),
+                              QStringLiteral("Document encoding"));
     editor_.SetEncoding(ForNewDocuments());
     connect(&editor_, &PopupEditor::encodingChanged, this, &DocumentEncoding::Update);
     // An opened file may hold bytes that are not UTF-8 in a document that already was UTF-8.
