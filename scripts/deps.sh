@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-          fonts-wqy-microhei libutf8proc-dev)
+          fonts-wqy-microhei libutf8proc-dev pkg-config)
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev xvfb xauth xdotool
                imagemagick x11-utils libxcb1-dev clang libclang-rt-14-dev chromium)
