@@ -163,25 +163,7 @@ void TConsole::SetColor(ColorValue color) {
 }
 
 void TConsole::SetOptions(TConsoleOptions options) {
-    const bool inputOn = options.Has(coStdInput), hadInput = options_.Has(coStdInput);
-    if (inputOn && !hadInput) {
-        if (textfile::Input().IsOpen())
-            throw std::runtime_error(consolemsg::StdInputOpen);
-        AttachDevice(textfile::Input());
-        textfile::OpenForInput(textfile::Input());
-        options_ = options_.With(coStdInput);
-    } else if (!inputOn && hadInput) {
-        textfile::Close(textfile::Input());
-    }
-    const bool outputOn = options.Has(coStdOutput), hadOutput = options_.Has(coStdOutput);
-    if (outputOn && !hadOutput) {
-        if (textfile::Output().IsOpen())
-            throw std::runtime_error(consolemsg::StdOutputOpen);
-        AttachDevice(textfile::Output());
-        textfile::OpenForOutput(textfile::Output());
-    } else if (!outputOn && hadOutput) {
-        textfile::Close(textfile::Output());
-    }
+    device_.SwitchStandardFiles(options_, options);
     options_ = options;
 }
 
@@ -309,47 +291,7 @@ void TConsole::SetMetrics(const TextMetrics& metrics) {
 // ---- text device
 
 void TConsole::AttachDevice(TextRec& file) {
-    file.handle = -1;
-    file.mode = TextRec::Mode::Closed;
-    file.bufPos = file.bufEnd = 0;
-    file.openFunc = &TConsole::DeviceOpen;
-    file.inOutFunc = file.flushFunc = file.closeFunc = nullptr;
-    file.userData = this;
-    file.name.clear();
-}
-
-int TConsole::DeviceOpen(TextRec& file) {
-    if (file.openingForInput) {
-        file.inOutFunc = &TConsole::DeviceRead;
-        file.flushFunc = nullptr;
-    } else {
-        file.mode = TextRec::Mode::Output;
-        file.inOutFunc = file.flushFunc = &TConsole::DeviceWrite;
-    }
-    file.closeFunc = &TConsole::DeviceClose;
-    return 0;
-}
-
-int TConsole::DeviceWrite(TextRec& file) {
-    if (file.bufPos > 0) {
-        auto* console = static_cast<TConsole*>(file.userData);
-        const auto n = static_cast<std::uint32_t>(file.bufPos);
-        file.bufPos = 0;
-        console->Write(file.buffer.data(), n);
-    }
-    return 0;
-}
-
-int TConsole::DeviceRead(TextRec& file) {
-    auto* console = static_cast<TConsole*>(file.userData);
-    file.bufEnd = static_cast<std::size_t>(
-        console->ReadLine(file.buffer.data(), static_cast<int>(TextRec::BufferSize)));
-    file.bufPos = 0;
-    return 0;
-}
-
-int TConsole::DeviceClose(TextRec&) {
-    return 0;
+    device_.Attach(file);
 }
 
 // ---- layout and scrolling

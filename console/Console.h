@@ -5,6 +5,7 @@
 #include "console/FixedFont.h"
 #include "console/Pending.h"
 #include "console/Screen.h"
+#include "console/StandardFileDevice.h"
 #include "platform/TextFile.h"
 
 #include <QAbstractScrollArea>
@@ -21,7 +22,7 @@ class QPainter;
 // The window of a console: it shows a screen's grid of character cells, scrolls the view of
 // it, shows the caret and takes keys; the screen holds the cells, the cursor and the ring. It can
 // take over the standard input and output text files.
-class TConsole : public QAbstractScrollArea, private TScreenHost {
+class TConsole : public QAbstractScrollArea, private TScreenHost, private TextDeviceHost {
     Q_OBJECT
 public:
     static constexpr QEvent::Type UM_TRACKCURSOR = static_cast<QEvent::Type>(QEvent::User + 100);
@@ -161,6 +162,9 @@ private:
     }
     void RowsScrolled(int rows) override;
     void Bell() override;
+    void DeviceOutput(const char* buffer, std::uint32_t count) override { Write(buffer, count); }
+    int DeviceInputLine(char* buffer, int size) override { return ReadLine(buffer, size); }
+    void RouteStandardFile(TextRec& file) override { AttachDevice(file); }
 
     void InvalidateCells(int row, int from, int to);
     // Rows [from, to), their whole width.
@@ -186,10 +190,6 @@ private:
     void RequestSync();
     void QueueKey(char c);
     void SetBarsQuietly(int col, int row);
-    static int DeviceOpen(TextRec& file);
-    static int DeviceWrite(TextRec& file);
-    static int DeviceRead(TextRec& file);
-    static int DeviceClose(TextRec& file);
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -202,6 +202,7 @@ private:
     void focusOutEvent(QFocusEvent* event) override;
 
     TConsoleOptions options_;
+    StandardFileDevice device_{*this};
     bool hasFocus_ = false;
     TFixedFont font_;
     ColorValue color_ = White;
