@@ -20,7 +20,6 @@
 #include "model/PopupArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
-#include "platform/TextFile.h"
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "preview/ModernScanner.h"
@@ -419,7 +418,7 @@ void TForm1::BuildControls() {
     ColorConsole1->Font().SetName(QStringLiteral("Courier"));
     ColorConsole1->Font().SetHeight(13);
     ColorConsole1->Reset();
-    preview_ = std::make_unique<PopupPreview>(*ColorConsole1, textfile::Output());
+    preview_ = std::make_unique<PopupPreview>(*ColorConsole1);
 
     ColorGrid1 = new TColorGrid(client);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));

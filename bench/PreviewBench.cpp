@@ -195,7 +195,7 @@ void LiveKeystroke(benchmark::State& state) {
     form.Document().SetText(TheLargestPopup().editorText);
     form.Button4->click();
     QCoreApplication::processEvents();
-    PopupPreview preview(*form.ColorConsole1, textfile::Output());
+    PopupPreview preview(*form.ColorConsole1);
     LivePreview live(*form.ColorConsole1, preview);
     live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
     // The view on line 50, which is repainted with every key.

@@ -2,16 +2,30 @@
 
 #include "console/CellPainter.h"
 #include "platform/ColorRef.h"
+#include "platform/IoError.h"
 
 #include <QPainter>
 
 TColorConsole::TColorConsole(QWidget* parent)
-    : TConsole(parent, [](const TFixedFont& pen) -> std::unique_ptr<TScreen> {
+    : TConsole(parent, [](TFixedFont& pen) -> std::unique_ptr<TScreen> {
         return std::make_unique<TColorScreen>(pen);
     }) {
     // The base constructor could not reach this class's metrics; take them again.
     GridResized();
     Reset();
+}
+
+void TColorConsole::Write(std::string_view text) {
+    if (!Options().Has(coStdOutput))
+        throw io::EInOutError(io::FileNotOpen);
+    if (!text.empty())
+        WriteString(text);
+}
+
+void TColorConsole::Restart(const QString& face, TextEncoding encoding) {
+    Reset();
+    SetEncoding(encoding);
+    Font().SetName(face);
 }
 
 void TColorConsole::GridResized() {

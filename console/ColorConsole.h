@@ -8,11 +8,28 @@
 
 // A console whose cells keep the colours and typeface in force when they were written; its
 // screen holds the attribute of every cell, and painting walks the cells in runs of equal
-// attribute.
-class TColorConsole : public TConsole {
+// attribute. As a render target it writes as its standard output would, so that the view
+// follows the text.
+class TColorConsole : public TConsole, public RenderTarget {
     Q_OBJECT
 public:
     explicit TColorConsole(QWidget* parent = nullptr);
+
+    using TConsole::Write;
+    // The pen is the console's font: colours and style reach the screen through it.
+    void SetColors(ColorValue fore, ColorValue back) override {
+        ColorScreen().SetColors(fore, back);
+    }
+    void SetStyle(bool bold, bool underline, bool italic, bool strikeOut) override {
+        ColorScreen().SetStyle(bold, underline, italic, strikeOut);
+    }
+    // Text goes in as standard output hands it over, and only while this console is its device:
+    // without it the write fails as a write to a closed file does.
+    void Write(std::string_view text) override;
+    void EndLine() override { Write("\r\n"); }
+    const TScreen& Grid() const override { return Screen(); }
+    void SetGridRows(int rows) override { SetRows(rows); }
+    void Restart(const QString& face, TextEncoding encoding) override;
 
     const TColorScreen& Screen() const { return static_cast<const TColorScreen&>(*screen_); }
     std::int32_t& AttrCellAt(int col, int row) { return ColorScreen().AttrCellAt(col, row); }

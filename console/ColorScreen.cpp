@@ -2,10 +2,35 @@
 
 #include <algorithm>
 
-TColorScreen::TColorScreen(const TFixedFont& pen, TScreenHost* host)
+TColorScreen::TColorScreen()
+    : ownPen_(std::make_unique<TFixedFont>())
+    , pen_(*ownPen_) {
+    ResizeBuffer();
+}
+
+TColorScreen::TColorScreen(TFixedFont& pen, TScreenHost* host)
     : TScreen(host)
     , pen_(pen) {
     ResizeBuffer();
+}
+
+void TColorScreen::SetColors(ColorValue fore, ColorValue back) {
+    if (pen_.BkColor() != back)
+        pen_.SetBkColor(back);
+    if (pen_.Color() != fore)
+        pen_.SetColor(fore);
+}
+
+void TColorScreen::SetStyle(bool bold, bool underline, bool italic, bool strikeOut) {
+    if (pen_.Bold() != bold || pen_.Underline() != underline || pen_.Italic() != italic ||
+        pen_.StrikeOut() != strikeOut)
+        pen_.SetStyle(bold, underline, italic, strikeOut);
+}
+
+void TColorScreen::Restart(const QString& face, TextEncoding encoding) {
+    Clear();
+    SetEncoding(encoding);
+    pen_.SetName(face);
 }
 
 void TColorScreen::ResizeBuffer() {

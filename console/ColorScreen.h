@@ -1,17 +1,25 @@
 #pragma once
 
 #include "console/AttrManager.h"
+#include "console/RenderTarget.h"
 #include "console/Screen.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A screen whose cells keep the colours and typeface of the pen in force when they were
-// written. Each cell holds the index of its attribute in a shared, counted table.
-class TColorScreen : public TScreen {
+// written. Each cell holds the index of its attribute in a shared, counted table. A renderer
+// sets the pen and writes through the render target.
+class TColorScreen : public TScreen, public RenderTarget {
 public:
+    // A screen with a pen of its own, which no window shows.
+    TColorScreen();
     // The pen is read at every write; it must outlive the screen.
-    explicit TColorScreen(const TFixedFont& pen, TScreenHost* host = nullptr);
+    explicit TColorScreen(TFixedFont& pen, TScreenHost* host = nullptr);
+
+    TFixedFont& Pen() { return pen_; }
+    const TFixedFont& Pen() const { return pen_; }
 
     std::int32_t& AttrCellAt(int col, int row) { return attrGrid_[CellIndex(col, row)]; }
     std::int32_t AttrCellAt(int col, int row) const { return attrGrid_[CellIndex(col, row)]; }
@@ -25,6 +33,17 @@ public:
     void FillCells(int col, int row, int count, char32_t c) override;
     void MoveRows(int from, int to, int count) override;
 
+    // Only what differs reaches the pen, so that a style set again measures no face.
+    void SetColors(ColorValue fore, ColorValue back) override;
+    void SetStyle(bool bold, bool underline, bool italic, bool strikeOut) override;
+    void Write(std::string_view text) override {
+        WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
+    }
+    void EndLine() override { WriteText("\r\n", 2); }
+    const TScreen& Grid() const override { return *this; }
+    void SetGridRows(int rows) override { SetRows(rows); }
+    void Restart(const QString& face, TextEncoding encoding) override;
+
 protected:
     void ResizeBuffer() override;
 
@@ -32,7 +51,8 @@ private:
     void SetCellAttrs(int col, int row, int count);
     void ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n);
 
-    const TFixedFont& pen_;
+    std::unique_ptr<TFixedFont> ownPen_;
+    TFixedFont& pen_;
     std::vector<std::int32_t> attrGrid_;
     TAttrManager attrs_;
 };

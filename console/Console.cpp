@@ -96,7 +96,7 @@ char CharacterOf(const QKeyEvent& event) {
 } // namespace
 
 TConsole::TConsole(QWidget* parent)
-    : TConsole(parent, [](const TFixedFont&) { return std::make_unique<TScreen>(); }) {}
+    : TConsole(parent, [](TFixedFont&) { return std::make_unique<TScreen>(); }) {}
 
 TConsole::TConsole(QWidget* parent, ScreenMaker makeScreen)
     : QAbstractScrollArea(parent) {

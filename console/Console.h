@@ -129,7 +129,7 @@ public:
     std::function<void(char& character)> OnKeyPress;
 
 protected:
-    using ScreenMaker = std::unique_ptr<TScreen> (*)(const TFixedFont& pen);
+    using ScreenMaker = std::unique_ptr<TScreen> (*)(TFixedFont& pen);
     // A console over the screen the maker builds; the screen reads the console's font as its pen.
     TConsole(QWidget* parent, ScreenMaker makeScreen);
 

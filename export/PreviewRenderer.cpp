@@ -1,8 +1,6 @@
 #include "export/PreviewRenderer.h"
 
-#include "console/ColorConsole.h"
 #include "export/ConsoleGrid.h"
-#include "preview/PopupPreview.h"
 #include "preview/PreviewRoom.h"
 
 #include <algorithm>
@@ -13,19 +11,18 @@ namespace {
 // blanks but never writes keep it.
 constexpr ColorValue UnwrittenMark = 0xFF000000u;
 
-} // namespace
-
-PreviewRenderer::PreviewRenderer()
-    : console_(std::make_unique<TColorConsole>()) {
-    console_->SetOptions({});
-    console_->SetLineBreak(TConsoleLineBreak::CRLF);
-    console_->AttachDevice(output_);
-    textfile::OpenForOutput(output_);
-    preview_ = std::make_unique<PopupPreview>(*console_, output_);
+unsigned StyleIndex(bool bold, bool underline, bool italic, bool strikeOut) {
+    return (bold ? 1u : 0u) | (underline ? 2u : 0u) | (italic ? 4u : 0u) | (strikeOut ? 8u : 0u);
 }
 
-PreviewRenderer::~PreviewRenderer() {
-    textfile::Close(output_);
+} // namespace
+
+PreviewRenderer::PreviewRenderer() {
+    screen_.SetLineBreak(TConsoleLineBreak::CRLF);
+    TFixedFont& pen = screen_.Pen();
+    pen.OnChange = [this, &pen] {
+        stylesUsed_ |= 1u << StyleIndex(pen.Bold(), pen.Underline(), pen.Italic(), pen.StrikeOut());
+    };
 }
 
 ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity& identity,
@@ -33,7 +30,9 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     // The art alone is every line of the file, whatever the document is played as.
     PreparePopupLines(document, options.bare ? DocumentKind::Art : document.Kind(), identity, clock,
                       lines_);
-    preview_->SetRules(options.rules);
+    preview_.SetRules(options.rules);
+    // The preview starts in the plain style.
+    stylesUsed_ = 1;
     const int lines = LastPopupLine(lines_) + 1;
     ExportGrid grid = options.bare ? RenderBare(document, identity, options)
                                    : RenderWrapped(document, identity, options, clock);
@@ -44,14 +43,14 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
 ExportGrid PreviewRenderer::RenderWrapped(const PopupDocument& document, const Identity& identity,
                                           const RenderOptions& options, const PreviewClock& clock) {
     const int cols = std::max(options.cols, 1);
-    console_->SetCols(cols);
+    screen_.SetCols(cols);
     const auto nickBytes = static_cast<int>(identity.Nick.size());
-    console_->SetRows(
+    screen_.SetRows(
         static_cast<int>(std::min<long long>(RowsAtMost(lines_, nickBytes, cols), RowLimit(cols))));
-    console_->Font().SetBkColor(UnwrittenMark);
-    preview_->Show(document, identity, lines_, options.monochrome, clock);
-    linesShown_ = preview_->LinesShown();
-    return GridFromScreen(console_->Screen(), console_->CursorRow(), 0, UnwrittenMark);
+    screen_.Pen().SetBkColor(UnwrittenMark);
+    preview_.Show(document, identity, lines_, options.monochrome, clock);
+    linesShown_ = preview_.LinesShown();
+    return GridFromScreen(screen_, screen_.CursorRow(), 0, UnwrittenMark);
 }
 
 // Each line on a row of its own, rendered alone in a grid as wide as it may be, so that one long
@@ -59,14 +58,14 @@ ExportGrid PreviewRenderer::RenderWrapped(const PopupDocument& document, const I
 ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Identity& identity,
                                        const RenderOptions& options) {
     const auto nickBytes = static_cast<int>(identity.Nick.size());
-    // The prefix takes as many cells as the console gives it: a nick's control bytes take none.
-    console_->SetRows(2);
-    console_->SetCols(nickBytes + 1);
-    console_->Reset();
-    console_->SetEncoding(document.Encoding());
-    console_->WriteString(identity.Nick);
-    const int prefix = console_->CursorCol();
-    preview_->StartOver(options.monochrome, document.Encoding());
+    // The prefix takes as many cells as the screen gives it: a nick's control bytes take none.
+    screen_.SetRows(2);
+    screen_.SetCols(nickBytes + 1);
+    screen_.Clear();
+    screen_.SetEncoding(document.Encoding());
+    screen_.Write(identity.Nick);
+    const int prefix = screen_.CursorCol();
+    preview_.StartOver(options.monochrome, document.Encoding());
     ExportGrid grid;
     long long cells = 0;
     for (linesShown_ = 0; linesShown_ <= LastPopupLine(lines_); ++linesShown_) {
@@ -75,12 +74,12 @@ ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Iden
         cells += cols;
         if (cells > PreviewCellLimit)
             break;
-        console_->Font().SetBkColor(UnwrittenMark);
-        console_->SetCols(static_cast<int>(cols));
-        console_->Clear();
-        preview_->LineStart();
-        preview_->RenderLine(lines_, linesShown_, identity.Nick);
-        ExportGrid row = GridFromScreen(console_->Screen(), 1, prefix, UnwrittenMark);
+        screen_.Pen().SetBkColor(UnwrittenMark);
+        screen_.SetCols(static_cast<int>(cols));
+        screen_.Clear();
+        preview_.LineStart();
+        preview_.RenderLine(lines_, linesShown_, identity.Nick);
+        ExportGrid row = GridFromScreen(screen_, 1, prefix, UnwrittenMark);
         row.rows.front().resize(static_cast<std::size_t>(WrittenLength(row.rows.front())));
         grid.rows.push_back(std::move(row.rows.front()));
     }
@@ -88,12 +87,23 @@ ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Iden
 }
 
 ExportFace PreviewRenderer::Face() const {
+    const TFixedFont& pen = screen_.Pen();
     ExportFace face;
-    face.font = console_->Font().ToQFont();
+    face.font = pen.ToQFont();
     face.font.setBold(false);
     face.font.setUnderline(false);
-    face.cellWidth = console_->CellWidth();
-    face.cellHeight = console_->CellHeight();
-    face.baseline = console_->Baseline();
+    face.cellWidth = face.cellHeight = face.baseline = 0;
+    TFixedFont style;
+    style.SetName(pen.Name());
+    style.SetHeight(pen.Height());
+    for (unsigned index = 0; index < 16; ++index) {
+        if ((stylesUsed_ >> index & 1u) == 0)
+            continue;
+        style.SetStyle((index & 1u) != 0, (index & 2u) != 0, (index & 4u) != 0, (index & 8u) != 0);
+        const TextMetrics metrics = style.Metrics();
+        face.cellWidth = std::max(face.cellWidth, metrics.averageWidth);
+        face.cellHeight = std::max(face.cellHeight, metrics.height + metrics.externalLeading);
+        face.baseline = std::max(face.baseline, metrics.ascent);
+    }
     return face;
 }

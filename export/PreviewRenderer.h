@@ -1,17 +1,15 @@
 #pragma once
 
+#include "console/ColorScreen.h"
 #include "export/ExportGrid.h"
 #include "export/PngExport.h"
-#include "platform/TextFile.h"
 #include "preview/LinePreparation.h"
+#include "preview/PopupPreview.h"
 #include "preview/PreviewRules.h"
 
-#include <memory>
 #include <string>
 
 class PopupDocument;
-class PopupPreview;
-class TColorConsole;
 
 // How a popup is rendered for an export.
 struct RenderOptions {
@@ -25,20 +23,20 @@ struct RenderOptions {
     int cols = 80;
 };
 
-// Runs the preview's own renderer into a console of its own that is never shown, and reads the
-// result as cells. Needs an application object, not a display. One renderer serves any number
-// of popups; its memory follows the largest popup so far.
+// Runs the preview's own renderer into a screen of its own, which no window shows, and reads the
+// result as cells. Needs no application object; Face measures the typeface, which takes one. One
+// renderer serves any number of popups; its memory follows the largest popup so far.
 class PreviewRenderer {
 public:
     PreviewRenderer();
-    ~PreviewRenderer();
     PreviewRenderer(const PreviewRenderer&) = delete;
     PreviewRenderer& operator=(const PreviewRenderer&) = delete;
 
     // Reads the document's text in the document's encoding.
     ExportGrid Render(const PopupDocument& document, const Identity& identity,
                       const RenderOptions& options, const PreviewClock& clock = {});
-    // The typeface and cells of the last rendering.
+    // The typeface of the last rendering, its cells as large as the largest style it used takes,
+    // as the preview's cells grow with the styles written in them.
     ExportFace Face() const;
     // What the last rendering left out at the cell limit, in words; empty when it holds the
     // whole popup.
@@ -50,9 +48,10 @@ private:
     ExportGrid RenderBare(const PopupDocument& document, const Identity& identity,
                           const RenderOptions& options);
 
-    std::unique_ptr<TColorConsole> console_;
-    TextRec output_;
-    std::unique_ptr<PopupPreview> preview_;
+    TColorScreen screen_;
+    PopupPreview preview_{screen_};
+    // Bit n for each style the pen took since the rendering began, n as StyleIndex gives it.
+    unsigned stylesUsed_ = 1;
     PopupLineArray lines_;
     int linesShown_ = 0;
     std::string leftOut_;

@@ -5,7 +5,6 @@
 #include "console/ColorConsole.h"
 #include "fuzz/ConsoleInvariants.h"
 #include "model/ModernCodes.h"
-#include "platform/TextFile.h"
 #include "preview/ModernScanner.h"
 #include "preview/PopupPreview.h"
 #include "tests/support/OffscreenApplication.h"
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c->Reset();
         return c;
     }();
-    static PopupPreview preview(*console, textfile::Output());
+    static PopupPreview preview(*console);
     static const Identity identity = SampleIdentity();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const bool modern = size % 8 >= 4;

@@ -8,12 +8,7 @@
 LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
     : console_(console)
     , preview_(preview)
-    , asidePreview_(aside_, asideOutput_) {
-    // The aside console is never shown; only where its cursor ends counts.
-    aside_.SetOptions(TConsoleOptions{});
-    aside_.AttachDevice(asideOutput_);
-    textfile::OpenForOutput(asideOutput_);
-}
+    , asidePreview_(aside_) {}
 
 void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock) {
@@ -191,7 +186,7 @@ int LivePreview::RowsOf(const PopupLineArray& lines, int index, const std::strin
                       static_cast<std::size_t>(feeds) + 2;
     if (static_cast<std::size_t>(aside_.Rows()) < room)
         aside_.SetRows(static_cast<int>(room));
-    aside_.MoveCursor(0, 0);
+    aside_.SetCursor(0, 0);
     asidePreview_.LineStart();
     asidePreview_.RenderLine(lines, index, nick);
     return aside_.CursorRow();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/ColorConsole.h"
-#include "platform/TextFile.h"
+#include "console/ColorScreen.h"
 #include "preview/PopupPreview.h"
 
 #include <string>
@@ -56,8 +56,8 @@ private:
 
     TColorConsole& console_;
     PopupPreview& preview_;
-    TColorConsole aside_;
-    TextRec asideOutput_;
+    // Never shown; only where its cursor ends counts.
+    TColorScreen aside_;
     PopupPreview asidePreview_;
 
     bool valid_ = false;

@@ -1,18 +1,12 @@
 #include "preview/ModernRender.h"
 
-#include "console/ColorConsole.h"
-#include "platform/TextFile.h"
+#include "console/RenderTarget.h"
 #include "preview/ModernScanner.h"
 
 namespace {
 
-void Emit(TextRec& output, std::string_view text) {
-    textfile::Write(output, text);
-    textfile::Flush(output);
-}
-
 // The colours a style shows: the defaults where it names none, swapped while reversed.
-void ApplyStyle(TFixedFont& font, const ModernStyle& style, bool monochrome) {
+void ApplyStyle(RenderTarget& target, const ModernStyle& style, bool monochrome) {
     ColorValue fore = style.fore.value_or(Black);
     ColorValue back = style.back.value_or(White);
     if (style.reverse)
@@ -21,27 +15,21 @@ void ApplyStyle(TFixedFont& font, const ModernStyle& style, bool monochrome) {
         fore = Black;
         back = White;
     }
-    if (font.BkColor() != back)
-        font.SetBkColor(back);
-    if (font.Color() != fore)
-        font.SetColor(fore);
-    if (font.Bold() != style.bold || font.Underline() != style.underline ||
-        font.Italic() != style.italic || font.StrikeOut() != style.strikeThrough)
-        font.SetStyle(style.bold, style.underline, style.italic, style.strikeThrough);
+    target.SetColors(fore, back);
+    target.SetStyle(style.bold, style.underline, style.italic, style.strikeThrough);
 }
 
 } // namespace
 
-bool RenderModernLine(TColorConsole& console, TextRec& output, const PopupLineArray& lines,
-                      int index, const std::string& nick, bool monochrome) {
-    TFixedFont& font = console.Font();
-    Emit(output, nick);
+bool RenderModernLine(RenderTarget& target, const PopupLineArray& lines, int index,
+                      const std::string& nick, bool monochrome) {
+    target.Write(nick);
     ScanModernLine(lines[static_cast<std::size_t>(index)],
                    [&](std::string_view text, const ModernStyle& style) {
-                       ApplyStyle(font, style, monochrome);
-                       Emit(output, text);
+                       ApplyStyle(target, style, monochrome);
+                       target.Write(text);
                    });
-    Emit(output, "\r\n");
-    ApplyStyle(font, {}, false);
+    target.EndLine();
+    ApplyStyle(target, {}, false);
     return !lines.EndsAfter(static_cast<std::size_t>(index));
 }

@@ -1,16 +1,15 @@
 #include "preview/PopupPreview.h"
 
-#include "console/ColorConsole.h"
+#include "console/RenderTarget.h"
+#include "console/Screen.h"
 #include "model/ControlCodes.h"
-#include "platform/TextFile.h"
 #include "preview/ModernRender.h"
 #include "preview/PreviewRoom.h"
 
 #include <algorithm>
 
-PopupPreview::PopupPreview(TColorConsole& console, TextRec& output)
-    : console_(console)
-    , output_(output) {}
+PopupPreview::PopupPreview(RenderTarget& target)
+    : target_(target) {}
 
 LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
                                 PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
@@ -24,22 +23,24 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
 }
 
 bool PopupPreview::MakeRoom(const PopupLineArray& lines, const std::string& nick) {
-    const int cols = console_.Cols();
+    const TScreen& grid = target_.Grid();
+    const int cols = grid.Cols();
     const long long needed = RowsAtMost(lines, static_cast<int>(nick.size()), cols);
-    if (needed <= console_.Rows())
+    if (needed <= grid.Rows())
         return false;
     // Room to spare, so that typing on at the end of a long popup does not grow it at every key.
     const auto rows = static_cast<int>(std::min<long long>(needed + needed / 4, RowLimit(cols)));
-    if (rows <= console_.Rows())
+    if (rows <= grid.Rows())
         return false;
-    console_.SetRows(rows);
+    target_.SetGridRows(rows);
     return true;
 }
 
 bool PopupPreview::RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const {
-    return console_.CursorRow() + RowsAtMost(lines[static_cast<std::size_t>(index)],
-                                             static_cast<int>(nick.size()), console_.Cols()) <
-           console_.Rows();
+    const TScreen& grid = target_.Grid();
+    return grid.CursorRow() + RowsAtMost(lines[static_cast<std::size_t>(index)],
+                                         static_cast<int>(nick.size()), grid.Cols()) <
+           grid.Rows();
 }
 
 void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
@@ -47,11 +48,8 @@ void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
     monochrome_ = monochrome;
     boldOn_ = underlineOn_ = false;
     ApplyStyle();
-    console_.Reset();
-    console_.SetEncoding(encoding);
-    console_.Font().SetName(QStringLiteral("fixedsys"));
-    console_.Font().SetBkColor(White);
-    console_.Font().SetColor(Black);
+    target_.Restart(QStringLiteral("fixedsys"), encoding);
+    target_.SetColors(Black, White);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
 }
@@ -66,28 +64,25 @@ void PopupPreview::WritePending() {
     // Cleared first, so that a write that fails leaves nothing to be written twice.
     const std::string text = std::move(pending_);
     pending_.clear();
-    textfile::Write(output_, text);
-    textfile::Flush(output_);
+    target_.Write(text);
 }
 
-void PopupPreview::SetConsoleColors(ColorValue fore, ColorValue back) {
+void PopupPreview::SetColors(ColorValue fore, ColorValue back) {
     WritePending();
     if (monochrome_) {
         fore = Black;
         back = White;
     }
-    console_.Font().SetBkColor(back);
-    console_.Font().SetColor(fore);
+    target_.SetColors(fore, back);
 }
 
 void PopupPreview::ApplyStyle() {
     WritePending();
-    console_.Font().SetStyle(boldOn_, underlineOn_);
+    target_.SetStyle(boldOn_, underlineOn_, false, false);
 }
 
 void PopupPreview::LineStart() {
-    console_.Font().SetBkColor(White);
-    console_.Font().SetColor(Black);
+    target_.SetColors(Black, White);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
     boldOn_ = underlineOn_ = false;
@@ -102,11 +97,14 @@ void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) 
 
 bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std::string& nick) {
     if (rules_ == PreviewRules::Modern)
-        return RenderModernLine(console_, output_, lines, index, nick, monochrome_);
+        return RenderModernLine(target_, lines, index, nick, monochrome_);
     state_.Line = index;
     state_.Column = 1;
     state_.AtEnd = state_.LineStarted = false;
-    CodeScanner scanner(lines, state_, [this] { Emit("\r\n"); });
+    CodeScanner scanner(lines, state_, [this] {
+        WritePending();
+        target_.EndLine();
+    });
     Emit(nick);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
@@ -125,8 +123,8 @@ bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std:
         switch (state_.Current) {
         case codes::Color:
             scanner.ParseColorCode();
-            SetConsoleColors(MircIndexToColor(DecimalValue(state_.ForeDigits)),
-                             MircIndexToColor(DecimalValue(state_.BackDigits)));
+            SetColors(MircIndexToColor(DecimalValue(state_.ForeDigits)),
+                      MircIndexToColor(DecimalValue(state_.BackDigits)));
             for (const char c : state_.PassOn)
                 Emit(std::string_view(&c, 1));
             codeLeftInCurrent = codes::IsCode(state_.Current);

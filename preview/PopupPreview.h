@@ -8,16 +8,15 @@
 
 #include <string_view>
 
-class TColorConsole;
-struct TextRec;
+class RenderTarget;
 
-// Shows the popup in the console as a channel window would: each line after the bracketed nick,
-// placeholders filled in, colour codes as colours, bold and underline codes as the font's style.
-// Everything goes through the console's standard output; the text between two codes goes in one
-// write, which takes a fraction of the time of a write per character on art of long lines.
+// Shows the popup in a render target as a channel window would: each line after the bracketed
+// nick, placeholders filled in, colour codes as colours, bold and underline codes as the font's
+// style. The text between two codes goes in one write, which takes a fraction of the time of a
+// write per character on art of long lines.
 class PopupPreview {
 public:
-    PopupPreview(TColorConsole& console, TextRec& output);
+    explicit PopupPreview(RenderTarget& target);
 
     // One complete preview; returns the lines of the editor that the popup leaves out.
     // Monochrome shows every colour code as black on white. The grid grows to hold the popup,
@@ -37,25 +36,24 @@ public:
     void SetRules(PreviewRules rules) { rules_ = rules; }
     PreviewRules Rules() const { return rules_; }
 
-    // A blank console in the colours, style and face that a preview starts with, reading the
-    // text in the document's encoding.
+    // A blank grid in the colours, style and face that a preview starts with, reading the text
+    // in the document's encoding.
     void StartOver(bool monochrome, TextEncoding encoding);
     // Sets the colours and style that every line starts with.
     void LineStart();
     // Renders line `index` of the prepared lines at the cursor, from its nick prefix to its line
-    // break, in the colours and style the console holds; false when the popup ends after it.
+    // break, in the colours and style the target holds; false when the popup ends after it.
     bool RenderLine(const PopupLineArray& lines, int index, const std::string& nick);
 
 private:
     void Render(const PopupLineArray& lines, const std::string& nick);
-    void SetConsoleColors(ColorValue fore, ColorValue back);
+    void SetColors(ColorValue fore, ColorValue back);
     void ApplyStyle();
     // Text waits until the style changes or the line ends, then goes in one write.
     void Emit(std::string_view text);
     void WritePending();
 
-    TColorConsole& console_;
-    TextRec& output_;
+    RenderTarget& target_;
     ScanState state_;
     std::string pending_;
     int linesShown_ = 0;

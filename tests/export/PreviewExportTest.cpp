@@ -231,12 +231,10 @@ TEST(PreviewExport, Byte127AndC1ControlsShowAsOneBoxInEitherEncoding) {
 // What a terminal shows of the ANSI export is what the preview's console holds, cell by cell.
 TEST(PreviewExport, ATerminalShowsTheAnsiExportAsThePreviewsConsole) {
     TColorConsole console;
+    console.SetOptions(console.Options().With(coStdOutput));
     console.SetCols(80);
     console.SetRows(60);
-    TextRec output;
-    console.AttachDevice(output);
-    textfile::OpenForOutput(output);
-    PopupPreview preview(console, output);
+    PopupPreview preview(console);
     LineListDocument document;
     document.SetText(SmallPopup);
     PopupLineArray lines;
@@ -284,7 +282,6 @@ TEST(PreviewExport, ATerminalShowsTheAnsiExportAsThePreviewsConsole) {
     }
     EXPECT_GT(compared, 150);
     vterm_free(vt);
-    textfile::Close(output);
 }
 
 } // namespace
@@ -295,13 +292,10 @@ namespace {
 // popup, grabbed, against the export of the same popup.
 TEST(PreviewExport, ThePictureIsWhatTheConsoleShows) {
     TColorConsole console;
-    console.SetOptions({});
+    console.SetOptions({coStdOutput});
     console.SetCols(80);
     console.SetRows(5);
-    TextRec output;
-    console.AttachDevice(output);
-    textfile::OpenForOutput(output);
-    PopupPreview preview(console, output);
+    PopupPreview preview(console);
     LineListDocument document;
     document.SetText(SmallPopup);
     PopupLineArray lines;
@@ -319,7 +313,6 @@ TEST(PreviewExport, ThePictureIsWhatTheConsoleShows) {
         for (int x = 0; x < picture.width(); ++x)
             differing += picture.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0) << "of " << picture.width() * picture.height();
-    textfile::Close(output);
 }
 
 } // namespace

@@ -11,14 +11,12 @@
 
 namespace {
 
-// A console that writes through a text file of its own, and keeps what reached it.
+// The window's console, which keeps what reached it.
 struct PreviewConsole {
     explicit PreviewConsole(int rows) {
-        console.SetOptions({coAutoTracking, coCheckBreak, coLazyWrite});
+        console.SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
         console.SetCols(20);
         console.SetRows(rows);
-        console.AttachDevice(output);
-        textfile::OpenForOutput(output);
         console.ProcessControlCodes = [this](TConsole& c, const char* bytes, std::uint32_t n) {
             written.append(bytes, n);
             c.WriteText(bytes, n);
@@ -26,14 +24,25 @@ struct PreviewConsole {
     }
 
     TColorConsole console;
-    TextRec output;
     std::string written;
-    PopupPreview preview{console, output};
+    PopupPreview preview{console};
+    PopupLineArray lines;
+};
+
+// The same popup shown afresh on a screen that no window shows.
+struct PreviewScreen {
+    explicit PreviewScreen(int rows) {
+        screen.SetCols(20);
+        screen.SetRows(rows);
+    }
+
+    TColorScreen screen;
+    PopupPreview preview{screen};
     PopupLineArray lines;
 };
 
 struct LivePreviewTest : ::testing::Test {
-    // Updates the live preview and shows the same text afresh beside it; both consoles must hold
+    // Updates the live preview and shows the same text afresh beside it; both screens must hold
     // the same cells, colours and cursor, and the same prepared lines.
     void Type(const std::string& text, TextEncoding encoding = TextEncoding::Windows1252,
               DocumentKind kind = DocumentKind::Popup) {
@@ -47,8 +56,8 @@ struct LivePreviewTest : ::testing::Test {
     }
 
     void ExpectSameScreen(const std::string& text) const {
-        const TColorConsole& a = live.console;
-        const TColorConsole& b = reference.console;
+        const TColorScreen& a = live.console.Screen();
+        const TColorScreen& b = reference.screen;
         EXPECT_EQ(a.CursorRow(), b.CursorRow()) << text;
         EXPECT_EQ(a.CursorCol(), b.CursorCol()) << text;
         EXPECT_EQ(live.lines, reference.lines) << text;
@@ -62,8 +71,8 @@ struct LivePreviewTest : ::testing::Test {
                             x->Italic() == y->Italic() && x->StrikeOut() == y->StrikeOut())
                     << text << " cell " << c << "," << r;
                 ASSERT_EQ(a.CharAt(c, r), b.CharAt(c, r)) << text << " cell " << c << "," << r;
-                const std::u32string* marksA = a.Screen().MarksAt(c, r);
-                const std::u32string* marksB = b.Screen().MarksAt(c, r);
+                const std::u32string* marksA = a.MarksAt(c, r);
+                const std::u32string* marksB = b.MarksAt(c, r);
                 ASSERT_EQ(marksA == nullptr, marksB == nullptr)
                     << text << " cell " << c << "," << r;
                 if (marksA != nullptr) {
@@ -77,7 +86,7 @@ struct LivePreviewTest : ::testing::Test {
     PreviewClock clock{[] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); },
                        QLocale(QLocale::English, QLocale::UnitedStates)};
     PreviewConsole live{110};
-    PreviewConsole reference{110};
+    PreviewScreen reference{110};
     LivePreview updater{live.console, live.preview};
 };
 

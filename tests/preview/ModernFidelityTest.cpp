@@ -3,7 +3,6 @@
 // colours and styles the vector names.
 #include "console/ColorConsole.h"
 #include "model/ModernPalette.h"
-#include "platform/TextFile.h"
 #include "preview/PopupPreview.h"
 #include "tests/support/CaretCodes.h"
 #include "tests/support/SampleIdentity.h"
@@ -181,7 +180,7 @@ struct ModernFidelity : ::testing::TestWithParam<Vector> {
     TColorConsole console;
     Identity identity = SampleIdentity();
     PopupLineArray lines;
-    PopupPreview preview{console, textfile::Output()};
+    PopupPreview preview{console};
 };
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "console/ColorConsole.h"
 #include "model/ModernPalette.h"
-#include "platform/TextFile.h"
 #include "preview/PopupPreview.h"
 #include "tests/support/CaretCodes.h"
 #include "tests/support/SampleIdentity.h"
@@ -36,7 +35,7 @@ struct ModernPreviewTest : ::testing::Test {
     TColorConsole console;
     Identity identity = SampleIdentity();
     PopupLineArray lines;
-    PopupPreview preview{console, textfile::Output()};
+    PopupPreview preview{console};
 };
 
 const ColorValue Red = ModernIndexToColor(4);

@@ -1,6 +1,5 @@
 #include "preview/PopupPreview.h"
 #include "console/ColorConsole.h"
-#include "platform/TextFile.h"
 #include "tests/support/Raised.h"
 #include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
@@ -51,7 +50,7 @@ struct PreviewTest : ::testing::Test {
     TColorConsole console;
     Identity identity = SampleIdentity();
     PopupLineArray lines;
-    PopupPreview preview{console, textfile::Output()};
+    PopupPreview preview{console};
 };
 
 } // namespace
