@@ -3,97 +3,14 @@
 #include "console/CellPainter.h"
 #include "console/ConsoleAccessible.h"
 #include "platform/ColorRef.h"
-#include "platform/Cp1252.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <string>
-
-namespace {
-
-// True while any console waits in ReadKey: one read at a time in the whole process.
-bool AnyConsoleReading = false;
-
-constexpr int VK_CANCEL = 0x03;
-constexpr int VK_PRIOR = 0x21;
-constexpr int VK_NEXT = 0x22;
-constexpr int VK_END = 0x23;
-constexpr int VK_HOME = 0x24;
-constexpr int VK_LEFT = 0x25;
-constexpr int VK_UP = 0x26;
-constexpr int VK_RIGHT = 0x27;
-constexpr int VK_DOWN = 0x28;
-
-struct ScrollKey {
-    int virtualKey;
-    bool ctrlAlone;
-    TScrollBar bar;
-    TScrollCode command;
-};
-
-// Searched in order; the first row that matches scrolls.
-constexpr ScrollKey ScrollKeys[] = {
-    {VK_LEFT, false, sbHorizontal, SB_LINEUP}, {VK_RIGHT, false, sbHorizontal, SB_LINEDOWN},
-    {VK_LEFT, true, sbHorizontal, SB_PAGEUP},  {VK_RIGHT, true, sbHorizontal, SB_PAGEDOWN},
-    {VK_HOME, false, sbHorizontal, SB_TOP},    {VK_END, false, sbHorizontal, SB_BOTTOM},
-    {VK_UP, false, sbVertical, SB_LINEUP},     {VK_DOWN, false, sbVertical, SB_LINEDOWN},
-    {VK_PRIOR, false, sbVertical, SB_PAGEUP},  {VK_NEXT, false, sbVertical, SB_PAGEDOWN},
-    {VK_HOME, true, sbVertical, SB_TOP},       {VK_END, true, sbVertical, SB_BOTTOM},
-};
-
-// The virtual key of the scroll keys and the break key. Every other key has none: Qt's key codes
-// of punctuation and of Backspace, Alt or Caps Lock share their low bits with the scroll keys and
-// the break key, so a key that is not named here only types its character, if it has one.
-int VirtualKeyOf(const QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_Cancel:
-        return VK_CANCEL;
-    case Qt::Key_Pause:
-        return event.modifiers() & Qt::ControlModifier ? VK_CANCEL : 0;
-    default:
-        return 0;
-    }
-}
-
-// The character a key press types, as the console queues it; Ctrl with a letter gives the
-// control byte of that letter, whatever text the platform attached.
-char CharacterOf(const QKeyEvent& event) {
-    const int key = event.key();
-    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return static_cast<char>(key - Qt::Key_A + 1);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return '\r';
-    if (key == Qt::Key_Backspace)
-        return '\b';
-    const QString text = event.text();
-    return text.isEmpty() ? '\0' : cp1252::FromChar(text.front());
-}
-
-} // namespace
 
 TConsole::TConsole(QWidget* parent)
     : TConsole(parent, [](TFixedFont&) { return std::make_unique<TScreen>(); }) {}
@@ -612,7 +529,7 @@ void TConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange&
 
 void TConsole::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const bool caret = hasFocus_ && (reading_ || options_.Has(coFulltimeCursor));
+    const bool caret = hasFocus_ && (input_.Reading() || options_.Has(coFulltimeCursor));
     if (caret)
         DropCaret();
     UpdateLayout();
@@ -661,14 +578,14 @@ bool TConsole::event(QEvent* event) {
 
 void TConsole::focusInEvent(QFocusEvent* event) {
     hasFocus_ = true;
-    if (reading_ || options_.Has(coFulltimeCursor))
+    if (input_.Reading() || options_.Has(coFulltimeCursor))
         PlaceCaret();
     QAbstractScrollArea::focusInEvent(event);
 }
 
 void TConsole::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    if (reading_ || options_.Has(coFulltimeCursor))
+    if (input_.Reading() || options_.Has(coFulltimeCursor))
         DropCaret();
     hasFocus_ = false;
 }
@@ -679,116 +596,17 @@ void TConsole::mousePressEvent(QMouseEvent* event) {
 }
 
 void TConsole::keyPressEvent(QKeyEvent* event) {
-    int virtualKey = VirtualKeyOf(*event);
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (OnKeyDown)
-        OnKeyDown(virtualKey, modifiers);
-    if (virtualKey != 0) {
-        if (options_.Has(coCheckBreak) && virtualKey == VK_CANCEL)
-            BreakPressed();
-        const bool ctrlAlone = modifiers == Qt::ControlModifier;
-        for (const ScrollKey& row : ScrollKeys) {
-            if (row.virtualKey == virtualKey && row.ctrlAlone == ctrlAlone) {
-                ScrollCommand(row.bar, row.command, 0);
-                event->ignore();
-                return;
-            }
-        }
-    }
-
-    char c = CharacterOf(*event);
-    if (c == '\0') {
-        event->ignore();
-        return;
-    }
-    if (OnKeyPress)
-        OnKeyPress(c);
-    if (c == '\0')
-        return;
-    if (options_.Has(coCheckBreak) && c == 3)
-        BreakPressed();
-    QueueKey(c);
-}
-
-void TConsole::QueueKey(char c) {
-    // A full queue drops the character without a sound.
-    if (keyCount_ >= KeyQueueSize)
-        return;
-    keyQueue_[static_cast<std::size_t>(keyCount_++)] = c;
-    if (waitLoop_ != nullptr)
-        waitLoop_->quit();
+    input_.KeyPressed(*event);
 }
 
 bool TConsole::KeyAvailable() {
-    if (keyCount_ > 0)
-        return true;
-    QCoreApplication::processEvents();
-    return keyCount_ > 0;
+    return input_.KeyAvailable();
 }
 
 char TConsole::ReadKey() {
-    TrackCursor();
-    if (!KeyAvailable()) {
-        setFocus(Qt::OtherFocusReason);
-        if (reading_ || AnyConsoleReading)
-            throw EInvalidOperation(consolemsg::ReadActive);
-        reading_ = AnyConsoleReading = true;
-        const auto endWait = [this] {
-            if (hasFocus_ && !options_.Has(coFulltimeCursor))
-                DropCaret();
-            reading_ = AnyConsoleReading = false;
-            waitLoop_ = nullptr;
-        };
-        if (hasFocus_)
-            PlaceCaret();
-        // The nested loop ends when a key arrives, or when the application quits, which ends
-        // every running event loop.
-        QEventLoop loop;
-        waitLoop_ = &loop;
-        QPointer<TConsole> alive(this);
-        if (keyCount_ == 0)
-            loop.exec();
-        if (alive.isNull()) {
-            AnyConsoleReading = false;
-            throw std::runtime_error(consolemsg::QuitDuringRead);
-        }
-        endWait();
-        if (keyCount_ == 0)
-            throw std::runtime_error(consolemsg::QuitDuringRead);
-    }
-    const char c = keyQueue_[0];
-    std::memmove(keyQueue_.data(), keyQueue_.data() + 1, static_cast<std::size_t>(--keyCount_));
-    return c;
+    return input_.ReadKey();
 }
 
 int TConsole::ReadLine(char* buffer, int size) {
-    int i = 0;
-    char c = 0;
-    for (;;) {
-        c = ReadKey();
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == 8) {
-            if (i > 0) {
-                --i;
-                WriteChar(8);
-            }
-        } else if (byte >= 32) {
-            if (i < size - 2) {
-                buffer[i++] = c;
-                WriteChar(c);
-            }
-        }
-        if (c == 0 || c == 13 || (options_.Has(coCheckEOF) && c == 26))
-            break;
-    }
-    buffer[i++] = c;
-    if (c == 13) {
-        buffer[i++] = 10;
-        WriteText("\r\n", 2);
-    }
-    TrackCursor();
-    if (hasFocus_ && options_.Has(coFulltimeCursor))
-        PlaceCaret();
-    return i;
+    return input_.ReadLine(buffer, size);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/CellPainter.h"
+#include "console/ConsoleInput.h"
 #include "console/ConsoleTypes.h"
 #include "console/FixedFont.h"
 #include "console/Pending.h"
@@ -16,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-class QEventLoop;
 class QPainter;
 
 // The window of a console: it shows a screen's grid of character cells, scrolls the view of
@@ -30,7 +30,7 @@ public:
     // Brings the window's pixels up to date with what lazy writing collected: one pixel move
     // for all scrolls since, then one invalidation for all changed spans.
     static constexpr QEvent::Type UM_SYNCWINDOW = static_cast<QEvent::Type>(QEvent::User + 102);
-    static constexpr int KeyQueueSize = 64;
+    static constexpr int KeyQueueSize = KeyQueue::Size;
 
     using TProcessControlCodes =
         std::function<void(TConsole& sender, const char* buffer, std::uint32_t count)>;
@@ -118,8 +118,9 @@ public:
     void DropCaret();
 
     // Keyboard.
-    int KeyCount() const { return keyCount_; }
-    bool Reading() const { return reading_; }
+    int KeyCount() const { return input_.KeyCount(); }
+    bool Reading() const { return input_.Reading(); }
+    bool HasFocus() const { return hasFocus_; }
     bool KeyAvailable();
     char ReadKey();
     int ReadLine(char* buffer, int size);
@@ -188,7 +189,6 @@ private:
     void MovePixels();
     void SyncWindow();
     void RequestSync();
-    void QueueKey(char c);
     void SetBarsQuietly(int col, int row);
 
     bool event(QEvent* event) override;
@@ -206,15 +206,12 @@ private:
     bool hasFocus_ = false;
     TFixedFont font_;
     ColorValue color_ = White;
-    bool reading_ = false;
-    int keyCount_ = 0;
     int viewCol_ = 0;
     int viewRow_ = 0;
     int maxViewCol_ = 0;
     int maxViewRow_ = 0;
     int visibleCols_ = 0;
     int visibleRows_ = 0;
-    std::array<char, KeyQueueSize> keyQueue_{};
 
     TPendingScroll pendingScroll_;
     bool scrollEventQueued_ = false;
@@ -228,5 +225,5 @@ private:
     TDamage damage_;
     bool caretShown_ = false;
     bool settingBars_ = false;
-    QEventLoop* waitLoop_ = nullptr;
+    ConsoleInput input_{*this};
 };
