@@ -3,9 +3,10 @@
 #include "console/CellPainter.h"
 #include "console/ConsoleInput.h"
 #include "console/ConsoleTypes.h"
+#include "console/ConsoleView.h"
 #include "console/FixedFont.h"
-#include "console/Pending.h"
 #include "console/Screen.h"
+#include "console/ScrollController.h"
 #include "console/StandardFileDevice.h"
 #include "platform/TextFile.h"
 
@@ -21,7 +22,10 @@ class QPainter;
 
 // The window of a console: it shows a screen's grid of character cells, scrolls the view of
 // it, shows the caret and takes keys; the screen holds the cells, the cursor and the ring. It can
-// take over the standard input and output text files.
+// take over the standard input and output text files. Its operations are kept here in one
+// place; the work is done in its rooms: the view paints and shows the caret, the scroll
+// controller moves the view and the pixels, the input takes keys and reads, and the standard
+// file device carries the standard files' text.
 class TConsole : public QAbstractScrollArea, private TScreenHost, private TextDeviceHost {
     Q_OBJECT
 public:
@@ -63,7 +67,7 @@ public:
     // How the bytes written read as characters.
     void SetEncoding(TextEncoding encoding) { screen_->SetEncoding(encoding); }
     // The text in view, one line per visible row, without trailing blanks.
-    QString VisibleText() const;
+    QString VisibleText() const { return view_.VisibleText(); }
     int CursorCol() const { return screen_->CursorCol(); }
     int CursorRow() const { return screen_->CursorRow(); }
     int RingTop() const { return screen_->RingTop(); }
@@ -90,40 +94,44 @@ public:
     virtual void AttachDevice(TextRec& file);
 
     // Display.
-    int ViewCol() const { return viewCol_; }
-    int ViewRow() const { return viewRow_; }
-    int MaxViewCol() const { return maxViewCol_; }
-    int MaxViewRow() const { return maxViewRow_; }
-    int VisibleCols() const { return visibleCols_; }
-    int VisibleRows() const { return visibleRows_; }
+    int ViewCol() const { return scroll_.View().Col(); }
+    int ViewRow() const { return scroll_.View().Row(); }
+    int MaxViewCol() const { return scroll_.View().MaxCol(); }
+    int MaxViewRow() const { return scroll_.View().MaxRow(); }
+    int VisibleCols() const { return scroll_.View().VisibleCols(); }
+    int VisibleRows() const { return scroll_.View().VisibleRows(); }
     int CellWidth() const { return cellWidth_; }
     int CellHeight() const { return cellHeight_; }
     int Baseline() const { return baseline_; }
     int Overhang() const { return overhang_; }
     bool HasWindow() const { return isVisible(); }
-    bool ScrollPending(int* dc = nullptr, int* dr = nullptr) const;
-    bool TrackPending() const { return trackPending_; }
-    bool CaretShown() const { return caretShown_; }
+    bool ScrollPending(int* dc = nullptr, int* dr = nullptr) const {
+        return scroll_.ScrollPending(dc, dr);
+    }
+    bool TrackPending() const { return scroll_.TrackPending(); }
+    bool CaretShown() const { return view_.CaretShown(); }
 
-    void UpdateLayout();
-    void UpdateScrollBars();
-    void ScrollTo(int col, int row);
-    void ScrollBy(int dc, int dr);
-    void TrackCursor();
-    void RequestTrack();
-    void ScrollCommand(int bar, int code, int position);
+    void UpdateLayout() { scroll_.UpdateLayout(); }
+    void UpdateScrollBars() { scroll_.UpdateScrollBars(); }
+    void ScrollTo(int col, int row) { scroll_.ScrollTo(col, row); }
+    void ScrollBy(int dc, int dr) { scroll_.ScrollBy(dc, dr); }
+    void TrackCursor() { scroll_.TrackCursor(); }
+    void RequestTrack() { scroll_.RequestTrack(); }
+    void ScrollCommand(int bar, int code, int position) {
+        scroll_.ScrollCommand(bar, code, position);
+    }
     // Marks columns [from, to) of the cursor's row for repainting.
-    void InvalidateSpan(int from, int to) { InvalidateCells(CursorRow(), from, to); }
-    virtual void PlaceCaret();
-    void DropCaret();
+    void InvalidateSpan(int from, int to) { view_.InvalidateCells(CursorRow(), from, to); }
+    virtual void PlaceCaret() { view_.PlaceCaret(); }
+    void DropCaret() { view_.DropCaret(); }
 
     // Keyboard.
     int KeyCount() const { return input_.KeyCount(); }
     bool Reading() const { return input_.Reading(); }
     bool HasFocus() const { return hasFocus_; }
-    bool KeyAvailable();
-    char ReadKey();
-    int ReadLine(char* buffer, int size);
+    bool KeyAvailable() { return input_.KeyAvailable(); }
+    char ReadKey() { return input_.ReadKey(); }
+    int ReadLine(char* buffer, int size) { return input_.ReadLine(buffer, size); }
     virtual void BreakPressed() {}
     // Raised before the console's own key handling; either may clear the key to stop it.
     std::function<void(int& virtualKey, Qt::KeyboardModifiers modifiers)> OnKeyDown;
@@ -137,10 +145,6 @@ protected:
     virtual void SetMetrics(const TextMetrics& metrics);
     // What the window keeps per column follows a new grid size.
     virtual void GridResized() {}
-    // Columns [c0, c1) and rows [r0, r1) of the grid.
-    struct CellRange {
-        int c0, c1, r0, r1;
-    };
     // Draws these cells inside the logical clip, on a painter in grid pixels.
     virtual void PaintCells(QPainter& painter, const QRect& logicalClip, const CellRange& cells);
     void FontChanged();
@@ -158,8 +162,11 @@ protected:
     int overhang_ = 0;
 
 private:
+    friend class ConsoleView;
+    friend class ScrollController;
+
     void CellsChanged(int row, int fromCol, int toCol) override {
-        InvalidateCells(row, fromCol, toCol);
+        view_.InvalidateCells(row, fromCol, toCol);
     }
     void RowsScrolled(int rows) override;
     void Bell() override;
@@ -167,29 +174,9 @@ private:
     int DeviceInputLine(char* buffer, int size) override { return ReadLine(buffer, size); }
     void RouteStandardFile(TextRec& file) override { AttachDevice(file); }
 
-    void InvalidateCells(int row, int from, int to);
-    // Rows [from, to), their whole width.
-    void InvalidateRows(int from, int to);
     // Closes the standard files this console owns, while its screen still takes the buffered
     // text that closing writes.
     void ReleaseStandardFiles();
-    // Brings the view inside a grid of a new size.
-    void FitToGrid();
-    void FillOutsideGrid(QPainter& painter, QRect& logicalClip) const;
-    void PaintCaret(QPainter& painter) const;
-    QRect LogicalClip(const QRect& clientRect) const;
-    // The cells a paint of this logical clip draws; it starts left of the clip by the overhang,
-    // to repaint glyphs that reach in from the cell before.
-    CellRange CellsToPaint(const QRect& logicalClip) const;
-    // A paint that comes before a waiting pixel move draws at the current origin, so the move
-    // is dropped and the whole window is painted afresh.
-    void CatchUpBeforePaint();
-    void HandleScrollBy(int dc, int dr);
-    // Moves the pixels from the origin they were drawn at to the current one.
-    void MovePixels();
-    void SyncWindow();
-    void RequestSync();
-    void SetBarsQuietly(int col, int row);
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -202,28 +189,11 @@ private:
     void focusOutEvent(QFocusEvent* event) override;
 
     TConsoleOptions options_;
-    StandardFileDevice device_{*this};
     bool hasFocus_ = false;
     TFixedFont font_;
     ColorValue color_ = White;
-    int viewCol_ = 0;
-    int viewRow_ = 0;
-    int maxViewCol_ = 0;
-    int maxViewRow_ = 0;
-    int visibleCols_ = 0;
-    int visibleRows_ = 0;
-
-    TPendingScroll pendingScroll_;
-    bool scrollEventQueued_ = false;
-    bool trackPending_ = false;
-    bool syncQueued_ = false;
-    // The origin that the window's pixels show; it differs from the view while a merged pixel
-    // move waits. Like the view, it moves up with every ring turn.
-    int pixelCol_ = 0;
-    int pixelRow_ = 0;
-    // The cells written under lazy writing that the window has not yet been asked to repaint.
-    TDamage damage_;
-    bool caretShown_ = false;
-    bool settingBars_ = false;
+    ConsoleView view_{*this};
+    ScrollController scroll_{*this};
     ConsoleInput input_{*this};
+    StandardFileDevice device_{*this};
 };
