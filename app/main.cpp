@@ -12,11 +12,9 @@
 
 namespace {
 
-// The command line renders without a display; Qt's own chatter would mix with its messages.
-int RunCommandLine(int argc, char* argv[], const CommandLine& line) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+// The command line starts no GUI; Qt's own chatter would mix with its messages.
+int RunCommandLine(const CommandLine& line) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
     return RunConvert(line.convert, stdout, stderr, ::isatty(STDERR_FILENO) != 0);
 }
 
@@ -35,7 +33,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tintrow: %s\nTry 'tintrow --help' for more.\n", line.error.c_str());
         return ExitUsage;
     case CommandLine::Kind::Convert:
-        return RunCommandLine(argc, argv, line);
+        return RunCommandLine(line);
     case CommandLine::Kind::Gui:
         break;
     }

@@ -2,7 +2,7 @@
 
 #include "cells/Tidy.h"
 #include "cli/BatchNames.h"
-#include "export/ExportCommand.h"
+#include "export/ExportPreview.h"
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
 #include "model/LineListDocument.h"
@@ -14,6 +14,7 @@
 #include "tools/IrcLineRoom.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -283,6 +284,18 @@ private:
     bool linesLeftOut_ = false;
 };
 
+// A picture is drawn with fonts, which take an application object, here on the offscreen
+// platform; a page and terminal text take none.
+std::unique_ptr<QGuiApplication> ApplicationForPictures(OutputFormat format) {
+    if (format != OutputFormat::Png || QCoreApplication::instance() != nullptr)
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tintrow";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 void UsageMessage(std::FILE* err, const std::string& text) {
     std::fprintf(err, "tintrow: %s\nTry 'tintrow --help' for more.\n", text.c_str());
 }
@@ -336,6 +349,7 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
         batch ? BatchOutputNames(options.inputs, options.output, extension)
               : std::vector<std::string>{options.output};
 
+    const std::unique_ptr<QGuiApplication> application = ApplicationForPictures(*format);
     Conversion conversion(options, err);
     std::size_t converted = 0, leftOut = 0, failed = 0, skipped = 0;
     const std::size_t total = options.inputs.size();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/ExportChoice.h"
-#include "export/PreviewRenderer.h"
+#include "export/ExportPreview.h"
 
 #include <QString>
 #include <functional>
@@ -13,16 +13,6 @@ class FilePrompt;
 class PopupDocument;
 class QWidget;
 struct Identity;
-
-// The popup's preview rendered into the bytes of an export file.
-struct ExportedPreview {
-    std::string bytes;
-    // What the file leaves out of the preview at a limit, in words; empty when it holds all.
-    std::string leftOut;
-};
-ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& document,
-                              const Identity& identity, const ExportChoice& choice,
-                              const RenderOptions& options, const std::string& title);
 
 // File > Export preview: asks how and where, renders the document as the preview shows it, and
 // writes the file, replacing it only once it is complete.

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,11 +17,13 @@ struct Outcome {
 };
 
 // The real program, as a user starts it from a shell without a display.
-Outcome Tintrow(const QStringList& arguments, const QString& folder) {
+Outcome Tintrow(const QStringList& arguments, const QString& folder,
+                const QProcessEnvironment& extra = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(extra);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TINTROW_EXECUTABLE), arguments);
@@ -72,6 +75,27 @@ TEST_F(ConvertProcess, HelpAndVersionNeedNoDisplay) {
     const Outcome version = Tintrow({QStringLiteral("--version")}, dir.path());
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "tintrow " TINTROW_VERSION "\n");
+}
+
+// A page and terminal text start no GUI: the program loads no display platform for them, as the
+// dynamic loader's record of the libraries it opened shows; a picture, drawn with fonts, does.
+TEST_F(ConvertProcess, OnlyAPictureStartsADisplayPlatform) {
+    for (const char* name : {"page.html", "text.ans", "picture.png"}) {
+        SCOPED_TRACE(name);
+        const QString log = In(QStringLiteral("loaded-") + QString::fromLatin1(name));
+        QProcessEnvironment record;
+        record.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        record.insert(QStringLiteral("LD_DEBUG_OUTPUT"), log);
+        const Outcome run = Tintrow(
+            {QStringLiteral("convert"), QStringLiteral("art.col"), QString::fromLatin1(name)},
+            dir.path(), record);
+        ASSERT_EQ(run.exitCode, 0);
+        QByteArray opened;
+        for (const QString& file : QDir(dir.path()).entryList({QFileInfo(log).fileName() + ".*"}))
+            opened += Contents(dir.filePath(file));
+        ASSERT_FALSE(opened.isEmpty());
+        EXPECT_EQ(opened.contains("/platforms/"), QString::fromLatin1(name).endsWith(".png"));
+    }
 }
 
 TEST_F(ConvertProcess, OneFileToEachFormatByTheOutputsExtension) {
