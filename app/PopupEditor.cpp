@@ -7,7 +7,6 @@
 #include "model/ModernCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
-#include "model/Words.h"
 #include "platform/Cp1252.h"
 #include "platform/TextCodec.h"
 #include "preview/ModernScanner.h"
@@ -97,38 +96,7 @@ QString WithPlainLineBreaks(QString text) {
     return text;
 }
 
-bool BreaksTheLine(const QKeyEvent& event) {
-    const QString typed = event.text();
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
-           typed.contains(QChar::ParagraphSeparator) || typed.contains(QChar::LineSeparator);
-}
-
-enum Motion {
-    NoMotion,
-    Left,
-    Right,
-    WordLeft,
-    WordRight,
-    LineStart,
-    LineEnd,
-    Up,
-    Down,
-    PageUp,
-    PageDown,
-    DocumentStart,
-    DocumentEnd
-};
-
 } // namespace
-
-// A key of the platform's standard set: either a motion of the caret, with or without the
-// selection, or an action.
-struct PopupEditor::KeyCommand {
-    QKeySequence::StandardKey key;
-    int motion;
-    bool select;
-    void (PopupEditor::*action)();
-};
 
 PopupEditor::PopupEditor(QWidget* parent)
     : QAbstractScrollArea(parent) {
@@ -144,15 +112,21 @@ PopupEditor::PopupEditor(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    text_.Edited = [this](TextPosition at, std::string_view removed, std::string_view inserted) {
+    control_.Text().Edited = [this](TextPosition at, std::string_view removed,
+                                    std::string_view inserted) {
         AnnounceEdit(at, removed, inserted);
     };
+    control_.TextChanged = [this] {
+        UpdateScrollBars();
+        emit textChanged();
+    };
+    control_.CaretMoved = [this] { FollowCaret(); };
     tripleClick_.setSingleShot(true);
     autoScroll_.setInterval(50);
     connect(&autoScroll_, &QTimer::timeout, this, [this] { SelectTo(heldPoint_); });
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
-        viewport()->update(CellRect(caret_).adjusted(-2, 0, 2, 0));
+        viewport()->update(CellRect(Caret()).adjusted(-2, 0, 2, 0));
     });
     UpdateMetrics();
 }
@@ -179,13 +153,13 @@ qreal PopupEditor::ColumnX(int column) const {
 
 std::string PopupEditor::AsPopupBytes(const QString& text) {
     const QString plain = WithPlainLineBreaks(text);
-    if (encoding_ == TextEncoding::Windows1252 && !textcodec::FitsCodePage(plain))
+    if (Encoding() == TextEncoding::Windows1252 && !textcodec::FitsCodePage(plain))
         emit charactersReplaced();
-    return NormalizeLineBreaks(textcodec::FromQString(plain, encoding_));
+    return NormalizeLineBreaks(textcodec::FromQString(plain, Encoding()));
 }
 
 QString PopupEditor::AsReadableText(std::string_view bytes) const {
-    QString text = textcodec::ToQString(bytes, encoding_);
+    QString text = textcodec::ToQString(bytes, Encoding());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -193,9 +167,9 @@ QString PopupEditor::AsReadableText(std::string_view bytes) const {
 int PopupEditor::TextOffset(TextPosition at) const {
     int offset = 0;
     for (int line = 0; line < at.line; ++line)
-        offset += static_cast<int>(AsReadableText(text_.Line(line)).size()) + 1;
+        offset += static_cast<int>(AsReadableText(Text().Line(line)).size()) + 1;
     return offset +
-           static_cast<int>(AsReadableText(std::string_view(text_.Line(at.line))
+           static_cast<int>(AsReadableText(std::string_view(Text().Line(at.line))
                                                .substr(0, static_cast<std::size_t>(at.column)))
                                 .size());
 }
@@ -203,13 +177,13 @@ int PopupEditor::TextOffset(TextPosition at) const {
 TextPosition PopupEditor::AtTextOffset(int offset) const {
     int rest = std::max(offset, 0);
     for (int line = 0;; ++line) {
-        const std::string_view bytes = text_.Line(line);
+        const std::string_view bytes = Text().Line(line);
         const int length = static_cast<int>(AsReadableText(bytes).size());
-        if (rest > length && line + 1 < text_.LineCount()) {
+        if (rest > length && line + 1 < Text().LineCount()) {
             rest -= length + 1;
             continue;
         }
-        if (encoding_ == TextEncoding::Windows1252)
+        if (Encoding() == TextEncoding::Windows1252)
             return {line, std::min(rest, length)};
         std::size_t b = 0;
         while (b < bytes.size() && rest > 0) {
@@ -241,11 +215,9 @@ void PopupEditor::AnnounceEdit(TextPosition at, std::string_view removed,
 }
 
 void PopupEditor::SetEncoding(TextEncoding encoding) {
-    if (encoding == encoding_)
+    if (encoding == Encoding())
         return;
-    encoding_ = encoding;
-    cells_.clear();
-    Select(anchor_, caret_);
+    control_.SetEncoding(encoding);
     viewport()->update();
     emit encodingChanged();
 }
@@ -257,74 +229,9 @@ void PopupEditor::SetKind(DocumentKind kind) {
     emit kindChanged();
 }
 
-LineCells* PopupEditor::CellsOf(int line) const {
-    // A line this short is walked in a few microseconds.
-    constexpr std::size_t Long = 4096;
-    if (encoding_ == TextEncoding::Windows1252 || text_.Line(line).size() < Long)
-        return nullptr;
-    return &cells_[line];
-}
-
-void PopupEditor::ForgetChangedCells() {
-    const std::optional<EditorText::Change> change = text_.TakeChange();
-    if (!change)
-        return;
-    if (change->lines) {
-        cells_.erase(cells_.lower_bound(change->line), cells_.end());
-        return;
-    }
-    if (const auto counted = cells_.find(change->line); counted != cells_.end())
-        counted->second.ForgetFrom(static_cast<std::size_t>(change->column));
-}
-
-int PopupEditor::CellColumn(TextPosition at) const {
-    if (encoding_ == TextEncoding::Windows1252)
-        return at.column;
-    const std::string_view line = text_.Line(at.line);
-    if (LineCells* counted = CellsOf(at.line))
-        return counted->CellOf(line, static_cast<std::size_t>(at.column));
-    int cells = 0;
-    for (std::size_t b = 0; b < static_cast<std::size_t>(at.column) && b < line.size();) {
-        const utf8::Decoded d = utf8::DecodeAt(line, b);
-        cells += utf8::CellWidth(d.character);
-        b += static_cast<std::size_t>(d.length);
-    }
-    return cells;
-}
-
-TextPosition PopupEditor::AtCell(int line, int cell) const {
-    const TextPosition clamped = text_.Clamp({line, cell});
-    if (encoding_ == TextEncoding::Windows1252 || clamped.line != line)
-        return clamped;
-    const std::string_view bytes = text_.Line(line);
-    int cells = 0;
-    std::size_t b = 0;
-    if (LineCells* counted = CellsOf(line)) {
-        const LineCells::Point from = counted->Before(bytes, cell);
-        b = from.column;
-        cells = from.cell;
-    }
-    while (b < bytes.size() && cells < cell) {
-        const utf8::Decoded d = utf8::DecodeAt(bytes, b);
-        cells += utf8::CellWidth(d.character);
-        b += static_cast<std::size_t>(d.length);
-    }
-    // Marks that join a character stay with it.
-    while (b < bytes.size() && utf8::CellWidth(utf8::DecodeAt(bytes, b).character) == 0)
-        b += static_cast<std::size_t>(utf8::DecodeAt(bytes, b).length);
-    return {line, static_cast<int>(b)};
-}
-
-TextPosition PopupEditor::Snapped(TextPosition at) const {
-    if (encoding_ == TextEncoding::Windows1252)
-        return at;
-    return {at.line, static_cast<int>(utf8::BoundaryAtOrBefore(
-                         text_.Line(at.line), static_cast<std::size_t>(at.column)))};
-}
-
 QRect PopupEditor::CellRect(TextPosition at) const {
     const int top = Margin + (at.line - verticalScrollBar()->value()) * lineHeight_;
-    const qreal x = ColumnX(CellColumn(at));
+    const qreal x = ColumnX(control_.CellColumn(at));
     return QRect(static_cast<int>(std::floor(x)), top, static_cast<int>(std::ceil(advance_)),
                  lineHeight_);
 }
@@ -341,18 +248,18 @@ TextPosition PopupEditor::AtPoint(QPoint point, bool nearestEdge) const {
     const int row = static_cast<int>(std::floor((point.y() - Margin) / double(lineHeight_)));
     const double column =
         std::max((point.x() - Margin + horizontalScrollBar()->value()) / advance_, 0.0);
-    return AtCell(verticalScrollBar()->value() + row,
-                  static_cast<int>(nearestEdge ? std::round(column) : std::floor(column)));
+    return control_.AtCell(verticalScrollBar()->value() + row,
+                           static_cast<int>(nearestEdge ? std::round(column) : std::floor(column)));
 }
 
 void PopupEditor::UpdateScrollBars() {
     const int rows = VisibleRows();
-    verticalScrollBar()->setRange(0, std::max(0, text_.LineCount() - rows));
+    verticalScrollBar()->setRange(0, std::max(0, Text().LineCount() - rows));
     verticalScrollBar()->setPageStep(rows);
     verticalScrollBar()->setSingleStep(1);
     // The caret may stand after the last character: one cell more than the longest line.
     const double width =
-        2 * Margin + (static_cast<double>(text_.LongestLineLength()) + 1) * advance_;
+        2 * Margin + (static_cast<double>(Text().LongestLineLength()) + 1) * advance_;
     const double hidden = std::min(width - viewport()->width(), double(INT_MAX));
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(hidden))));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -361,13 +268,14 @@ void PopupEditor::UpdateScrollBars() {
 }
 
 void PopupEditor::EnsureCaretVisible() {
+    const TextPosition caret = Caret();
     QScrollBar* rows = verticalScrollBar();
-    if (caret_.line < rows->value())
-        rows->setValue(caret_.line);
-    else if (caret_.line >= rows->value() + VisibleRows())
-        rows->setValue(caret_.line - VisibleRows() + 1);
+    if (caret.line < rows->value())
+        rows->setValue(caret.line);
+    else if (caret.line >= rows->value() + VisibleRows())
+        rows->setValue(caret.line - VisibleRows() + 1);
     QScrollBar* columns = horizontalScrollBar();
-    const double x = CellColumn(caret_) * advance_;
+    const double x = control_.CellColumn(caret) * advance_;
     const int width = viewport()->width() - 2 * Margin;
     if (x < columns->value())
         columns->setValue(static_cast<int>(std::floor(x)));
@@ -384,13 +292,13 @@ void PopupEditor::RestartBlink() {
         blink_.stop();
 }
 
-void PopupEditor::CaretMoved() {
+void PopupEditor::FollowCaret() {
     EnsureCaretVisible();
     RestartBlink();
     viewport()->update();
     emit cursorPositionChanged();
     if (QAccessible::isActive()) {
-        const int offset = TextOffset(caret_);
+        const int offset = TextOffset(Caret());
         if (HasSelection() || hadSelection_) {
             QAccessibleTextSelectionEvent selected(this, TextOffset(SelectionStart()),
                                                    TextOffset(SelectionEnd()));
@@ -403,71 +311,30 @@ void PopupEditor::CaretMoved() {
     hadSelection_ = HasSelection();
 }
 
-void PopupEditor::TextEdited(TextPosition caret) {
-    ForgetChangedCells();
-    anchor_ = caret_ = caret;
-    wantedColumn_ = CellColumn(caret);
-    UpdateScrollBars();
-    emit textChanged();
-    CaretMoved();
-}
-
-void PopupEditor::Select(TextPosition anchor, TextPosition caret) {
-    anchor_ = Snapped(text_.Clamp(anchor));
-    caret_ = Snapped(text_.Clamp(caret));
-    wantedColumn_ = CellColumn(caret_);
-    CaretMoved();
-}
-
-void PopupEditor::MoveCaret(TextPosition to, bool keepAnchor) {
-    caret_ = Snapped(text_.Clamp(to));
-    if (!keepAnchor)
-        anchor_ = caret_;
-    CaretMoved();
-}
-
-void PopupEditor::Replace(TextPosition from, TextPosition to, std::string_view bytes) {
-    from = text_.Clamp(from);
-    to = text_.Clamp(to);
-    TextEdited(text_.Replace(std::min(from, to), std::max(from, to), bytes));
-}
-
 void PopupEditor::SetAllText(std::string_view bytes) {
-    text_.Reset(bytes);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    TextEdited({});
+    control_.SetAllText(bytes);
     emit textReplaced();
 }
 
-void PopupEditor::InsertBytes(std::string_view bytes, EditorText::Edit kind) {
-    TextEdited(text_.Replace(SelectionStart(), SelectionEnd(), bytes, kind));
-}
-
 void PopupEditor::InsertTyped(const QString& typed) {
-    InsertBytes(AsPopupBytes(typed), EditorText::Edit::Typing);
-}
-
-void PopupEditor::RemoveSelection() {
-    if (HasSelection())
-        InsertBytes({});
+    control_.Type(AsPopupBytes(typed));
 }
 
 void PopupEditor::undo() {
-    if (text_.CanUndo())
-        TextEdited(text_.Undo());
+    control_.Undo();
 }
 
 void PopupEditor::redo() {
-    if (text_.CanRedo())
-        TextEdited(text_.Redo());
+    control_.Redo();
 }
 
 QMimeData* PopupEditor::SelectionAsMime() const {
     auto* mime = new QMimeData;
     // Every byte has its own character, so the text carries the selection exactly, and other
     // programs read it as text.
-    mime->setText(AsReadableText(text_.Text(SelectionStart(), SelectionEnd())));
+    mime->setText(AsReadableText(Text().Text(SelectionStart(), SelectionEnd())));
     return mime;
 }
 
@@ -478,13 +345,13 @@ void PopupEditor::copy() {
 
 void PopupEditor::cut() {
     copy();
-    RemoveSelection();
+    control_.RemoveSelection();
 }
 
 void PopupEditor::paste() {
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (mime != nullptr && mime->hasText())
-        InsertBytes(AsPopupBytes(mime->text()));
+        control_.Insert(AsPopupBytes(mime->text()));
 }
 
 void PopupEditor::ShareSelection() {
@@ -494,7 +361,7 @@ void PopupEditor::ShareSelection() {
 }
 
 void PopupEditor::selectAll() {
-    Select({}, text_.End());
+    control_.SelectAll();
     ShareSelection();
 }
 
@@ -502,184 +369,51 @@ void PopupEditor::clear() {
     SetAllText({});
 }
 
-// Words end at spaces and punctuation, and a line's end is a word's edge of its own.
-TextPosition PopupEditor::WordEdge(TextPosition at, int direction) const {
-    const std::string& line = text_.Line(at.line);
-    const auto column = static_cast<std::size_t>(at.column);
-    if (direction < 0) {
-        if (column == 0)
-            return at.line == 0 ? at
-                                : TextPosition{at.line - 1, int(text_.Line(at.line - 1).size())};
-        return {at.line, static_cast<int>(words::PreviousStart(line, column, encoding_))};
-    }
-    if (column == line.size())
-        return at.line + 1 == text_.LineCount() ? at : TextPosition{at.line + 1, 0};
-    return {at.line, static_cast<int>(words::NextStart(line, column, encoding_))};
-}
-
-TextPosition PopupEditor::Moved(int motion) const {
-    const TextPosition at = caret_;
-    const int lineLength = static_cast<int>(text_.Line(at.line).size());
-    switch (static_cast<Motion>(motion)) {
-    case Left:
-        if (at.column > 0 && encoding_ == TextEncoding::Utf8)
-            return {at.line, static_cast<int>(utf8::PreviousCluster(
-                                 text_.Line(at.line), static_cast<std::size_t>(at.column)))};
-        if (at.column > 0)
-            return {at.line, at.column - 1};
-        return at.line > 0 ? TextPosition{at.line - 1, int(text_.Line(at.line - 1).size())} : at;
-    case Right:
-        if (at.column < lineLength && encoding_ == TextEncoding::Utf8)
-            return {at.line, static_cast<int>(utf8::NextCluster(
-                                 text_.Line(at.line), static_cast<std::size_t>(at.column)))};
-        if (at.column < lineLength)
-            return {at.line, at.column + 1};
-        return at.line + 1 < text_.LineCount() ? TextPosition{at.line + 1, 0} : at;
-    case WordLeft:
-        return WordEdge(at, -1);
-    case WordRight:
-        return WordEdge(at, 1);
-    case LineStart:
-        return {at.line, 0};
-    case LineEnd:
-        return {at.line, lineLength};
-    // On the first line Up, and on the last Down, leave the caret where it is.
-    case Up:
-        return at.line == 0 ? at : AtCell(at.line - 1, wantedColumn_);
-    case Down:
-        return at.line + 1 == text_.LineCount() ? at : AtCell(at.line + 1, wantedColumn_);
-    case PageUp:
-        return AtCell(std::max(at.line - VisibleRows(), 0), wantedColumn_);
-    case PageDown:
-        return AtCell(at.line + VisibleRows(), wantedColumn_);
-    case DocumentStart:
-        return {};
-    case DocumentEnd:
-        return text_.End();
-    case NoMotion:
-        break;
-    }
-    return at;
-}
-
-void PopupEditor::MoveBy(int motion, bool select) {
-    const bool vertical = motion == Up || motion == Down || motion == PageUp || motion == PageDown;
-    TextPosition to = Moved(motion);
-    // A selection collapses to its edge in the direction of the arrow.
-    if (!select && HasSelection() && (motion == Left || motion == Right))
-        to = motion == Left ? SelectionStart() : SelectionEnd();
-    if (motion == PageUp || motion == PageDown) {
-        const int rows = motion == PageUp ? -VisibleRows() : VisibleRows();
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
-    }
-    const int wanted = wantedColumn_;
-    MoveCaret(to, select);
-    wantedColumn_ = vertical ? wanted : CellColumn(caret_);
-    if (select)
-        ShareSelection();
-}
-
-// Deletes the selection, or else from the caret to `to`.
-void PopupEditor::DeleteTowards(TextPosition to, EditorText::Edit kind) {
-    if (!HasSelection())
-        anchor_ = to;
-    if (HasSelection())
-        InsertBytes({}, kind);
-}
-
-// Backspace takes one character back, a mark apart from its letter, so that a wrong accent goes
-// alone; Delete takes the character after the caret with its marks, as the caret steps over it.
-void PopupEditor::DeleteBackward() {
-    const TextPosition before =
-        caret_.column > 0 ? Snapped({caret_.line, caret_.column - 1}) : Moved(Left);
-    DeleteTowards(before, EditorText::Edit::Erasing);
-}
-
-void PopupEditor::DeleteForward() {
-    DeleteTowards(Moved(Right), EditorText::Edit::Erasing);
-}
-
-void PopupEditor::DeleteWordBackward() {
-    DeleteTowards(Moved(WordLeft), EditorText::Edit::Single);
-}
-
-void PopupEditor::DeleteWordForward() {
-    DeleteTowards(Moved(WordRight), EditorText::Edit::Single);
-}
-
-void PopupEditor::BreakLine() {
-    InsertBytes("\r\n");
-}
-
-const PopupEditor::KeyCommand* PopupEditor::CommandFor(const QKeyEvent& event) const {
-    using K = QKeySequence;
-    static const KeyCommand commands[] = {
-        {K::MoveToNextChar, Right, false, nullptr},
-        {K::MoveToPreviousChar, Left, false, nullptr},
-        {K::MoveToNextWord, WordRight, false, nullptr},
-        {K::MoveToPreviousWord, WordLeft, false, nullptr},
-        {K::MoveToNextLine, Down, false, nullptr},
-        {K::MoveToPreviousLine, Up, false, nullptr},
-        {K::MoveToNextPage, PageDown, false, nullptr},
-        {K::MoveToPreviousPage, PageUp, false, nullptr},
-        {K::MoveToStartOfLine, LineStart, false, nullptr},
-        {K::MoveToEndOfLine, LineEnd, false, nullptr},
-        {K::MoveToStartOfBlock, LineStart, false, nullptr},
-        {K::MoveToEndOfBlock, LineEnd, false, nullptr},
-        {K::MoveToStartOfDocument, DocumentStart, false, nullptr},
-        {K::MoveToEndOfDocument, DocumentEnd, false, nullptr},
-        {K::SelectNextChar, Right, true, nullptr},
-        {K::SelectPreviousChar, Left, true, nullptr},
-        {K::SelectNextWord, WordRight, true, nullptr},
-        {K::SelectPreviousWord, WordLeft, true, nullptr},
-        {K::SelectNextLine, Down, true, nullptr},
-        {K::SelectPreviousLine, Up, true, nullptr},
-        {K::SelectNextPage, PageDown, true, nullptr},
-        {K::SelectPreviousPage, PageUp, true, nullptr},
-        {K::SelectStartOfLine, LineStart, true, nullptr},
-        {K::SelectEndOfLine, LineEnd, true, nullptr},
-        {K::SelectStartOfBlock, LineStart, true, nullptr},
-        {K::SelectEndOfBlock, LineEnd, true, nullptr},
-        {K::SelectStartOfDocument, DocumentStart, true, nullptr},
-        {K::SelectEndOfDocument, DocumentEnd, true, nullptr},
-        {K::SelectAll, NoMotion, false, &PopupEditor::selectAll},
-        {K::Undo, NoMotion, false, &PopupEditor::undo},
-        {K::Redo, NoMotion, false, &PopupEditor::redo},
-        {K::Copy, NoMotion, false, &PopupEditor::copy},
-        {K::Cut, NoMotion, false, &PopupEditor::cut},
-        {K::Paste, NoMotion, false, &PopupEditor::paste},
-        {K::Backspace, NoMotion, false, &PopupEditor::DeleteBackward},
-        {K::Delete, NoMotion, false, &PopupEditor::DeleteForward},
-        {K::DeleteStartOfWord, NoMotion, false, &PopupEditor::DeleteWordBackward},
-        {K::DeleteEndOfWord, NoMotion, false, &PopupEditor::DeleteWordForward},
-    };
-    for (const KeyCommand& command : commands) {
-        if (event.matches(command.key))
-            return &command;
-    }
-    // Shift+Backspace deletes as Backspace does.
-    static const KeyCommand backspace = {K::Backspace, NoMotion, false,
-                                         &PopupEditor::DeleteBackward};
-    if (event.key() == Qt::Key_Backspace && (event.modifiers() & ~Qt::ShiftModifier) == 0)
-        return &backspace;
-    // Shift+Enter would put a line separator inside the line, which no popup can hold: every
-    // key that breaks a line inserts CR LF.
-    static const KeyCommand lineBreak = {K::InsertParagraphSeparator, NoMotion, false,
-                                         &PopupEditor::BreakLine};
-    if (BreaksTheLine(event))
-        return &lineBreak;
-    return nullptr;
-}
-
 namespace {
 
-// Text that a key types: what Qt gives without Ctrl or Alt. Tab is not text here: it moves the
-// focus on, so that keyboard users can leave the editor.
-bool TypesText(const QKeyEvent& event) {
-    const QString typed = event.text();
-    if (typed.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0)
-        return false;
-    return typed.front().isPrint();
+editkeys::Key KeyOf(int key) {
+    using editkeys::Key;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (key - Qt::Key_A));
+    static const std::pair<int, Key> named[] = {
+        {Qt::Key_Left, Key::Left},
+        {Qt::Key_Right, Key::Right},
+        {Qt::Key_Up, Key::Up},
+        {Qt::Key_Down, Key::Down},
+        {Qt::Key_Home, Key::Home},
+        {Qt::Key_End, Key::End},
+        {Qt::Key_PageUp, Key::PageUp},
+        {Qt::Key_PageDown, Key::PageDown},
+        {Qt::Key_Backspace, Key::Backspace},
+        {Qt::Key_Delete, Key::Delete},
+        {Qt::Key_Insert, Key::Insert},
+        {Qt::Key_Return, Key::Return},
+        {Qt::Key_Enter, Key::Enter},
+        {Qt::Key_Tab, Key::Tab},
+        {Qt::Key_F14, Key::F14},
+        {Qt::Key_F16, Key::F16},
+        {Qt::Key_F18, Key::F18},
+        {Qt::Key_F20, Key::F20},
+    };
+    for (const auto& [qt, ours] : named) {
+        if (qt == key)
+            return ours;
+    }
+    return Key::Other;
+}
+
+// The key press as the edit control reads it; the keypad and group switch make no difference.
+editkeys::Action ActionOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    unsigned modifiers = 0;
+    for (const auto& [qt, ours] :
+         {std::pair{Qt::ShiftModifier, editkeys::Shift},
+          std::pair{Qt::ControlModifier, editkeys::Control},
+          std::pair{Qt::AltModifier, editkeys::Alt}, std::pair{Qt::MetaModifier, editkeys::Meta}}) {
+        if (held & qt)
+            modifiers |= ours;
+    }
+    return editkeys::ActionFor({KeyOf(event.key()), modifiers, event.text().toStdU32String()});
 }
 
 } // namespace
@@ -688,7 +422,7 @@ bool PopupEditor::event(QEvent* event) {
     // The editor's own keys win over shortcuts of the window, as in any text field.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (CommandFor(*key) != nullptr || TypesText(*key)) {
+        if (ActionOf(*key).command != editkeys::Command::None) {
             event->accept();
             return true;
         }
@@ -697,16 +431,39 @@ bool PopupEditor::event(QEvent* event) {
 }
 
 void PopupEditor::keyPressEvent(QKeyEvent* event) {
-    if (const KeyCommand* command = CommandFor(*event)) {
-        if (command->action != nullptr)
-            (this->*command->action)();
-        else
-            MoveBy(command->motion, command->select);
-    } else if (TypesText(*event)) {
-        InsertTyped(event->text());
-    } else {
+    using editkeys::Command;
+    const editkeys::Action action = ActionOf(*event);
+    switch (action.command) {
+    case Command::None:
         event->ignore();
         return;
+    case Command::Type:
+        InsertTyped(event->text());
+        break;
+    case Command::Copy:
+        copy();
+        break;
+    case Command::Cut:
+        cut();
+        break;
+    case Command::Paste:
+        paste();
+        break;
+    case Command::SelectAll:
+        selectAll();
+        break;
+    default:
+        // A page key scrolls the view by a page, and the caret goes as far.
+        if (action.command == Command::Move && (action.motion == editkeys::Motion::PageUp ||
+                                                action.motion == editkeys::Motion::PageDown)) {
+            const int rows =
+                action.motion == editkeys::Motion::PageUp ? -VisibleRows() : VisibleRows();
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
+        }
+        control_.Perform(action, VisibleRows());
+        if (action.command == Command::Move && action.select)
+            ShareSelection();
+        break;
     }
     event->accept();
 }
@@ -717,13 +474,12 @@ void PopupEditor::inputMethodEvent(QInputMethodEvent* event) {
     const int start = event->replacementStart();
     const int length = event->replacementLength();
     if (length > 0 || start != 0) {
-        const int caret = TextOffset(caret_);
-        anchor_ = AtTextOffset(caret + start);
-        caret_ = AtTextOffset(caret + start + length);
+        const int caret = TextOffset(Caret());
+        control_.Select(AtTextOffset(caret + start), AtTextOffset(caret + start + length));
         InsertTyped(event->commitString());
         const auto committed = static_cast<int>(event->commitString().size());
         const int kept = start > 0 ? caret : caret + committed - std::min(-start, length);
-        MoveCaret(AtTextOffset(kept), false);
+        control_.MoveCaret(AtTextOffset(kept), false);
     } else if (!event->commitString().isEmpty()) {
         InsertTyped(event->commitString());
     }
@@ -739,7 +495,7 @@ QVariant PopupEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
-        return QRect(CellRect(caret_).topLeft() + viewport()->pos(), QSize(1, lineHeight_));
+        return QRect(CellRect(Caret()).topLeft() + viewport()->pos(), QSize(1, lineHeight_));
     case Qt::ImFont:
         return font();
     case Qt::ImHints:
@@ -748,39 +504,43 @@ QVariant PopupEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     // megabytes long.
     case Qt::ImSurroundingText:
         return AsReadableText(
-            std::string_view(text_.Line(caret_.line))
+            std::string_view(Text().Line(Caret().line))
                 .substr(static_cast<std::size_t>(SurroundingStart()),
                         static_cast<std::size_t>(SurroundingEnd() - SurroundingStart())));
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: {
+        const TextPosition caret = Caret();
+        const TextPosition anchor = control_.Anchor();
         const TextPosition end =
-            query == Qt::ImCursorPosition || anchor_.line != caret_.line ? caret_ : anchor_;
+            query == Qt::ImCursorPosition || anchor.line != caret.line ? caret : anchor;
         const int column = std::clamp(end.column, SurroundingStart(), SurroundingEnd());
         return static_cast<int>(
-            AsReadableText(std::string_view(text_.Line(caret_.line))
+            AsReadableText(std::string_view(Text().Line(caret.line))
                                .substr(static_cast<std::size_t>(SurroundingStart()),
                                        static_cast<std::size_t>(column - SurroundingStart())))
                 .size());
     }
     case Qt::ImCurrentSelection:
-        return AsReadableText(text_.Text(SelectionStart(), SelectionEnd()));
+        return AsReadableText(Text().Text(SelectionStart(), SelectionEnd()));
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
 
 int PopupEditor::SurroundingStart() const {
-    const auto column = static_cast<std::size_t>(caret_.column);
-    return static_cast<int>(
-        Snapped({caret_.line, static_cast<int>(column - std::min(column, SurroundingReach))})
-            .column);
+    const TextPosition caret = Caret();
+    const auto column = static_cast<std::size_t>(caret.column);
+    return control_
+        .Snapped({caret.line, static_cast<int>(column - std::min(column, SurroundingReach))})
+        .column;
 }
 
 int PopupEditor::SurroundingEnd() const {
-    const std::string_view line = text_.Line(caret_.line);
+    const TextPosition caret = Caret();
+    const std::string_view line = Text().Line(caret.line);
     const std::size_t end =
-        std::min(line.size(), static_cast<std::size_t>(caret_.column) + SurroundingReach);
-    return Snapped({caret_.line, static_cast<int>(end)}).column;
+        std::min(line.size(), static_cast<std::size_t>(caret.column) + SurroundingReach);
+    return control_.Snapped({caret.line, static_cast<int>(end)}).column;
 }
 
 // What an input method is composing stands at the caret, underlined, on the editor's background
@@ -789,7 +549,7 @@ void PopupEditor::PaintPreedit(QPainter& painter) {
     int cells = 0;
     for (const char32_t c : preedit_.toUcs4())
         cells += utf8::CellWidth(c);
-    const QRect at = CellRect(caret_);
+    const QRect at = CellRect(Caret());
     const QRectF box(at.left(), at.top(), cells * advance_, lineHeight_);
     painter.fillRect(box, palette().base());
     painter.setPen(palette().text().color());
@@ -869,11 +629,11 @@ void PopupEditor::paintEvent(QPaintEvent*) {
     // Only the columns in view are read: a line of any length costs what fits in the window.
     const int firstColumn = std::max(0, static_cast<int>((scrolled - Margin) / advance_));
     const int columnsInView = static_cast<int>(viewport()->width() / advance_) + 2;
-    for (int line = firstLine; line < text_.LineCount(); ++line) {
+    for (int line = firstLine; line < Text().LineCount(); ++line) {
         const int top = Margin + (line - firstLine) * lineHeight_;
         if (top >= viewport()->height())
             break;
-        const std::string& bytes = text_.Line(line);
+        const std::string& bytes = Text().Line(line);
         if (LineMarked && LineMarked(line))
             painter.fillRect(QRect(0, top, Margin - 1, lineHeight_), QColor(176, 0, 0));
         const int length = static_cast<int>(bytes.size());
@@ -887,7 +647,7 @@ void PopupEditor::paintEvent(QPaintEvent*) {
             // A selected line break shows as one selected cell after the line.
             selectedTo = selectionEnd.line == line ? selectionEnd.column : length + 1;
         }
-        if (encoding_ == TextEncoding::Utf8) {
+        if (Encoding() == TextEncoding::Utf8) {
             PaintCharacters(painter, line, top, firstColumn, firstColumn + columnsInView,
                             selectedFrom, selectedTo, badgeFont);
             continue;
@@ -946,7 +706,7 @@ void PopupEditor::paintEvent(QPaintEvent*) {
     if (!preedit_.isEmpty())
         PaintPreedit(painter);
     if ((hasFocus() && caretShown_) || dropShown_) {
-        const QRect caret = CellRect(dropShown_ ? dropAt_ : caret_);
+        const QRect caret = CellRect(dropShown_ ? dropAt_ : Caret());
         painter.fillRect(QRect(caret.left(), caret.top(), 1, caret.height()),
                          colours.text().color());
     }
@@ -957,7 +717,7 @@ void PopupEditor::paintEvent(QPaintEvent*) {
 void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
                                   int selectedFrom, int selectedTo, const QFont& badgeFont) {
     const QPalette& colours = palette();
-    const std::string_view bytes = text_.Line(line);
+    const std::string_view bytes = Text().Line(line);
     const auto cells = [&](int from, int width) {
         return QRectF(ColumnX(from), top, width * advance_, lineHeight_);
     };
@@ -966,7 +726,7 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
     };
     int cell = 0;
     std::size_t b = 0;
-    if (LineCells* counted = CellsOf(line)) {
+    if (LineCells* counted = control_.CountedCells(line)) {
         // The walk starts near the view, early enough to meet a colour code whose digits reach it.
         const LineCells::Point near = counted->Before(bytes, firstCell);
         b = utf8::BoundaryAtOrBefore(bytes,
@@ -1037,8 +797,8 @@ void PopupEditor::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
         const QMimeData* mime = QApplication::clipboard()->mimeData(QClipboard::Selection);
         if (mime != nullptr && mime->hasText()) {
-            MoveCaret(PositionAt(event->position().toPoint()), false);
-            InsertBytes(AsPopupBytes(mime->text()));
+            control_.MoveCaret(PositionAt(event->position().toPoint()), false);
+            control_.Insert(AsPopupBytes(mime->text()));
         }
         return;
     }
@@ -1050,10 +810,7 @@ void PopupEditor::mousePressEvent(QMouseEvent* event) {
         (event->position().toPoint() - tripleClickPoint_).manhattanLength() <
             QApplication::startDragDistance()) {
         tripleClick_.stop();
-        const int line = CharacterAt(tripleClickPoint_).line;
-        Select({line, 0}, line + 1 < text_.LineCount()
-                              ? TextPosition{line + 1, 0}
-                              : TextPosition{line, static_cast<int>(text_.Line(line).size())});
+        control_.SelectLine(CharacterAt(tripleClickPoint_).line);
         ShareSelection();
         return;
     }
@@ -1064,8 +821,7 @@ void PopupEditor::mousePressEvent(QMouseEvent* event) {
     if (mayDrag_)
         return;
     selecting_ = true;
-    MoveCaret(at, extend);
-    wantedColumn_ = CellColumn(caret_);
+    control_.Select(extend ? control_.Anchor() : at, at);
 }
 
 void PopupEditor::mouseMoveEvent(QMouseEvent* event) {
@@ -1089,23 +845,16 @@ void PopupEditor::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PopupEditor::SelectTo(QPoint point) {
-    if (!heldWord_) {
-        MoveCaret(PositionAt(point), true);
-        return;
-    }
     // After a double-click the selection grows by whole words, from the word first selected.
-    const TextPosition at = CharacterAt(point);
-    const words::Span word =
-        words::Around(text_.Line(at.line), static_cast<std::size_t>(at.column), encoding_);
-    const TextPosition wordStart{at.line, static_cast<int>(word.from)};
-    const bool before = wordStart < heldWord_->first;
-    anchor_ = before ? heldWord_->second : heldWord_->first;
-    MoveCaret(before ? wordStart : TextPosition{at.line, static_cast<int>(word.to)}, true);
+    if (heldWord_)
+        control_.SelectWordsTo(CharacterAt(point), *heldWord_);
+    else
+        control_.MoveCaret(PositionAt(point), true);
 }
 
 void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
     if (mayDrag_)
-        MoveCaret(PositionAt(event->position().toPoint()), false);
+        control_.MoveCaret(PositionAt(event->position().toPoint()), false);
     if (selecting_)
         ShareSelection();
     mayDrag_ = false;
@@ -1117,12 +866,9 @@ void PopupEditor::mouseReleaseEvent(QMouseEvent* event) {
 void PopupEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const TextPosition at = CharacterAt(event->position().toPoint());
-    const words::Span word =
-        words::Around(text_.Line(at.line), static_cast<std::size_t>(at.column), encoding_);
-    Select({at.line, static_cast<int>(word.from)}, {at.line, static_cast<int>(word.to)});
+    control_.SelectWord(CharacterAt(event->position().toPoint()));
     ShareSelection();
-    heldWord_ = {anchor_, caret_};
+    heldWord_ = {SelectionStart(), SelectionEnd()};
     selecting_ = true;
     tripleClickPoint_ = event->position().toPoint();
     tripleClick_.start(QApplication::doubleClickInterval());
@@ -1131,19 +877,19 @@ void PopupEditor::mouseDoubleClickEvent(QMouseEvent* event) {
 void PopupEditor::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
-                         void (PopupEditor::*action)()) {
+                         auto action) {
         QAction* item = menu.addAction(text, this, action);
         item->setShortcut(key);
         item->setEnabled(enabled);
     };
-    add(tr("&Undo"), QKeySequence::Undo, text_.CanUndo(), &PopupEditor::undo);
-    add(tr("&Redo"), QKeySequence::Redo, text_.CanRedo(), &PopupEditor::redo);
+    add(tr("&Undo"), QKeySequence::Undo, Text().CanUndo(), &PopupEditor::undo);
+    add(tr("&Redo"), QKeySequence::Redo, Text().CanRedo(), &PopupEditor::redo);
     menu.addSeparator();
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     add(tr("Cu&t"), QKeySequence::Cut, HasSelection(), &PopupEditor::cut);
     add(tr("&Copy"), QKeySequence::Copy, HasSelection(), &PopupEditor::copy);
     add(tr("&Paste"), QKeySequence::Paste, clip != nullptr && clip->hasText(), &PopupEditor::paste);
-    add(tr("Delete"), QKeySequence::Delete, HasSelection(), &PopupEditor::RemoveSelection);
+    add(tr("Delete"), QKeySequence::Delete, HasSelection(), [this] { control_.RemoveSelection(); });
     menu.addSeparator();
     add(tr("Select All"), QKeySequence::SelectAll, HasText(), &PopupEditor::selectAll);
     menu.exec(event->globalPos());
@@ -1156,7 +902,7 @@ void PopupEditor::StartDrag() {
     const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // A move to another program takes the text away; a move within the editor was done on drop.
     if (done == Qt::MoveAction && !droppedOnSelf_)
-        RemoveSelection();
+        control_.RemoveSelection();
 }
 
 void PopupEditor::dragEnterEvent(QDragEnterEvent* event) {
@@ -1193,15 +939,15 @@ void PopupEditor::dropEvent(QDropEvent* event) {
             return;
         }
         // The text leaves its place first; a drop after it moves back by its length.
-        long long offset = text_.OffsetOf(at);
+        long long offset = Text().OffsetOf(at);
         if (at > SelectionEnd())
             offset -= static_cast<long long>(bytes.size());
-        RemoveSelection();
-        at = text_.PositionOf(offset);
+        control_.RemoveSelection();
+        at = Text().PositionOf(offset);
     }
-    MoveCaret(at, false);
+    control_.MoveCaret(at, false);
     // A move within the editor is one undo step, as a copy is.
-    InsertBytes(bytes, moved ? EditorText::Edit::WithPrevious : EditorText::Edit::Single);
-    Select(at, caret_);
+    control_.Insert(bytes, moved ? EditorText::Edit::WithPrevious : EditorText::Edit::Single);
+    Select(at, Caret());
     event->acceptProposedAction();
 }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "model/DocumentKind.h"
-#include "model/EditorText.h"
-#include "model/LineCells.h"
+#include "model/EditControl.h"
 #include "model/TextEncoding.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -26,34 +24,39 @@ class QPainter;
 //
 // In a Windows-1252 document every byte takes one cell of the fixed-pitch face, so a line of any
 // length costs a paint only the columns in view: art files hold lines of hundreds of kilobytes.
-// In a UTF-8 document a character of several bytes takes one cell (two when it is wide), and the
-// caret steps over it as one; positions stay in bytes.
+// In a UTF-8 document a character of several bytes takes one cell (two when it is wide).
+//
+// The editing itself (caret, selection, motions, deletion, undo and keys) is the EditControl's;
+// this is its view: painting, the mouse, input methods, the clipboard, drag and drop and screen
+// readers.
 class PopupEditor final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit PopupEditor(QWidget* parent = nullptr);
 
-    const EditorText& Text() const { return text_; }
-    TextEncoding Encoding() const { return encoding_; }
+    const EditorText& Text() const { return control_.Text(); }
+    TextEncoding Encoding() const { return control_.Encoding(); }
     // Reads the same bytes the other way; nothing in the text changes.
     void SetEncoding(TextEncoding encoding);
     DocumentKind Kind() const { return kind_; }
     void SetKind(DocumentKind kind);
-    TextPosition Caret() const { return caret_; }
-    TextPosition SelectionStart() const { return std::min(anchor_, caret_); }
-    TextPosition SelectionEnd() const { return std::max(anchor_, caret_); }
-    bool HasSelection() const { return anchor_ != caret_; }
-    bool HasText() const { return text_.End() != TextPosition{}; }
+    TextPosition Caret() const { return control_.Caret(); }
+    TextPosition SelectionStart() const { return control_.SelectionStart(); }
+    TextPosition SelectionEnd() const { return control_.SelectionEnd(); }
+    bool HasSelection() const { return control_.HasSelection(); }
+    bool HasText() const { return control_.HasText(); }
 
     // The caret at one end of a selection from anchor; the caret is scrolled into view.
-    void Select(TextPosition anchor, TextPosition caret);
+    void Select(TextPosition anchor, TextPosition caret) { control_.Select(anchor, caret); }
     // One undo step; the caret goes after the new text.
-    void Replace(TextPosition from, TextPosition to, std::string_view bytes);
+    void Replace(TextPosition from, TextPosition to, std::string_view bytes) {
+        control_.Replace(from, to, bytes);
+    }
     // A new text with no undo history and the caret at its start.
     void SetAllText(std::string_view bytes);
     // The file now holds the text as it is, or none of the states of its history.
-    void MarkSaved() { text_.MarkSaved(); }
-    void ForgetSaved() { text_.ForgetSaved(); }
+    void MarkSaved() { control_.Text().MarkSaved(); }
+    void ForgetSaved() { control_.Text().ForgetSaved(); }
 
     // Whether the newer formatting codes are shown as badges of their own.
     void SetModernCodes(bool modern);
@@ -114,42 +117,18 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct KeyCommand;
-    const KeyCommand* CommandFor(const QKeyEvent& event) const;
-
     void InsertTyped(const QString& typed);
     // Text from the keyboard or another program as the document's bytes, line breaks CR LF.
     std::string AsPopupBytes(const QString& text);
     // Tells screen readers what changed.
     void AnnounceEdit(TextPosition at, std::string_view removed, std::string_view inserted);
-    // The counted cells of a long UTF-8 line, or none for a short one, which is quicker to walk.
-    LineCells* CellsOf(int line) const;
-    // Drops what was counted of the lines that changed.
-    void ForgetChangedCells();
-    // Cells of a line before a byte column, and the byte column nearest a cell.
-    int CellColumn(TextPosition at) const;
-    TextPosition AtCell(int line, int cell) const;
     // The start of the character whose cell holds the point; PositionAt gives the nearest edge.
     TextPosition CharacterAt(QPoint viewportPoint) const;
     TextPosition AtPoint(QPoint viewportPoint, bool nearestEdge) const;
-    TextPosition WordEdge(TextPosition at, int direction) const;
-    // The position itself, or the start of the character it falls in.
-    TextPosition Snapped(TextPosition at) const;
     void PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
                          int selectedFrom, int selectedTo, const QFont& badgeFont);
-    void InsertBytes(std::string_view bytes, EditorText::Edit kind = EditorText::Edit::Single);
-    void RemoveSelection();
-    void MoveCaret(TextPosition to, bool keepAnchor);
-    TextPosition Moved(int motion) const;
-    void MoveBy(int motion, bool select);
-    void DeleteTowards(TextPosition to, EditorText::Edit kind);
-    void DeleteBackward();
-    void DeleteForward();
-    void DeleteWordBackward();
-    void DeleteWordForward();
-    void BreakLine();
-    void TextEdited(TextPosition caret);
-    void CaretMoved();
+    // Shows where the caret went and tells whoever follows it.
+    void FollowCaret();
     void EnsureCaretVisible();
     void UpdateScrollBars();
     void UpdateMetrics();
@@ -171,13 +150,8 @@ private:
                         const std::function<QRectF(int, int)>& cell) const;
     qreal ColumnX(int column) const;
 
-    EditorText text_;
-    TextEncoding encoding_ = TextEncoding::Windows1252;
+    EditControl control_;
     DocumentKind kind_ = DocumentKind::Popup;
-    mutable std::map<int, LineCells> cells_;
-    TextPosition caret_;
-    TextPosition anchor_;
-    int wantedColumn_ = 0;
     qreal advance_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;

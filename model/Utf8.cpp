@@ -178,4 +178,19 @@ int CellWidth(char32_t c) {
     return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
 }
 
+bool IsPrintable(char32_t c) {
+    if (c > 0x10FFFF)
+        return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_CS:
+    case UTF8PROC_CATEGORY_CO:
+    case UTF8PROC_CATEGORY_CN:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace utf8

@@ -67,6 +67,10 @@ std::size_t PreviousCluster(std::string_view bytes, std::size_t at);
 // 2 for East Asian wide characters and emoji; 1 for the rest.
 int CellWidth(char32_t character);
 
+// Whether a character shows as text: none of the control, format, surrogate, private-use or
+// unassigned characters, which desktop text fields do not take as typed text.
+bool IsPrintable(char32_t character);
+
 // Feeds bytes one at a time, as a text device receives them, and hands on each character as soon
 // as it is complete; a broken sequence gives one replacement character.
 class StreamDecoder {
