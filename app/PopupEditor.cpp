@@ -1,9 +1,9 @@
 #include "app/PopupEditor.h"
 
+#include "app/CodeMarks.h"
 #include "app/PopupEditorAccessible.h"
 #include "console/BlockGlyphs.h"
 #include "model/ControlCodes.h"
-#include "model/ControlMark.h"
 #include "model/ModernCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
@@ -29,62 +29,6 @@ namespace {
 
 // Room between the frame and the text, as Qt's own editors leave.
 constexpr int Margin = 4;
-
-struct CodeBadge {
-    char code;
-    QChar letter;
-    QColor fill;
-};
-
-const CodeBadge Badges[] = {
-    {codes::Bold, QChar('B'), QColor(40, 40, 40)},
-    {codes::Color, QChar('K'), QColor(200, 30, 30)},
-    {codes::Underline, QChar('U'), QColor(30, 70, 200)},
-};
-
-const CodeBadge ModernBadges[] = {
-    {moderncodes::HexColor, QChar('H'), QColor(150, 40, 170)},
-    {moderncodes::Reset, QChar('O'), QColor(110, 110, 110)},
-    {moderncodes::Monospace, QChar('M'), QColor(0, 120, 120)},
-    {moderncodes::Reverse, QChar('R'), QColor(200, 110, 0)},
-    {moderncodes::Italic, QChar('I'), QColor(30, 140, 60)},
-    {moderncodes::StrikeThrough, QChar('S'), QColor(140, 70, 30)},
-};
-
-const CodeBadge* BadgeFor(char c, bool modern) {
-    for (const CodeBadge& badge : Badges) {
-        if (badge.code == c)
-            return &badge;
-    }
-    if (modern) {
-        for (const CodeBadge& badge : ModernBadges) {
-            if (badge.code == c)
-                return &badge;
-        }
-    }
-    return nullptr;
-}
-
-// The longest colour code: a hex colour with its background.
-constexpr int LongestCode = 14;
-
-// Characters that a face has no glyph of its own for: control characters, byte 127 and the C1
-// controls (among them the bytes the code page leaves undefined), and the soft hyphen, which text
-// engines hide. Each is drawn as a mark in its own cell so that each keeps exactly one column.
-bool HasNoGlyph(char32_t c) {
-    return c < 32 || controlmark::IsMarked(c) || c == 0xAD;
-}
-
-void PaintNoGlyph(QPainter& painter, const QRectF& box, char32_t c, const QColor& pen,
-                  const QFont& font) {
-    painter.setPen(pen);
-    if (c == 0xAD) {
-        painter.setFont(font);
-        painter.drawText(box, Qt::AlignCenter, QStringLiteral("-"));
-    } else {
-        painter.drawRect(box.adjusted(1.5, 2.5, -1.5, -2.5));
-    }
-}
 
 // Qt writes a line break as U+2029 between blocks and U+2028 inside one; other programs send CR
 // LF or CR. Each becomes the popup's line break.
@@ -591,35 +535,12 @@ void PopupEditor::SetModernCodes(bool modern) {
     viewport()->update();
 }
 
-// The digits and commas of each colour code in view lie on a band of the code's colour, under
-// the text, with a line along their foot.
-void PopupEditor::PaintCodeBands(QPainter& painter, const std::string& bytes, int first, int last,
-                                 const std::function<QRectF(int, int)>& cell) const {
-    for (int column = std::max(0, first - LongestCode); column < last; ++column) {
-        const char c = bytes[static_cast<std::size_t>(column)];
-        if (c != codes::Color && c != moderncodes::HexColor)
-            continue;
-        const int length = static_cast<int>(ModernCodeLength(
-            std::string_view(bytes).substr(static_cast<std::size_t>(column), LongestCode)));
-        if (length < 2)
-            continue;
-        PaintCodeBand(painter, c, cell(column + 1, column + length));
-    }
-}
-
-void PopupEditor::PaintCodeBand(QPainter& painter, char code, const QRectF& band) {
-    const QColor fill = BadgeFor(code, true)->fill;
-    QColor tint = fill;
-    tint.setAlpha(48);
-    painter.fillRect(band, tint);
-    painter.fillRect(QRectF(band.left(), band.bottom() - 2, band.width(), 2), fill);
-}
-
 void PopupEditor::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     QFont badgeFont = font();
     badgeFont.setBold(true);
     badgeFont.setPixelSize(std::max(8, lineHeight_ * 2 / 3));
+    const codemarks::Style marks{font(), badgeFont, modernCodes_};
     const QPalette& colours = palette();
     const TextPosition selectionStart = SelectionStart();
     const TextPosition selectionEnd = SelectionEnd();
@@ -633,74 +554,20 @@ void PopupEditor::paintEvent(QPaintEvent*) {
         const int top = Margin + (line - firstLine) * lineHeight_;
         if (top >= viewport()->height())
             break;
-        const std::string& bytes = Text().Line(line);
         if (LineMarked && LineMarked(line))
             painter.fillRect(QRect(0, top, Margin - 1, lineHeight_), QColor(176, 0, 0));
-        const int length = static_cast<int>(bytes.size());
-        const int first = std::min(firstColumn, length);
-        const int last = std::min(firstColumn + columnsInView, length);
-
-        int selectedFrom = 0;
-        int selectedTo = 0;
+        LinePaint paint{painter, line, top, firstColumn, firstColumn + columnsInView, 0, 0, marks};
         if (HasSelection() && selectionStart.line <= line && line <= selectionEnd.line) {
-            selectedFrom = selectionStart.line == line ? selectionStart.column : 0;
+            paint.selectedFrom = selectionStart.line == line ? selectionStart.column : 0;
             // A selected line break shows as one selected cell after the line.
-            selectedTo = selectionEnd.line == line ? selectionEnd.column : length + 1;
+            paint.selectedTo = selectionEnd.line == line
+                                   ? selectionEnd.column
+                                   : static_cast<int>(Text().Line(line).size()) + 1;
         }
-        if (Encoding() == TextEncoding::Utf8) {
-            PaintCharacters(painter, line, top, firstColumn, firstColumn + columnsInView,
-                            selectedFrom, selectedTo, badgeFont);
-            continue;
-        }
-        const auto cell = [&](int from, int to) {
-            return QRectF(ColumnX(from), top, (to - from) * advance_, lineHeight_);
-        };
-        // Only the selected cells in view: a selected line may be millions of cells wide.
-        const int shownFrom = std::max(selectedFrom, first);
-        const int shownTo = std::min(selectedTo, firstColumn + columnsInView);
-        if (shownFrom < shownTo)
-            painter.fillRect(cell(shownFrom, shownTo), colours.highlight());
-
-        if (modernCodes_)
-            PaintCodeBands(painter, bytes, first, last, cell);
-        const auto penFor = [&](int column) {
-            return column >= selectedFrom && column < selectedTo ? colours.highlightedText().color()
-                                                                 : colours.text().color();
-        };
-        const auto drawRun = [&](int from, int to) {
-            if (to <= from)
-                return;
-            painter.setPen(penFor(from));
-            painter.setFont(font());
-            painter.drawText(
-                QPointF(ColumnX(from), top + ascent_),
-                cp1252::ToQString(std::string_view(bytes).substr(
-                    static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
-        };
-        // Runs of text end at a byte without a glyph and where the selection starts or ends.
-        int runStart = first;
-        for (int column = first; column < last; ++column) {
-            if (column > runStart && (column == selectedFrom || column == selectedTo)) {
-                drawRun(runStart, column);
-                runStart = column;
-            }
-            const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(column)]);
-            const char32_t character = cp1252::ToChar(byte).unicode();
-            if (!HasNoGlyph(character))
-                continue;
-            drawRun(runStart, column);
-            runStart = column + 1;
-            const QRectF box = cell(column, column + 1);
-            if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte), modernCodes_)) {
-                painter.fillRect(box.adjusted(0, 1, 0, -1), badge->fill);
-                painter.setPen(Qt::white);
-                painter.setFont(badgeFont);
-                painter.drawText(box, Qt::AlignCenter, QString(badge->letter));
-            } else {
-                PaintNoGlyph(painter, box, character, penFor(column), font());
-            }
-        }
-        drawRun(runStart, last);
+        if (Encoding() == TextEncoding::Utf8)
+            PaintCharacters(paint);
+        else
+            PaintBytes(paint);
     }
 
     if (!preedit_.isEmpty())
@@ -712,25 +579,87 @@ void PopupEditor::paintEvent(QPaintEvent*) {
     }
 }
 
+// A Windows-1252 line, one cell a byte, drawn in runs of text between the marks of bytes
+// without a glyph and the edges of the selection.
+void PopupEditor::PaintBytes(const LinePaint& paint) {
+    QPainter& painter = paint.painter;
+    const QPalette& colours = palette();
+    const std::string_view bytes = Text().Line(paint.line);
+    const int length = static_cast<int>(bytes.size());
+    const int first = std::min(paint.firstCell, length);
+    const int last = std::min(paint.lastCell, length);
+    const auto cell = [&](int from, int to) {
+        return QRectF(ColumnX(from), paint.top, (to - from) * advance_, lineHeight_);
+    };
+    // Only the selected cells in view: a selected line may be millions of cells wide.
+    const int shownFrom = std::max(paint.selectedFrom, first);
+    const int shownTo = std::min(paint.selectedTo, paint.lastCell);
+    if (shownFrom < shownTo)
+        painter.fillRect(cell(shownFrom, shownTo), colours.highlight());
+
+    // The digits and commas of each colour code in view lie on a band of the code's colour.
+    if (modernCodes_) {
+        for (int column = std::max(0, first - codemarks::LongestCode); column < last; ++column) {
+            const char c = bytes[static_cast<std::size_t>(column)];
+            if (c != codes::Color && c != moderncodes::HexColor)
+                continue;
+            const int code = static_cast<int>(ModernCodeLength(
+                bytes.substr(static_cast<std::size_t>(column), codemarks::LongestCode)));
+            if (code >= 2)
+                codemarks::PaintBand(painter, c, cell(column + 1, column + code));
+        }
+    }
+    const auto penFor = [&](int column) {
+        return column >= paint.selectedFrom && column < paint.selectedTo
+                   ? colours.highlightedText().color()
+                   : colours.text().color();
+    };
+    const auto drawRun = [&](int from, int to) {
+        if (to <= from)
+            return;
+        painter.setPen(penFor(from));
+        painter.setFont(font());
+        painter.drawText(QPointF(ColumnX(from), paint.top + ascent_),
+                         cp1252::ToQString(bytes.substr(static_cast<std::size_t>(from),
+                                                        static_cast<std::size_t>(to - from))));
+    };
+    int runStart = first;
+    for (int column = first; column < last; ++column) {
+        if (column > runStart && (column == paint.selectedFrom || column == paint.selectedTo)) {
+            drawRun(runStart, column);
+            runStart = column;
+        }
+        const char32_t character =
+            cp1252::ToChar(static_cast<unsigned char>(bytes[static_cast<std::size_t>(column)]))
+                .unicode();
+        if (codemarks::HasGlyph(character))
+            continue;
+        drawRun(runStart, column);
+        runStart = column + 1;
+        codemarks::Paint(painter, cell(column, column + 1), character, penFor(column), paint.marks);
+    }
+    drawRun(runStart, last);
+}
+
 // A UTF-8 line, character by character: each character with the marks that join it goes into its
 // own cell, so that a face that lacks a glyph, or draws it wider, never shifts the grid.
-void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
-                                  int selectedFrom, int selectedTo, const QFont& badgeFont) {
+void PopupEditor::PaintCharacters(const LinePaint& paint) {
+    QPainter& painter = paint.painter;
     const QPalette& colours = palette();
-    const std::string_view bytes = Text().Line(line);
+    const std::string_view bytes = Text().Line(paint.line);
     const auto cells = [&](int from, int width) {
-        return QRectF(ColumnX(from), top, width * advance_, lineHeight_);
+        return QRectF(ColumnX(from), paint.top, width * advance_, lineHeight_);
     };
     const auto selected = [&](std::size_t b) {
-        return static_cast<int>(b) >= selectedFrom && static_cast<int>(b) < selectedTo;
+        return static_cast<int>(b) >= paint.selectedFrom && static_cast<int>(b) < paint.selectedTo;
     };
     int cell = 0;
     std::size_t b = 0;
-    if (LineCells* counted = control_.CountedCells(line)) {
+    if (LineCells* counted = control_.CountedCells(paint.line)) {
         // The walk starts near the view, early enough to meet a colour code whose digits reach it.
-        const LineCells::Point near = counted->Before(bytes, firstCell);
-        b = utf8::BoundaryAtOrBefore(bytes,
-                                     near.column - std::min<std::size_t>(near.column, LongestCode));
+        const LineCells::Point near = counted->Before(bytes, paint.firstCell);
+        b = utf8::BoundaryAtOrBefore(
+            bytes, near.column - std::min<std::size_t>(near.column, codemarks::LongestCode));
         cell = counted->CellOf(bytes, b);
     }
     // The digits of the colour code last passed, which lie on its band; they are ASCII, one
@@ -738,13 +667,13 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
     std::size_t bandStart = 0;
     std::size_t bandEnd = 0;
     char bandCode = 0;
-    while (b < bytes.size() && cell < lastCell) {
+    while (b < bytes.size() && cell < paint.lastCell) {
         const std::size_t start = b;
         const auto first = static_cast<char>(bytes[start]);
         if (modernCodes_ && (first == codes::Color || first == moderncodes::HexColor)) {
             bandCode = first;
             bandStart = start;
-            bandEnd = start + ModernCodeLength(bytes.substr(start, LongestCode));
+            bandEnd = start + ModernCodeLength(bytes.substr(start, codemarks::LongestCode));
         }
         const utf8::Decoded d = utf8::DecodeAt(bytes, b);
         b += static_cast<std::size_t>(d.length);
@@ -758,38 +687,32 @@ void PopupEditor::PaintCharacters(QPainter& painter, int line, int top, int firs
         const int width = std::max(1, utf8::CellWidth(d.character));
         const int at = cell;
         cell += width;
-        if (cell <= firstCell)
+        if (cell <= paint.firstCell)
             continue;
         const QRectF box = cells(at, width);
         if (selected(start))
             painter.fillRect(box, colours.highlight());
         if (bandStart < start && start < bandEnd)
-            PaintCodeBand(painter, bandCode, box);
+            codemarks::PaintBand(painter, bandCode, box);
         const QColor pen =
             selected(start) ? colours.highlightedText().color() : colours.text().color();
-        const auto byte = static_cast<unsigned char>(bytes[start]);
-        if (const CodeBadge* badge = BadgeFor(static_cast<char>(byte), modernCodes_)) {
-            painter.fillRect(box.adjusted(0, 1, 0, -1), badge->fill);
-            painter.setPen(Qt::white);
-            painter.setFont(badgeFont);
-            painter.drawText(box, Qt::AlignCenter, QString(badge->letter));
-        } else if (HasNoGlyph(d.character)) {
-            PaintNoGlyph(painter, box, d.character, pen, font());
-        } else if (!DrawBlockElement(painter, box, d.character, pen)) {
-            // The character with the marks that join it; only cells in view are read.
-            QString shown = QString::fromUcs4(&d.character, 1);
-            for (std::size_t m = marksFrom; m < b;) {
-                const utf8::Decoded mark = utf8::DecodeAt(bytes, m);
-                shown += QString::fromUcs4(&mark.character, 1);
-                m += static_cast<std::size_t>(mark.length);
-            }
-            painter.setPen(pen);
-            painter.setFont(font());
-            painter.drawText(QPointF(box.left(), top + ascent_), shown);
+        if (codemarks::Paint(painter, box, d.character, pen, paint.marks) ||
+            DrawBlockElement(painter, box, d.character, pen))
+            continue;
+        // The character with the marks that join it; only cells in view are read.
+        QString shown = QString::fromUcs4(&d.character, 1);
+        for (std::size_t m = marksFrom; m < b;) {
+            const utf8::Decoded mark = utf8::DecodeAt(bytes, m);
+            shown += QString::fromUcs4(&mark.character, 1);
+            m += static_cast<std::size_t>(mark.length);
         }
+        painter.setPen(pen);
+        painter.setFont(font());
+        painter.drawText(QPointF(box.left(), paint.top + ascent_), shown);
     }
     // A selected line break shows as one selected cell after the line.
-    if (b == bytes.size() && selectedTo > static_cast<int>(bytes.size()) && cell < lastCell)
+    if (b == bytes.size() && paint.selectedTo > static_cast<int>(bytes.size()) &&
+        cell < paint.lastCell)
         painter.fillRect(cells(cell, 1), colours.highlight());
 }
 

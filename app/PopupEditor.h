@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CodeMarks.h"
 #include "model/DocumentKind.h"
 #include "model/EditControl.h"
 #include "model/TextEncoding.h"
@@ -125,8 +126,20 @@ private:
     // The start of the character whose cell holds the point; PositionAt gives the nearest edge.
     TextPosition CharacterAt(QPoint viewportPoint) const;
     TextPosition AtPoint(QPoint viewportPoint, bool nearestEdge) const;
-    void PaintCharacters(QPainter& painter, int line, int top, int firstCell, int lastCell,
-                         int selectedFrom, int selectedTo, const QFont& badgeFont);
+    // What the paint of one line needs: the cells in view and the selected byte columns.
+    struct LinePaint {
+        QPainter& painter;
+        int line;
+        int top;
+        int firstCell;
+        int lastCell;
+        int selectedFrom;
+        int selectedTo;
+        const codemarks::Style& marks;
+    };
+    // The two encodings lay out a line their own way and share the marks of codes.
+    void PaintBytes(const LinePaint& paint);
+    void PaintCharacters(const LinePaint& paint);
     // Shows where the caret went and tells whoever follows it.
     void FollowCaret();
     void EnsureCaretVisible();
@@ -145,9 +158,6 @@ private:
     void ShareSelection();
 
     int VisibleRows() const;
-    static void PaintCodeBand(QPainter& painter, char code, const QRectF& band);
-    void PaintCodeBands(QPainter& painter, const std::string& bytes, int first, int last,
-                        const std::function<QRectF(int, int)>& cell) const;
     qreal ColumnX(int column) const;
 
     EditControl control_;
