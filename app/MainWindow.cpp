@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
+#include "app/DefaultColoursMenu.h"
 #include "app/DocumentEncoding.h"
 #include "app/DocumentKindChoice.h"
 #include "app/MoreColours.h"
@@ -712,7 +713,8 @@ void TForm1::SaveAs1Click() {
 void TForm1::ExportPreview1Click() {
     RunCommand(messages_, [this] {
         const std::string leftOut =
-            exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules());
+            exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules(),
+                                DefaultColours1->Colours());
         if (!leftOut.empty())
             PreviewNotice1->Say(QStringLiteral("The export holds less than the preview: %1.")
                                     .arg(QString::fromStdString(leftOut)));
@@ -868,6 +870,10 @@ void TForm1::BuildModernMenu() {
         action->setCheckable(true);
         rules->addAction(action);
     }
+    DefaultColours1 = new DefaultColoursMenu(this);
+    View1->addMenu(DefaultColours1->Menu());
+    preview_->SetDefaultColours(DefaultColours1->Colours());
+    connect(DefaultColours1, &DefaultColoursMenu::Changed, this, &TForm1::DefaultColoursChanged);
     const QList<QPair<QObject*, const char*>> names = {{Italic1, "Italic1"},
                                                        {Reverse1, "Reverse1"},
                                                        {StrikeThrough1, "StrikeThrough1"},
@@ -904,6 +910,19 @@ void TForm1::SetRules(PreviewRules rules) {
         ShowRulesBar(false);
     PopupShownAnew();
     Preferences().setValue(RulesKey, modern ? QStringLiteral("modern") : QStringLiteral("classic"));
+}
+
+// The preview shows the new colours at once; the Classic rules have colours of their own.
+void TForm1::DefaultColoursChanged(const DefaultColours& colours) {
+    preview_->SetDefaultColours(colours);
+    if (Rules() != PreviewRules::Modern)
+        return;
+    if (LivePreview1->isChecked()) {
+        live_->Forget();
+        FollowLive();
+    } else {
+        Button4Click();
+    }
 }
 
 void TForm1::OfferModernRules() {

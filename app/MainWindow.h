@@ -26,6 +26,7 @@ class QSplitter;
 class QTimer;
 class QLabel;
 class DocumentEncoding;
+class DefaultColoursMenu;
 class DocumentKindChoice;
 class PopupEditor;
 class TColorConsole;
@@ -122,6 +123,7 @@ public:
     QMenu* Rules1;
     QAction* Classic1;
     QAction* Modern1;
+    DefaultColoursMenu* DefaultColours1;
     QAction* Paint1;
     QAction* TidyCodes1;
     QAction* About1;
@@ -203,6 +205,7 @@ private:
     // Offers the Modern rules when the popup holds lines that they show otherwise, unless the
     // user dismissed the offer since the document or the last Show came.
     void OfferModernRules();
+    void DefaultColoursChanged(const DefaultColours& colours);
     void PopupShownAnew();
     void ShowRulesBar(bool shown);
     void BuildLivePreview();

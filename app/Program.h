@@ -28,6 +28,7 @@ public:
     TAboutBox& AboutBox() { return *about_; }
     Tfiltype& filtype() { return *filtype_; }
     AppState& State() { return state_; }
+    ExportCommand& Export() { return *exportCommand_; }
 
 private:
     AppState state_;

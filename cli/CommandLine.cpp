@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "export/ExportChoice.h"
+#include "model/DefaultColours.h"
 #include "platform/FileRead.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     bool optionsEnded = false;
     bool widthGiven = false;
+    bool defaultsGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -91,6 +93,17 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
                 options.render.rules = PreviewRules::Modern;
             else
                 return Usage("--rules takes classic or modern, not \"" + *value + "\"");
+        } else if (Names(argument, "--default")) {
+            const auto value = ValueOf(arguments, i, "--default", error);
+            if (!value)
+                return Usage(error);
+            const std::optional<DefaultColours> colours = ParseDefaultColours(*value);
+            if (!colours)
+                return Usage("--default takes two colours FG,BG, each a number from 0 to 98 or "
+                             "#RRGGBB, such as 15,1 or #c0c0c0,#000000, not \"" +
+                             *value + "\"");
+            options.render.defaults = *colours;
+            defaultsGiven = true;
         } else if (Names(argument, "--kind")) {
             const auto value = ValueOf(arguments, i, "--kind", error);
             if (!value)
@@ -146,6 +159,8 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     }
     if (widthGiven && options.render.bare)
         return Usage("--width and --bare do not go together: the art alone is never wrapped");
+    if (defaultsGiven && options.render.rules != PreviewRules::Modern)
+        return Usage("--default sets the colours of the Modern rules: add --rules modern");
     if (files.size() < 2)
         return Usage("convert needs an input and an output");
     options.output = files.back();
@@ -223,6 +238,11 @@ Options:
   --identity FILE           the identity settings to use (Tintrow.set in the
                             working folder)
   --rules classic|modern    the preview's rules (classic)
+  --default FG,BG           the default text and background colours of the
+                            Modern rules, which lines start in and a reset
+                            and colour 99 give back: each a colour number
+                            0-98 or #RRGGBB (1,0: black on white; 15,1:
+                            light grey on black, as most clients show it)
   --encoding auto|utf-8|windows-1252
                             how the inputs' bytes are read (auto)
   --tidy                    write the codes in their shortest form (.col .txt .mcl

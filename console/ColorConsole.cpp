@@ -24,6 +24,8 @@ void TColorConsole::Write(std::string_view text) {
 
 void TColorConsole::Restart(const QString& face, TextEncoding encoding) {
     Reset();
+    // The pane around the grid takes the background of the blank cells.
+    SetColor(Font().BkColor());
     SetEncoding(encoding);
     Font().SetName(face);
 }

@@ -25,7 +25,8 @@ public:
     virtual const TScreen& Grid() const = 0;
     // A grid of this many rows; a change blanks it.
     virtual void SetGridRows(int rows) = 0;
-    // A blank grid with the cursor home, reading text in this encoding, in the face named.
+    // A grid blanked in the colours in force, with the cursor home, reading text in this
+    // encoding, in the face named.
     virtual void Restart(const QString& face, TextEncoding encoding) = 0;
 
 protected:

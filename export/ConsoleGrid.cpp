@@ -12,8 +12,10 @@ QRgb ToRgb(ColorValue color) {
 } // namespace
 
 ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol,
-                          ColorValue unwrittenMark) {
+                          ColorValue unwrittenMark, const DefaultColours& blank) {
     ExportGrid grid;
+    grid.blankFore = ToRgb(blank.fore);
+    grid.blankBack = ToRgb(blank.back);
     grid.rows.resize(static_cast<std::size_t>(rowCount));
     const TAttrManager& attrs = screen.Attrs();
     for (int r = 0; r < rowCount; ++r) {
@@ -22,6 +24,8 @@ ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol
         for (int c = firstCol; c < screen.Cols(); ++c) {
             const TAttr& attr = *attrs.GetAttr(screen.AttrCellAt(c, r));
             ExportCell cell;
+            cell.fore = grid.blankFore;
+            cell.back = grid.blankBack;
             cell.written = attr.BkColor() != unwrittenMark;
             cell.character = screen.CharAt(c, r);
             if (cell.character == TScreen::WideTail) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "export/ExportGrid.h"
-#include "model/Palette.h"
+#include "model/DefaultColours.h"
 
 class TColorScreen;
 
 // The one place that knows how the console keeps its cells: reads rows [0, rowCount) from
 // column firstCol on. A cell whose background is unwrittenMark, a colour no code can give, was
-// blanked and never written; it reads as the console's black on white blank.
+// blanked and never written; it reads as a blank in the `blank` colours, which the grid keeps.
 ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol,
-                          ColorValue unwrittenMark);
+                          ColorValue unwrittenMark, const DefaultColours& blank);

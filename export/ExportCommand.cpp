@@ -39,7 +39,8 @@ ExportCommand::ExportCommand(const PopupDocument& document, const Identity& iden
 
 ExportCommand::~ExportCommand() = default;
 
-std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
+std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules,
+                               const DefaultColours& defaults) {
     ExportChoice offer = last_;
     if (offer.cols == 0)
         offer.cols = cols;
@@ -64,6 +65,7 @@ std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules) {
     options.cols = choice->cols > 0 ? choice->cols : cols;
     options.monochrome = monochrome;
     options.rules = rules;
+    options.defaults = defaults;
     const ExportedPreview exported =
         ExportPreview(*renderer_, document_, identity_, *choice, options,
                       QFileInfo(name).completeBaseName().toStdString());

@@ -23,9 +23,10 @@ public:
     ~ExportCommand();
 
     // The preview's width, offered until the user picks another, whether it shows every colour
-    // as black on white, and its rules. Errors are raised. Returns what the file left out at a
-    // limit, in words, or nothing.
-    std::string Run(int cols, bool monochrome, PreviewRules rules);
+    // as black on white, its rules and the Modern rules' default colours. Errors are raised.
+    // Returns what the file left out at a limit, in words, or nothing.
+    std::string Run(int cols, bool monochrome, PreviewRules rules,
+                    const DefaultColours& defaults = {});
 
     // The dialog in the program; tests answer it.
     std::function<std::optional<ExportChoice>(const ExportChoice& last)> AskChoice;

@@ -33,6 +33,10 @@ struct ExportCell {
 // last written cell.
 struct ExportGrid {
     std::vector<std::vector<ExportCell>> rows;
+    // The colours of the page around the rows, and of the cells nothing was written to: those a
+    // line starts in.
+    QRgb blankFore = qRgb(0, 0, 0);
+    QRgb blankBack = qRgb(255, 255, 255);
     // The width of the widest row, in cells.
     int Columns() const;
 };

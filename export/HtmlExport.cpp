@@ -82,9 +82,14 @@ std::string HtmlFromGrid(const ExportGrid& grid, std::string_view title) {
     // edge is never half covered.
     out += "</title>\n<style>pre span{display:inline-block;height:17px;margin-bottom:-1px;"
            "vertical-align:top}</style>"
-           "\n</head>\n<body style=\"background-color:#ffffff\">\n"
-           "<pre style=\"font-family:'DejaVu Sans Mono',monospace;font-size:13px;line-height:16px;"
-           "color:#000000;background-color:#ffffff\">\n";
+           "\n</head>\n<body style=\"background-color:";
+    AppendHex(out, grid.blankBack);
+    out += "\">\n<pre style=\"font-family:'DejaVu Sans Mono',monospace;font-size:13px;"
+           "line-height:16px;color:";
+    AppendHex(out, grid.blankFore);
+    out += ";background-color:";
+    AppendHex(out, grid.blankBack);
+    out += "\">\n";
     for (const auto& row : grid.rows) {
         AppendRow(out, row);
         out += '\n';

@@ -73,7 +73,7 @@ QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
     const int rows = fit.rows;
     QImage image(std::max(fit.cols, 1) * face.cellWidth * scale,
                  std::max(rows, 1) * face.cellHeight * scale, QImage::Format_ARGB32);
-    image.fill(transparentUnwritten ? QColor(Qt::transparent) : QColor(Qt::white));
+    image.fill(transparentUnwritten ? QColor(Qt::transparent) : QColor(grid.blankBack));
     QPainter painter(&image);
     painter.scale(scale, scale);
     // Each of bold and italic, on and off.

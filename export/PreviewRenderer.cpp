@@ -19,6 +19,7 @@ unsigned StyleIndex(bool bold, bool underline, bool italic, bool strikeOut) {
 
 PreviewRenderer::PreviewRenderer() {
     screen_.SetLineBreak(TConsoleLineBreak::CRLF);
+    preview_.MarkBlanks(UnwrittenMark);
     TFixedFont& pen = screen_.Pen();
     pen.OnChange = [this, &pen] {
         stylesUsed_ |= 1u << StyleIndex(pen.Bold(), pen.Underline(), pen.Italic(), pen.StrikeOut());
@@ -31,6 +32,7 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     PreparePopupLines(document, options.bare ? DocumentKind::Art : document.Kind(), identity, clock,
                       lines_);
     preview_.SetRules(options.rules);
+    preview_.SetDefaultColours(options.defaults);
     // The preview starts in the plain style.
     stylesUsed_ = 1;
     const int lines = LastPopupLine(lines_) + 1;
@@ -47,10 +49,9 @@ ExportGrid PreviewRenderer::RenderWrapped(const PopupDocument& document, const I
     const auto nickBytes = static_cast<int>(identity.Nick.size());
     screen_.SetRows(
         static_cast<int>(std::min<long long>(RowsAtMost(lines_, nickBytes, cols), RowLimit(cols))));
-    screen_.Pen().SetBkColor(UnwrittenMark);
     preview_.Show(document, identity, lines_, options.monochrome, clock);
     linesShown_ = preview_.LinesShown();
-    return GridFromScreen(screen_, screen_.CursorRow(), 0, UnwrittenMark);
+    return GridFromScreen(screen_, screen_.CursorRow(), 0, UnwrittenMark, preview_.StartColours());
 }
 
 // Each line on a row of its own, rendered alone in a grid as wide as it may be, so that one long
@@ -66,7 +67,9 @@ ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Iden
     screen_.Write(identity.Nick);
     const int prefix = screen_.CursorCol();
     preview_.StartOver(options.monochrome, document.Encoding());
-    ExportGrid grid;
+    const DefaultColours blank = preview_.StartColours();
+    // No rows yet, in the colours of the page.
+    ExportGrid grid = GridFromScreen(screen_, 0, prefix, UnwrittenMark, blank);
     long long cells = 0;
     for (linesShown_ = 0; linesShown_ <= LastPopupLine(lines_); ++linesShown_) {
         const std::string& line = lines_[static_cast<std::size_t>(linesShown_)];
@@ -79,7 +82,7 @@ ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Iden
         screen_.Clear();
         preview_.LineStart();
         preview_.RenderLine(lines_, linesShown_, identity.Nick);
-        ExportGrid row = GridFromScreen(screen_, 1, prefix, UnwrittenMark);
+        ExportGrid row = GridFromScreen(screen_, 1, prefix, UnwrittenMark, blank);
         row.rows.front().resize(static_cast<std::size_t>(WrittenLength(row.rows.front())));
         grid.rows.push_back(std::move(row.rows.front()));
     }

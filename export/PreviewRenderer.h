@@ -3,6 +3,7 @@
 #include "console/ColorScreen.h"
 #include "export/ExportGrid.h"
 #include "export/PngExport.h"
+#include "model/DefaultColours.h"
 #include "preview/LinePreparation.h"
 #include "preview/PopupPreview.h"
 #include "preview/PreviewRules.h"
@@ -21,6 +22,8 @@ struct RenderOptions {
     bool monochrome = false;
     // The preview's width, where the popup wraps as a channel window does.
     int cols = 80;
+    // The colours a line starts in under the Modern rules.
+    DefaultColours defaults;
 };
 
 // Runs the preview's own renderer into a screen of its own, which no window shows, and reads the

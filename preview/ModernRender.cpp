@@ -6,9 +6,10 @@
 namespace {
 
 // The colours a style shows: the defaults where it names none, swapped while reversed.
-void ApplyStyle(RenderTarget& target, const ModernStyle& style, bool monochrome) {
-    ColorValue fore = style.fore.value_or(Black);
-    ColorValue back = style.back.value_or(White);
+void ApplyStyle(RenderTarget& target, const ModernStyle& style, bool monochrome,
+                const DefaultColours& start) {
+    ColorValue fore = style.fore.value_or(start.fore);
+    ColorValue back = style.back.value_or(start.back);
     if (style.reverse)
         std::swap(fore, back);
     if (monochrome) {
@@ -22,14 +23,14 @@ void ApplyStyle(RenderTarget& target, const ModernStyle& style, bool monochrome)
 } // namespace
 
 bool RenderModernLine(RenderTarget& target, const PopupLineArray& lines, int index,
-                      const std::string& nick, bool monochrome) {
+                      const std::string& nick, bool monochrome, const DefaultColours& start) {
     target.Write(nick);
     ScanModernLine(lines[static_cast<std::size_t>(index)],
                    [&](std::string_view text, const ModernStyle& style) {
-                       ApplyStyle(target, style, monochrome);
+                       ApplyStyle(target, style, monochrome, start);
                        target.Write(text);
                    });
     target.EndLine();
-    ApplyStyle(target, {}, false);
+    ApplyStyle(target, {}, false, start);
     return !lines.EndsAfter(static_cast<std::size_t>(index));
 }

@@ -48,8 +48,11 @@ void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
     monochrome_ = monochrome;
     boldOn_ = underlineOn_ = false;
     ApplyStyle();
+    const DefaultColours start = StartColours();
+    // The grid is blanked in the background in force.
+    target_.SetColors(start.fore, blankMark_.value_or(start.back));
     target_.Restart(QStringLiteral("fixedsys"), encoding);
-    target_.SetColors(Black, White);
+    target_.SetColors(start.fore, start.back);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
 }
@@ -81,8 +84,13 @@ void PopupPreview::ApplyStyle() {
     target_.SetStyle(boldOn_, underlineOn_, false, false);
 }
 
+DefaultColours PopupPreview::StartColours() const {
+    return rules_ == PreviewRules::Modern && !monochrome_ ? defaults_ : BlackOnWhite;
+}
+
 void PopupPreview::LineStart() {
-    target_.SetColors(Black, White);
+    const DefaultColours start = StartColours();
+    target_.SetColors(start.fore, start.back);
     state_.ForeDigits = "1";
     state_.BackDigits = "0";
     boldOn_ = underlineOn_ = false;
@@ -97,7 +105,7 @@ void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) 
 
 bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std::string& nick) {
     if (rules_ == PreviewRules::Modern)
-        return RenderModernLine(target_, lines, index, nick, monochrome_);
+        return RenderModernLine(target_, lines, index, nick, monochrome_, StartColours());
     state_.Line = index;
     state_.Column = 1;
     state_.AtEnd = state_.LineStarted = false;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/DefaultColours.h"
 #include "model/Palette.h"
 #include "model/PopupArrays.h"
 #include "preview/CodeScanner.h"
 #include "preview/LinePreparation.h"
 #include "preview/PreviewRules.h"
 
+#include <optional>
 #include <string_view>
 
 class RenderTarget;
@@ -35,6 +37,14 @@ public:
     const ScanState& State() const { return state_; }
     void SetRules(PreviewRules rules) { rules_ = rules; }
     PreviewRules Rules() const { return rules_; }
+    // The colours a line starts in under the Modern rules.
+    void SetDefaultColours(DefaultColours colours) { defaults_ = colours; }
+    // The colours every line starts in, and blank cells take: the default colours under the
+    // Modern rules, black on white under the Classic ones and in monochrome.
+    DefaultColours StartColours() const;
+    // Blank cells take this background instead, which no line can give them, so that a reader
+    // of the cells can tell them from written ones.
+    void MarkBlanks(ColorValue mark) { blankMark_ = mark; }
 
     // A blank grid in the colours, style and face that a preview starts with, reading the text
     // in the document's encoding.
@@ -61,4 +71,6 @@ private:
     bool underlineOn_ = false;
     bool monochrome_ = false;
     PreviewRules rules_ = PreviewRules::Classic;
+    DefaultColours defaults_;
+    std::optional<ColorValue> blankMark_;
 };

@@ -481,6 +481,7 @@ TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {
 TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
     // A fresh program for each row, with one colour code before the text and the caret at the end.
     struct Fresh {
+        FirstStart firstStart;
         QTemporaryDir dir;
         RecordingMessages messages;
         ScriptedPrompt prompt;

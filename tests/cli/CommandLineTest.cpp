@@ -56,6 +56,13 @@ TEST(CommandLineParse, KindsAndUsageErrors) {
          Kind::UsageError,
          "--kind takes art or popup, not \"poem\""},
         {{"convert", "a.col", "b.png", "--kind"}, Kind::UsageError, "--kind needs a value"},
+        {{"convert", "a.col", "b.png", "--rules", "modern", "--default", "15"},
+         Kind::UsageError,
+         "--default takes two colours FG,BG, each a number from 0 to 98 or #RRGGBB, such as "
+         "15,1 or #c0c0c0,#000000, not \"15\""},
+        {{"convert", "a.col", "b.png", "--default=15,1"},
+         Kind::UsageError,
+         "--default sets the colours of the Modern rules: add --rules modern"},
         {{"convert", "a.col", "b.png", "--colour"}, Kind::UsageError, "unknown option --colour"},
         {{"--frobnicate"}, Kind::UsageError, "unknown option --frobnicate"},
         {{"a.col", "b.col"}, Kind::UsageError, "the window opens one file at a time"},

@@ -68,8 +68,9 @@ TEST_F(ConvertProcess, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("tintrow convert INPUT OUTPUT [options]"), std::string::npos);
     for (const char* part :
-         {"--identity FILE", "--kind popup|art", "go to FOLDER/a/x.EXT and FOLDER/b/y.EXT",
-          "1  a file was not converted whole", "regular files of at most 512 MiB"})
+         {"--identity FILE", "--kind popup|art", "--default FG,BG",
+          "go to FOLDER/a/x.EXT and FOLDER/b/y.EXT", "1  a file was not converted whole",
+          "regular files of at most 512 MiB"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_EQ(help.err, "");
     const Outcome version = Tintrow({QStringLiteral("--version")}, dir.path());
@@ -146,6 +147,40 @@ TEST_F(ConvertProcess, RulesAndEncodingOptions) {
     EXPECT_TRUE(Contents(In("cp.html")).contains("it \xC3\xA2\xE2\x80\x93\xCB\x86"));
     ASSERT_EQ(Convert({QStringLiteral("modern.col"), QStringLiteral("modern.mcp")}).exitCode, 0);
     EXPECT_EQ(Contents(In("modern.mcp")), "/say \x1Dit\xC2\xA0\xE2\x96\x88\r\n");
+}
+
+// The default colours of the Modern rules: what a line without codes, after a reset and in
+// colour 99 shows, in each export.
+TEST_F(ConvertProcess, DefaultColoursOption) {
+    Put(In("plain.txt"), "no code \x03"
+                         "4red\x0freset \x03"
+                         "99,99default\r\n");
+    for (const char* name : {"dark.html", "dark.ans", "dark.png"}) {
+        SCOPED_TRACE(name);
+        const Outcome run = Convert({QStringLiteral("plain.txt"), QString::fromLatin1(name),
+                                     QStringLiteral("--rules"), QStringLiteral("modern"),
+                                     QStringLiteral("--default"), QStringLiteral("15,#000000")});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+    }
+    const QByteArray html = Contents(In("dark.html"));
+    EXPECT_TRUE(html.contains("<body style=\"background-color:#000000\">"));
+    EXPECT_TRUE(html.contains("color:#c0c0c0;background-color:#000000\">&lt;Alpha&gt; no code "));
+    EXPECT_TRUE(html.contains("color:#c0c0c0;background-color:#000000\">reset default</span>"));
+    EXPECT_FALSE(html.contains("#ffffff"));
+    EXPECT_TRUE(
+        Contents(In("dark.ans")).startsWith("\x1b[0;38;2;192;192;192;48;2;0;0;0m<Alpha> no code "));
+    const QImage picture(In("dark.png"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixel(picture.width() - 1, 0), qRgb(0, 0, 0));
+    const Outcome bad = Convert({QStringLiteral("plain.txt"), QStringLiteral("bad.html"),
+                                 QStringLiteral("--rules=modern"), QStringLiteral("--default"),
+                                 QStringLiteral("99,1")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err, "tintrow: --default takes two colours FG,BG, each a number from 0 to 98 "
+                       "or #RRGGBB, such as 15,1 or #c0c0c0,#000000, not \"99,1\"\n"
+                       "Try 'tintrow --help' for more.\n");
+    EXPECT_FALSE(QFile::exists(In("bad.html")));
 }
 
 // What is said about an input's bytes is what is done with them.

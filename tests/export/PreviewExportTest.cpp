@@ -1,6 +1,7 @@
 #include "console/ColorConsole.h"
 #include "export/AnsiExport.h"
 #include "export/ExportCommand.h"
+#include "export/HtmlExport.h"
 #include "export/PngExport.h"
 #include "export/PreviewRenderer.h"
 #include "model/LineListDocument.h"
@@ -144,6 +145,53 @@ TEST(PreviewExport, DragShowIsExportedBlackOnWhite) {
     EXPECT_EQ(x.fore, qRgb(0, 0, 0));
     EXPECT_EQ(x.back, qRgb(255, 255, 255));
     EXPECT_TRUE(grid.rows[0][9].bold);
+}
+
+// Every export shows the Modern rules' default colours where the preview does: on the cells,
+// on the blanks past a line, and on the page or picture around the rows.
+TEST(PreviewExport, TheDefaultColoursReachEveryExport) {
+    PreviewRenderer renderer;
+    LineListDocument document;
+    document.SetText("a\x03"
+                     "4b\x0f"
+                     "c\r\nd");
+    RenderOptions options;
+    options.rules = PreviewRules::Modern;
+    options.defaults = LightGreyOnBlack;
+    const QRgb grey = qRgb(192, 192, 192), black = qRgb(0, 0, 0);
+    for (const bool bare : {false, true}) {
+        SCOPED_TRACE(bare ? "the art alone" : "as a channel shows it");
+        options.bare = bare;
+        const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
+        const std::vector<ExportCell>& row = grid.rows[0];
+        const std::size_t a = bare ? 0 : 8;
+        EXPECT_EQ(row[a].fore, grey);
+        EXPECT_EQ(row[a].back, black);
+        EXPECT_EQ(row[a + 1].fore, qRgb(255, 0, 0));
+        EXPECT_EQ(row[a + 1].back, black);
+        EXPECT_EQ(row[a + 2].fore, grey);
+        EXPECT_EQ(grid.rows[1][a].back, black);
+        EXPECT_EQ(grid.blankFore, grey);
+        EXPECT_EQ(grid.blankBack, black);
+        const std::string html = HtmlFromGrid(grid, "t");
+        EXPECT_NE(html.find("<body style=\"background-color:#000000\">"), std::string::npos);
+        EXPECT_NE(html.find("color:#c0c0c0;background-color:#000000\">\n"), std::string::npos);
+        EXPECT_EQ(html.find("#ffffff"), std::string::npos);
+        EXPECT_EQ(AnsiFromGrid(grid).find("48;2;255;255;255"), std::string::npos);
+    }
+    // As a channel shows it, the picture is the preview's pane: blanks past a line are the
+    // default background too.
+    options.bare = false;
+    const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
+    EXPECT_FALSE(grid.rows[0][40].written);
+    EXPECT_EQ(grid.rows[0][40].back, black);
+    const QImage picture = ImageFromGrid(grid, renderer.Face(), 1, false);
+    EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1), black);
+    // The Classic rules keep their own black on white.
+    options.rules = PreviewRules::Classic;
+    const ExportGrid classic = renderer.Render(document, SampleIdentity(), options);
+    EXPECT_EQ(classic.rows[0][8].back, qRgb(255, 255, 255));
+    EXPECT_EQ(classic.blankBack, qRgb(255, 255, 255));
 }
 
 // The exports carry the rules asked for and the document's encoding: styles of the Modern

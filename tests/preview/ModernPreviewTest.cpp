@@ -77,6 +77,46 @@ TEST_F(ModernPreviewTest, HexAndExtendedColoursAndTheDefault) {
     ExpectColours(11, 0, Red, White);
 }
 
+// What a line shows where it names no colour, resets or names colour 99, under each choice of
+// default colours: the nick, plain text, reset text, 99 on both, a colour on the default
+// background, the default reversed, the next line, blanks past the line and the pane around them.
+TEST_F(ModernPreviewTest, DefaultColoursAreWhatNoCodeAResetAnd99Show) {
+    const DefaultColours custom{MakeColor(0x10, 0x20, 0x30), MakeColor(0xFF, 0xEE, 0xDD)};
+    for (const DefaultColours& d : {BlackOnWhite, WhiteOnBlack, LightGreyOnBlack, custom}) {
+        SCOPED_TRACE(DefaultColoursText(d));
+        preview.SetDefaultColours(d);
+        Show("a^C4,2b^Oc^C4,2^C99,99d^C4e^Vf\r\ng");
+        ASSERT_EQ(Row(0), "<Alpha> abcdef");
+        ExpectColours(0, 0, d.fore, d.back);
+        ExpectColours(8, 0, d.fore, d.back);
+        ExpectColours(9, 0, Red, Navy);
+        ExpectColours(10, 0, d.fore, d.back);
+        ExpectColours(11, 0, d.fore, d.back);
+        ExpectColours(12, 0, Red, d.back);
+        ExpectColours(13, 0, d.back, Red);
+        ExpectColours(0, 1, d.fore, d.back);
+        ExpectColours(8, 1, d.fore, d.back);
+        EXPECT_EQ(At(40, 0).BkColor(), d.back);
+        EXPECT_EQ(At(0, 5).BkColor(), d.back);
+        EXPECT_EQ(console.Color(), d.back);
+    }
+}
+
+// The Classic rules and Drag show keep black on white whatever the Modern rules' defaults.
+TEST_F(ModernPreviewTest, ClassicAndDragShowKeepBlackOnWhiteUnderDarkDefaults) {
+    preview.SetDefaultColours(WhiteOnBlack);
+    for (const bool classic : {true, false}) {
+        SCOPED_TRACE(classic ? "classic" : "drag show");
+        preview.SetRules(classic ? PreviewRules::Classic : PreviewRules::Modern);
+        Show("a^C4b\r\nc", !classic);
+        ExpectColours(0, 0, Black, White);
+        ExpectColours(8, 0, Black, White);
+        ExpectColours(8, 1, Black, White);
+        EXPECT_EQ(At(40, 0).BkColor(), White);
+        EXPECT_EQ(console.Color(), White);
+    }
+}
+
 TEST_F(ModernPreviewTest, DragShowKeepsBlackOnWhiteAndTheStyles) {
     Show("^V^D00FF00,0000FF^]^C52x", true);
     ExpectColours(8, 0, Black, White);
