@@ -1,7 +1,9 @@
 // The popup file reader on arbitrary bytes, fed whole and in chunks of a size the first byte
 // picks: the pieces and the count of those that do not fit are the ones the byte-by-byte rule
 // gives, and loading them gives the editor one line per piece plus an empty one. The one-line
-// pIRCh reader on the same bytes keeps no line break in a piece and stays inside the lines.
+// pIRCh reader on the same bytes keeps no line break in a piece and stays inside the lines. Read
+// as a /play file of art, whole and in chunks, every piece is kept however many there are, the
+// empty row's mark alone reads as an empty line, and the editor gets one line per piece.
 #include "files/PopupFormats.h"
 #include "files/PopupReader.h"
 #include "tests/support/PopupReadingReference.h"
@@ -27,6 +29,26 @@ void ExpectTheRule(const std::vector<std::string>& expected, const PopupArrays& 
     }
 }
 
+// A /play file of art: every piece, in order, the empty row's mark alone read as an empty line.
+void ExpectWholePlayFile(const std::vector<std::string>& expected, std::string_view bytes,
+                         std::size_t chunk) {
+    PopupArrays arrays;
+    PieceSplitter splitter(arrays, true);
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        splitter.Feed(bytes.substr(at, chunk));
+    if (splitter.Finish() != 0 || arrays.ExportLineCount != static_cast<int>(expected.size()) - 1)
+        std::abort();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& piece = arrays.PopupLines[i];
+        if (piece != (expected[i] == EmptyPlayLine ? std::string() : expected[i]))
+            std::abort();
+    }
+    StringDocument editor;
+    LoadPiecesIntoEditor(editor, arrays, true);
+    if (editor.LineCount() != arrays.ExportLineCount + 2)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < bytes.size(); at += chunk)
         splitter.Feed(bytes.substr(at, chunk));
     ExpectTheRule(expected, arrays, splitter.Finish());
+
+    ExpectWholePlayFile(expected, bytes, bytes.size() + 1);
+    ExpectWholePlayFile(expected, bytes, chunk);
 
     StringDocument editor;
     LoadPiecesIntoEditor(editor, arrays);
