@@ -121,6 +121,7 @@ public:
             return Result::Skipped;
         }
         linesLeftOut_ = false;
+        staged_ = false;
         LineListDocument document;
         RawFileForm form;
         try {
@@ -138,7 +139,34 @@ public:
             return Fail(output, error.what());
         }
         written_.insert(KeyOf(output));
-        return linesLeftOut_ ? Result::LinesLeftOut : Result::Converted;
+        const Result result = linesLeftOut_ ? Result::LinesLeftOut : Result::Converted;
+        if (staged_)
+            waiting_.push_back({output, result});
+        return result;
+    }
+
+    // Outputs wait in their temporary files until this many, or this many bytes, so that a
+    // batch is flushed to the disk once and a stopped one leaves few temporary files behind.
+    bool ShouldCommit() const {
+        return batch_.Count() >= 1000 || batch_.Bytes() >= (std::uint64_t{256} << 20);
+    }
+
+    // The waiting outputs take their names; returns what each that failed had counted as.
+    std::vector<Result> Commit() {
+        std::vector<Result> failed;
+        std::size_t next = 0;
+        for (const AtomicBatch::Failure& failure : batch_.Commit()) {
+            while (waiting_[next].first != failure.path)
+                ++next;
+            failed.push_back(waiting_[next++].second);
+            try {
+                std::rethrow_exception(failure.error);
+            } catch (const std::exception& error) {
+                Message(failure.path, error.what());
+            }
+        }
+        waiting_.clear();
+        return failed;
     }
 
 private:
@@ -201,7 +229,8 @@ private:
                const LineListDocument& document, const RawFileForm& form) {
         if (format == OutputFormat::Raw) {
             // The bytes as they are, the mark included, however they were read.
-            RawSave(output, document, form.breaks, form.byteOrderMark);
+            RawSave(output, document, form.breaks, form.byteOrderMark,
+                    [this](const std::string& path, std::string_view bytes) { Put(path, bytes); });
             return;
         }
         // The one-line popups hold a popup whatever the kind; the art alone is every line.
@@ -224,7 +253,7 @@ private:
             PopupArrays arrays;
             SnapshotEditorLines(document, arrays,
                                 popupFile ? DocumentKind::Popup : document.Kind());
-            WriteConvertedFile(output, converted, arrays.ExportLines, document.Encoding());
+            Put(output, ConvertedBytes(converted, arrays.ExportLines, document.Encoding()));
             if (converted == ConvertedFormat::Mcp) {
                 for (const LongPlayLine& line :
                      LongPlayLines(arrays.ExportLines, document.Encoding(), Room()))
@@ -246,11 +275,15 @@ private:
         const ExportedPreview exported =
             ExportPreview(*renderer_, document, identity_, choice, options_.render,
                           QFileInfo(QString::fromStdString(input)).fileName().toStdString());
-        WriteFileAtomically(output, exported.bytes);
+        Put(output, exported.bytes);
         if (!exported.leftOut.empty()) {
             linesLeftOut_ = true;
             Message(output, "not the whole preview: " + exported.leftOut);
         }
+    }
+
+    void Put(const std::string& output, std::string_view bytes) {
+        staged_ = batch_.Add(output, bytes);
     }
 
     // How many bytes of a line reach the channel, for the identity in use.
@@ -282,6 +315,11 @@ private:
     std::set<FileKey> written_;
     // The file being converted lost lines on the way.
     bool linesLeftOut_ = false;
+    // Its output waits in the batch for its name.
+    bool staged_ = false;
+    AtomicBatch batch_;
+    // The outputs in the batch, in its order, and what each counts as once it has its name.
+    std::vector<std::pair<std::string, Result>> waiting_;
 };
 
 // A picture is drawn with fonts, which take an application object, here on the offscreen
@@ -352,6 +390,26 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
     const std::unique_ptr<QGuiApplication> application = ApplicationForPictures(*format);
     Conversion conversion(options, err);
     std::size_t converted = 0, leftOut = 0, failed = 0, skipped = 0;
+    const auto countOf = [&](Conversion::Result result) -> std::size_t& {
+        switch (result) {
+        case Conversion::Result::Converted:
+            return converted;
+        case Conversion::Result::LinesLeftOut:
+            return leftOut;
+        case Conversion::Result::Failed:
+            return failed;
+        case Conversion::Result::Skipped:
+            break;
+        }
+        return skipped;
+    };
+    // An output that does not reach its name after all counts as failed.
+    const auto commit = [&] {
+        for (const Conversion::Result result : conversion.Commit()) {
+            --countOf(result);
+            ++failed;
+        }
+    };
     const std::size_t total = options.inputs.size();
     for (std::size_t i = 0; i < total; ++i) {
         const std::string& input = options.inputs[i];
@@ -360,21 +418,11 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
             std::fflush(err);
             conversion.progressShown = true;
         }
-        switch (conversion.Convert(input, outputs[i], *format, batch)) {
-        case Conversion::Result::Converted:
-            ++converted;
-            break;
-        case Conversion::Result::LinesLeftOut:
-            ++leftOut;
-            break;
-        case Conversion::Result::Failed:
-            ++failed;
-            break;
-        case Conversion::Result::Skipped:
-            ++skipped;
-            break;
-        }
+        ++countOf(conversion.Convert(input, outputs[i], *format, batch));
+        if (conversion.ShouldCommit())
+            commit();
     }
+    commit();
     if (conversion.progressShown)
         std::fputs("\r\x1b[K", err);
     if (batch)

@@ -190,11 +190,11 @@ TextEncoding EncodingOf(std::string_view bytes, TextEncoding forPlainText) {
 }
 
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
-             bool byteOrderMark) {
+             bool byteOrderMark, const FileWriter& write) {
     try {
         std::string bytes = byteOrderMark ? std::string(utf8::ByteOrderMark) : std::string();
         bytes += breaks.Apply(editor.GetText());
-        WriteFileAtomically(path, bytes);
+        write(path, bytes);
     } catch (const ECreateError&) {
         RaiseCannot("Cannot create file", path);
     }

@@ -5,6 +5,9 @@
 #include "model/PopupDocument.h"
 #include "model/TextEncoding.h"
 
+#include "platform/AtomicFile.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +73,12 @@ struct RawFileForm {
     bool fromUtf16 = false;
 };
 
+// Where a file's bytes go: written at once, or added to a batch of files.
+using FileWriter = std::function<void(const std::string& path, std::string_view bytes)>;
+
 // The editor's whole text to a file, unchanged but for the line breaks, which are the file's.
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
-             bool byteOrderMark = false);
+             bool byteOrderMark = false, const FileWriter& write = WriteFileAtomically);
 // Replaces the editor's text by the file's and gives the editor the encoding of the file's bytes;
 // errors as ReadPopupFile's, and the editor keeps its text. A byte-order mark is not text: it is
 // kept aside, and a UTF-16 file becomes the text of a UTF-8 document.

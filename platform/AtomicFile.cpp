@@ -1,10 +1,13 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -114,7 +117,11 @@ public:
     int error() const { return error_; }
     Descriptor& fd() { return fd_; }
     const std::string& name() const { return name_; }
-    void Committed() { committed_ = true; }
+    // The file is no longer this object's to remove.
+    std::string Release() {
+        committed_ = true;
+        return name_;
+    }
 
 private:
     static std::string TemplateFor(const std::string& target) {
@@ -136,9 +143,89 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Flushes files or folders to their disks: one alone on its disk by a flush of its own, several
+// on one disk by one flush of the whole disk, which costs about what one file's flush does. Each
+// item names itself first, then other places on its disk that may serve for the flush of the
+// whole disk when its permissions keep it from being opened. Returns 0 or the errno of each
+// item's flush.
+std::vector<int> FlushToDisk(const std::vector<std::vector<std::string>>& items) {
+    std::vector<int> errors(items.size(), 0);
+    std::map<dev_t, std::vector<std::size_t>> disks;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        struct stat info {};
+        if (::stat(items[i].front().c_str(), &info) != 0)
+            errors[i] = errno;
+        else
+            disks[info.st_dev].push_back(i);
+    }
+    const auto open = [](const std::string& path) {
+        return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    };
+    for (const auto& [disk, members] : disks) {
+        int error = 0;
+        if (const Descriptor alone(members.size() == 1 ? open(items[members.front()].front()) : -1);
+            alone.valid()) {
+            error = ::fsync(alone.get()) != 0 ? errno : 0;
+        } else {
+            int fd = -1;
+            for (std::size_t m = 0; m < members.size() && fd < 0; ++m) {
+                for (const std::string& place : items[members[m]]) {
+                    fd = open(place);
+                    if (fd >= 0)
+                        break;
+                }
+            }
+            const Descriptor any(fd);
+            if (any.valid())
+                error = ::syncfs(any.get()) != 0 ? errno : 0;
+            else
+                ::sync();
+        }
+        for (const std::size_t i : members)
+            errors[i] = error;
+    }
+    return errors;
+}
+
+// Where the folder refused the rename: the bytes of the temporary file go into the target.
+void WriteInPlaceFrom(const std::string& temporary, const std::string& target) {
+    Descriptor existing = OpenExisting(target);
+    if (!existing.valid())
+        throw ECreateError(io::CodeFromErrno(ENOENT));
+    if (::ftruncate(existing.get(), 0) != 0)
+        io::ThrowFromErrno(errno);
+    ReadFileInChunks(temporary, std::size_t{1} << 16, [&](std::string_view chunk) {
+        WriteAll(existing.get(), chunk);
+        return true;
+    });
+    if (::fsync(existing.get()) != 0)
+        io::ThrowFromErrno(errno);
+    existing.Close();
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    AtomicBatch batch;
+    batch.Add(path, bytes);
+    const std::vector<AtomicBatch::Failure> failures = batch.Commit();
+    if (!failures.empty())
+        std::rethrow_exception(failures.front().error);
+}
+
+AtomicBatch::~AtomicBatch() {
+    for (const Staged& file : staged_)
+        ::unlink(file.temporary.c_str());
+}
+
+bool AtomicBatch::Add(const std::string& path, std::string_view bytes) {
     const std::string target = FollowLinks(path);
     Descriptor existing = OpenExisting(target);
     struct stat info {};
@@ -147,30 +234,72 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (existing.valid() && !S_ISREG(info.st_mode)) {
         // A device or pipe receives the bytes; replacing it by a plain file would destroy it.
         WriteInPlace(existing, false, bytes);
-        return;
+        return false;
     }
 
     TemporaryFile temporary(target);
     if (temporary.error() != 0) {
         if (existing.valid() && FolderRefused(temporary.error())) {
             WriteInPlace(existing, true, bytes);
-            return;
+            return false;
         }
         throw ECreateError(io::CodeFromErrno(temporary.error()));
     }
     WriteAll(temporary.fd().get(), bytes);
     // A replaced file keeps its permissions; a new one gets the usual ones.
     const mode_t mode = existing.valid() ? info.st_mode & 07777 : NewFileMode();
-    if (::fchmod(temporary.fd().get(), mode) != 0 || ::fsync(temporary.fd().get()) != 0)
+    if (::fchmod(temporary.fd().get(), mode) != 0)
         io::ThrowFromErrno(errno);
     temporary.fd().Close();
-    if (::rename(temporary.name().c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        if (existing.valid() && FolderRefused(err)) {
-            WriteInPlace(existing, true, bytes);
-            return;
+    staged_.push_back({path, target, temporary.Release(), existing.valid(), nullptr});
+    bytes_ += bytes.size();
+    return true;
+}
+
+std::vector<AtomicBatch::Failure> AtomicBatch::Commit() {
+    std::vector<Staged> files = std::exchange(staged_, {});
+    bytes_ = 0;
+    std::vector<std::vector<std::string>> temporaries;
+    for (const Staged& file : files)
+        temporaries.push_back({file.temporary, FolderOf(file.target)});
+    // No file takes its name before its bytes are on the disk.
+    const std::vector<int> flushed = FlushToDisk(temporaries);
+    std::vector<std::vector<std::string>> folders;
+    std::vector<std::size_t> folderOf(files.size(), 0);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Staged& file = files[i];
+        if (flushed[i] != 0) {
+            file.error = std::make_exception_ptr(io::EInOutError(io::CodeFromErrno(flushed[i])));
+        } else if (::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+            const std::string folder = FolderOf(file.target);
+            const auto known = std::find_if(folders.begin(), folders.end(),
+                                            [&](const auto& item) { return item[0] == folder; });
+            folderOf[i] = static_cast<std::size_t>(known - folders.begin());
+            if (known == folders.end())
+                folders.push_back({folder, file.target});
+            continue;
+        } else {
+            const int err = errno;
+            try {
+                if (!file.replaces || !FolderRefused(err))
+                    throw ECreateError(io::CodeFromErrno(err));
+                WriteInPlaceFrom(file.temporary, file.target);
+            } catch (...) {
+                file.error = std::current_exception();
+            }
         }
-        throw ECreateError(io::CodeFromErrno(err));
+        ::unlink(file.temporary.c_str());
+        folderOf[i] = std::string::npos;
     }
-    temporary.Committed();
+    // The renames are on the disk too before anyone is told the files are written.
+    const std::vector<int> folderErrors = FlushToDisk(folders);
+    std::vector<Failure> failures;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (folderOf[i] != std::string::npos && folderErrors[folderOf[i]] != 0)
+            files[i].error = std::make_exception_ptr(
+                io::EInOutError(io::CodeFromErrno(folderErrors[folderOf[i]])));
+        if (files[i].error)
+            failures.push_back({files[i].path, files[i].error});
+    }
+    return failures;
 }

@@ -5,6 +5,7 @@
 #include "tests/support/TestText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
@@ -146,6 +147,35 @@ TEST_F(AtomicFileTest, APipeIsWrittenNotReplaced) {
     struct stat info {};
     ::lstat(In("pipe").c_str(), &info);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A batch names no file before Commit, and Commit names exactly the files that did not reach
+// their names; nothing of theirs, and no temporary file, stays behind.
+TEST_F(AtomicFileTest, ABatchNamesItsFilesAtCommitAndReportsExactlyThoseThatFailed) {
+    Folder("out", 0755);
+    Put("out/b.html", "old b");
+    {
+        AtomicBatch batch;
+        for (const char* name : {"a.html", "b.html", "c.html", "d.html"})
+            EXPECT_TRUE(batch.Add(In(std::string("out/") + name), std::string("new ") + name));
+        EXPECT_EQ(batch.Count(), 4u);
+        EXPECT_EQ(Contents("out/b.html"), "old b") << "replaced only at Commit";
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(In("out/a.html"))));
+        // A folder where c's target was: its rename fails, the others' do not.
+        ::mkdir(In("out/c.html").c_str(), 0755);
+        const std::vector<AtomicBatch::Failure> failures = batch.Commit();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].path, In("out/c.html"));
+        EXPECT_EQ(batch.Count(), 0u);
+        EXPECT_EQ(Contents("out/a.html"), "new a.html");
+        EXPECT_EQ(Contents("out/b.html"), "new b.html");
+        EXPECT_EQ(Contents("out/d.html"), "new d.html");
+        EXPECT_EQ(Entries("out"), QStringList({"a.html", "b.html", "c.html", "d.html"}));
+
+        // What is never committed leaves nothing behind.
+        EXPECT_TRUE(batch.Add(In("out/e.html"), "e"));
+    }
+    EXPECT_EQ(Entries("out"), QStringList({"a.html", "b.html", "c.html", "d.html"}));
 }
 
 TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
