@@ -155,6 +155,10 @@ void TForm1::FollowLive() {
 }
 
 void TForm1::LivePreview1Toggled(bool on) {
+    SetLivePreview(on);
+}
+
+void TForm1::SetLivePreview(bool on) {
     Preferences().setValue(LivePreviewKey, on);
     liveTimer_->stop();
     if (on)
@@ -329,7 +333,7 @@ bool TForm1::MayDropChanges(const std::function<void()>& again) {
                              QString::fromStdString(WhyLeftOut(notWritten_)));
     switch (AskUnsaved(question)) {
     case UserMessages::SaveAnswer::Save:
-        Button3Click();
+        SaveFile();
         // A name without a known extension asks for the format first: the command waits for
         // that save.
         if (Modified() && state_.FileDialogMode == "save" && windows_.filtype->isEnabled())
@@ -404,7 +408,7 @@ void TForm1::BuildControls() {
     // The way out of a popup's limits; the user asked for it, so the kind changes here alone.
     connect(PreviewNotice1, &TPreviewNotice::ActionRequested, this, [this] {
         document_.SetKind(DocumentKind::Art);
-        Button4Click();
+        ShowPreview();
     });
     previewColumn->addWidget(PreviewNotice1);
     ColorConsole1 = new TColorConsole;
@@ -561,9 +565,9 @@ void TForm1::BuildMenu() {
     LivePreview1->setObjectName(QStringLiteral("LivePreview1"));
     LivePreview1->setCheckable(true);
     View1->addSeparator();
-    Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::Button5Click);
-    Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::Button8Click);
-    Underline1 = View1->addAction(QStringLiteral("&Underline"), this, &TForm1::Button9Click);
+    Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::InsertColourCode);
+    Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::InsertBoldCode);
+    Underline1 = View1->addAction(QStringLiteral("&Underline"), this, &TForm1::InsertUnderlineCode);
     BuildModernMenu();
     View1->addSeparator();
     TidyCodes1 = View1->addAction(QStringLiteral("Tidy co&des"), this, &TForm1::TidyCodes1Click);
@@ -629,7 +633,7 @@ void TForm1::FormCreate() {
     ReadSettings(state_.identity, state_.settingsPath);
     state_.MonochromePreview = false;
     ApplyStartupDefaults(state_.identity);
-    ColorGrid1Change();
+    RecolourSwatch();
 }
 
 void TForm1::FormShow() {
@@ -677,6 +681,10 @@ void TForm1::New() {
 }
 
 void TForm1::ColorGrid1Change() {
+    RecolourSwatch();
+}
+
+void TForm1::RecolourSwatch() {
     QPalette palette = Memo2->palette();
     palette.setColor(QPalette::Base, ToQColor(PickerColorOnScreen(ColorGrid1->BackgroundColor())));
     palette.setColor(QPalette::Text, ToQColor(PickerColorOnScreen(ColorGrid1->ForegroundColor())));
@@ -694,23 +702,75 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Button2Click() {
-    if (!MayDropChanges([this] { Button2Click(); }))
+    OpenFile();
+}
+void TForm1::Open1Click() {
+    OpenFile();
+}
+void TForm1::Button3Click() {
+    SaveFile();
+}
+void TForm1::Save1Click() {
+    SaveFile();
+}
+void TForm1::SaveAs1Click() {
+    SaveFileAs();
+}
+void TForm1::ExportPreview1Click() {
+    ExportPreview();
+}
+void TForm1::Button4Click() {
+    ShowPreview();
+}
+void TForm1::Show1Click() {
+    ShowPreview();
+}
+void TForm1::Button11Click() {
+    ShowMonochromePreview();
+}
+void TForm1::Button5Click() {
+    InsertColourCode();
+}
+void TForm1::Paint1Click() {
+    InsertColourCode();
+}
+void TForm1::Button7Click() {
+    InsertTextColourCode();
+}
+void TForm1::Button8Click() {
+    InsertBoldCode();
+}
+void TForm1::Button9Click() {
+    InsertUnderlineCode();
+}
+void TForm1::Button10Click() {
+    ShowCharacterMap();
+}
+void TForm1::TidyCodes1Click() {
+    TidyCodes();
+}
+void TForm1::Button6Click() {
+    windows_.AboutBox->Open(TAboutBox::OpenedBy::Button);
+}
+void TForm1::About1Click() {
+    windows_.AboutBox->Open(TAboutBox::OpenedBy::Menu);
+}
+void TForm1::Setup1Click() {
+    windows_.Setup->Open();
+}
+
+void TForm1::OpenFile() {
+    if (!MayDropChanges([this] { OpenFile(); }))
         return;
     RunCommand(messages_, [this] { fileCommands_->Open(); });
 }
-void TForm1::Open1Click() {
-    Button2Click();
-}
-void TForm1::Button3Click() {
+void TForm1::SaveFile() {
     RunCommand(messages_, [this] { fileCommands_->Save(); });
 }
-void TForm1::Save1Click() {
-    Button3Click();
-}
-void TForm1::SaveAs1Click() {
+void TForm1::SaveFileAs() {
     RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
 }
-void TForm1::ExportPreview1Click() {
+void TForm1::ExportPreview() {
     RunCommand(messages_, [this] {
         const std::string leftOut =
             exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules(),
@@ -721,7 +781,7 @@ void TForm1::ExportPreview1Click() {
     });
     window::Focus(*Memo1);
 }
-void TForm1::Button4Click() {
+void TForm1::ShowPreview() {
     RunCommand(messages_, [this] {
         FitConsoleToPane();
         previewMonochrome_ = state_.MonochromePreview;
@@ -745,13 +805,9 @@ void TForm1::Button4Click() {
     live_->Forget();
     window::Focus(*Memo1);
 }
-void TForm1::Show1Click() {
-    Button4Click();
-}
-
-void TForm1::Button11Click() {
+void TForm1::ShowMonochromePreview() {
     state_.MonochromePreview = true;
-    Button4Click();
+    ShowPreview();
     state_.MonochromePreview = false;
 }
 
@@ -787,16 +843,13 @@ bool TForm1::WrapSelection(SelectionFormat format) {
     return true;
 }
 
-void TForm1::Button5Click() {
+void TForm1::InsertColourCode() {
     if (WrapSelection(SelectionFormat::Paint))
         return;
     InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor(),
                          TextAfterCaret(document_)));
 }
-void TForm1::Paint1Click() {
-    Button5Click();
-}
-void TForm1::Button7Click() {
+void TForm1::InsertTextColourCode() {
     if (WrapSelection(SelectionFormat::Fpaint))
         return;
     InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
@@ -806,20 +859,20 @@ void TForm1::ToggleStyle(SelectionFormat format, char code) {
         return;
     InsertCode(std::string(1, code));
 }
-void TForm1::Button8Click() {
+void TForm1::InsertBoldCode() {
     ToggleStyle(SelectionFormat::Bold, codes::Bold);
 }
-void TForm1::Button9Click() {
+void TForm1::InsertUnderlineCode() {
     ToggleStyle(SelectionFormat::Underline, codes::Underline);
 }
 
-void TForm1::Button10Click() {
+void TForm1::ShowCharacterMap() {
     window::Show(*windows_.Form4);
     window::Enable(*windows_.Form4);
 }
 
 // The status says what it saved and how many lines now go out as one message each.
-void TForm1::TidyCodes1Click() {
+void TForm1::TidyCodes() {
     RunCommand(messages_, [this] {
         const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
         const TidyReport report = TidyEditorLines(*Memo1, Rules(), room);
@@ -827,17 +880,6 @@ void TForm1::TidyCodes1Click() {
             QStringLiteral("Tidy codes: %1.").arg(QString::fromStdString(TidyReportText(report))));
     });
     window::Focus(*Memo1);
-}
-
-void TForm1::Button6Click() {
-    windows_.AboutBox->Open(TAboutBox::OpenedBy::Button);
-}
-void TForm1::About1Click() {
-    windows_.AboutBox->Open(TAboutBox::OpenedBy::Menu);
-}
-
-void TForm1::Setup1Click() {
-    windows_.Setup->Open();
 }
 
 // Today's codes beside Bold and Underline, the hundred colours, and the choice of rules.
@@ -893,7 +935,7 @@ void TForm1::BuildModernMenu() {
     ShowRulesBar(false);
     connect(RulesBar1, &TRulesBar::SwitchRequested, this, [this] {
         SetRules(PreviewRules::Modern);
-        Button4Click();
+        ShowPreview();
     });
     connect(RulesBar1, &TRulesBar::DismissRequested, this, [this] {
         rulesBarDismissed_ = true;
@@ -921,7 +963,7 @@ void TForm1::DefaultColoursChanged(const DefaultColours& colours) {
         live_->Forget();
         FollowLive();
     } else {
-        Button4Click();
+        ShowPreview();
     }
 }
 

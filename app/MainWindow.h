@@ -180,8 +180,26 @@ private:
     void BuildMenu();
     QPushButton* MakeButton(const QString& caption, QRect geometry, const QFont& font,
                             void (TForm1::*handler)());
+    // The commands that the buttons, menu items and keys run.
     void Exit();
     void New();
+    void OpenFile();
+    void SaveFile();
+    void SaveFileAs();
+    void ExportPreview();
+    void ShowPreview();
+    // The preview with every colour black on white.
+    void ShowMonochromePreview();
+    // Each wraps the selection in its code, or inserts the code at the caret.
+    void InsertColourCode();
+    void InsertTextColourCode();
+    void InsertBoldCode();
+    void InsertUnderlineCode();
+    void ShowCharacterMap();
+    void TidyCodes();
+    // The swatch shows the picker's colours.
+    void RecolourSwatch();
+    void SetLivePreview(bool on);
     // True once the changes are saved or may be dropped; false when the user cancelled, or when
     // the save waits for the file-type chooser: then `again` runs once the chooser has saved.
     bool MayDropChanges(const std::function<void()>& again);
