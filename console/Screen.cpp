@@ -8,6 +8,13 @@
 
 namespace {
 
+constexpr char32_t ZeroWidthJoiner = 0x200D;
+
+// The letters that flags are made of, two to a flag.
+bool IsFlagLetter(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
 // The character of each Windows-1252 byte, looked up for every byte written.
 const std::array<char32_t, 256>& CodePage() {
     static const std::array<char32_t, 256> table = [] {
@@ -193,8 +200,9 @@ void TScreen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, i
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(buffer[i]);
         if (byte < 0x20) {
-            // A control byte ends any sequence it breaks into.
+            // A control byte ends any sequence it breaks into, and what it joins.
             decoder_.Flush(put);
+            joining_ = {};
             Control(static_cast<char>(byte), fromCol, toCol);
         } else {
             decoder_.Feed(byte, put);
@@ -203,9 +211,28 @@ void TScreen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, i
 }
 
 void TScreen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
+    const Joining::Kind joins =
+        joining_.col == cursorCol_ && joining_.row == cursorRow_ ? joining_.kind : Joining::Nothing;
+    joining_ = {};
     int width = utf8::CellWidth(c);
-    if (width == 0) {
+    // An emoji sequence joined by U+200D takes the place of its first character.
+    if (width == 0 || joins == Joining::AfterJoiner) {
         AttachMark(c);
+        if (c == ZeroWidthJoiner)
+            joining_ = {Joining::AfterJoiner, cursorCol_, cursorRow_};
+        return;
+    }
+    if (joins == Joining::AfterFlagLetter && IsFlagLetter(c)) {
+        // The second letter of a flag joins the first, and the flag takes two cells.
+        AttachMark(c);
+        PutChars(cursorCol_, cursorRow_, 1, &WideTail);
+        ++cursorCol_;
+        toCol = std::max(toCol, cursorCol_);
+        if (cursorCol_ >= cols_) {
+            Changed(fromCol, toCol);
+            CarriageReturn(fromCol, toCol);
+            LineFeed();
+        }
         return;
     }
     if (width == 2 && cols_ < 2) {
@@ -224,6 +251,9 @@ void TScreen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
     PutChars(cursorCol_, cursorRow_, width, cells);
     cursorCol_ += width;
     toCol = std::max(toCol, cursorCol_);
+    // A flag letter in the last column has no room to widen: it stays a letter of its own.
+    if (width == 1 && IsFlagLetter(c) && cursorCol_ < cols_)
+        joining_ = {Joining::AfterFlagLetter, cursorCol_, cursorRow_};
     if (cursorCol_ >= cols_) {
         Changed(fromCol, toCol);
         CarriageReturn(fromCol, toCol);

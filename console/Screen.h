@@ -51,7 +51,9 @@ protected:
 //
 // A cell holds a character. The bytes written are read in the screen's encoding: Windows-1252
 // gives each byte a cell; UTF-8 gives each character one cell, or two for a wide character (the
-// second holding WideTail), and a combining mark joins the cell of the character before it.
+// second holding WideTail), and a combining mark joins the cell of the character before it. So
+// does a character after U+200D, which joins emoji into one, and the second letter of a flag,
+// which makes the flag's cell wide.
 class TScreen {
 public:
     // The right half of a wide character.
@@ -148,6 +150,14 @@ private:
     utf8::StreamDecoder decoder_;
     // Combining marks by the grid index of the cell they joined; most screens have none.
     std::unordered_map<int, std::u32string> marks_;
+    // What the character written last lets the next one join, while the cursor stays where it
+    // left it: after U+200D any character joins the cell before the cursor, as a mark does; after
+    // a flag letter alone, a second one joins it.
+    struct Joining {
+        enum Kind { Nothing, AfterJoiner, AfterFlagLetter } kind = Nothing;
+        int col = -1;
+        int row = -1;
+    } joining_;
     int cols_ = 80;
     int rows_ = 25;
     TConsoleLineBreak lineBreak_ = TConsoleLineBreak::CRLF;

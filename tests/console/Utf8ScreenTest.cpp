@@ -63,6 +63,61 @@ TEST_F(Utf8Screen, CombiningMarksStayWithTheirBaseAndGoWhenItIsOverwritten) {
     EXPECT_EQ(screen.MarksAt(0, 0), nullptr);
 }
 
+// Emoji joined by U+200D and the two letters of a flag take one place, as in the editor: the
+// characters after the first join its cell as marks do, and a flag's cell is wide.
+TEST_F(Utf8Screen, JoinedEmojiAndFlagsTakeOnePlace) {
+    const struct {
+        const char* name;
+        const char* bytes;
+        std::u32string row0;
+        std::u32string row1;
+        // The cell of row 0 that the first emoji or flag letter took, and its marks.
+        int cell;
+        std::u32string marks;
+    } rows[] = {
+        {"joined emoji", "👨\u200D👩x", {U'👨', T, U'x', U' ', U' ', U' '}, U"      ", 0, U"\u200D👩"},
+        {"three joined emoji with a mark",
+         "👨\u200D👩\u200D👦\uFE0Fx",
+         {U'👨', T, U'x', U' ', U' ', U' '},
+         U"      ",
+         0,
+         U"\u200D👩\u200D👦\uFE0F"},
+        {"joined emoji of one cell", "a❤\uFE0F\u200D🔥x", U"a❤x   ", U"      ", 1, U"\uFE0F\u200D🔥"},
+        {"a flag", "🇫🇷x", {U'🇫', T, U'x', U' ', U' ', U' '}, U"      ", 0, U"🇷"},
+        {"two flags", "🇫🇷🇩🇪", {U'🇫', T, U'🇩', T, U' ', U' '}, U"      ", 2, U"🇪"},
+        {"three flag letters", "🇫🇷🇩x", {U'🇫', T, U'🇩', U'x', U' ', U' '}, U"      ", 2, U""},
+        {"a joiner ends at a line break",
+         "👨\u200D\r\nx",
+         {U'👨', T, U' ', U' ', U' ', U' '},
+         U"x     ",
+         0,
+         U"\u200D"},
+        {"a flag letter in the last column stays alone", "abcde🇫🇷", U"abcde🇫", U"🇷     ", 5, U""},
+        {"joined emoji wrapped to the next row",
+         "abcde👨\u200D👩x",
+         U"abcde ",
+         {U'👨', T, U'x', U' ', U' ', U' '},
+         5,
+         U""},
+        {"joined emoji in the last cells",
+         "abcd👨\u200D👩x",
+         {U'a', U'b', U'c', U'd', U'👨', T},
+         U"x     ",
+         4,
+         U"\u200D👩"},
+    };
+    for (const auto& row : rows) {
+        for (const bool byBytes : {false, true}) {
+            screen.Clear();
+            byBytes ? WriteByBytes(row.bytes) : Write(row.bytes);
+            EXPECT_EQ(Row(0), row.row0) << row.name;
+            EXPECT_EQ(Row(1), row.row1) << row.name;
+            const std::u32string* marks = screen.MarksAt(row.cell, 0);
+            EXPECT_EQ(marks != nullptr ? *marks : U"", row.marks) << row.name;
+        }
+    }
+}
+
 TEST_F(Utf8Screen, BrokenBytesShowAsReplacementCharactersAndNeverHideTheNextOne) {
     WriteByBytes("\xE2\x96"
                  "a\x88\xC0\xAF");
