@@ -74,7 +74,8 @@ std::string WhyUnreadable(const std::string& path, const std::exception& error) 
 }
 
 // A file by its device and node, so that links and other spellings of a path are one file; a
-// path that names no file yet by its absolute form.
+// path that names no file yet, as an output waiting for its name does, by its absolute form with
+// the links of its folders followed.
 struct FileKey {
     dev_t device = 0;
     ino_t node = 0;
@@ -87,7 +88,7 @@ FileKey KeyOf(const std::string& path) {
     if (::stat(path.c_str(), &info) == 0)
         return {info.st_dev, info.st_ino, {}};
     std::error_code error;
-    return {0, 0, fs::absolute(fs::path(path), error).lexically_normal().string()};
+    return {0, 0, fs::weakly_canonical(fs::absolute(fs::path(path), error), error).string()};
 }
 
 class Conversion {
