@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -105,4 +106,23 @@ TEST_F(KindProgram, ThePreviewNoticeOffersTheWholeFileAsArt) {
     form.Document().SetText("one\r\ntwo");
     form.Button4Click();
     EXPECT_TRUE(notice.Text().isEmpty());
+}
+
+// Art goes to a /play file whole and without a question: every line, the empty one as the mark of
+// an empty row, and the document is then what its file holds.
+TEST_F(KindProgram, SavingArtToAPlayFileAsksNothing) {
+    form.OpenFromOutside(WriteArt());
+    form.Kind->ArtAction()->trigger();
+    prompt.answers = {{dir.filePath(QStringLiteral("art.mcp")), 0}};
+    form.SaveAs1Click();
+    EXPECT_TRUE(messages.questions.isEmpty()) << messages.questions.join('|').toStdString();
+    EXPECT_FALSE(form.Modified());
+    std::ifstream file(dir.filePath(QStringLiteral("art.mcp")).toStdString(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 216u);
+    EXPECT_EQ(lines[9], "/say \x02\x02\r");
+    EXPECT_EQ(lines[215], "/say row\xA0"
+                          "216\r");
 }

@@ -13,6 +13,28 @@ void Journey::Press(const char* caption) {
     Click(centre.x(), centre.y());
 }
 
+void Journey::FromFileMenu(const QStringList& keys) {
+    const auto shownWindows = [&] {
+        QString found;
+        harness.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--classname"), QStringLiteral("tintrow")},
+                        &found);
+        return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+    };
+    const auto before = shownWindows();
+    ASSERT_TRUE(ClickUntil(QPoint(frame.left() + 20, frame.top() + 8),
+                           [&] { return shownWindows() > before; }));
+    for (const QString& key : keys)
+        harness.Key(key);
+}
+
+void Journey::FileMenuItem(int n) {
+    QStringList keys;
+    for (int i = 0; i < n; ++i)
+        keys << QStringLiteral("Down");
+    FromFileMenu(keys << QStringLiteral("Return"));
+}
+
 bool Journey::ClickUntil(QPoint screenPoint, const std::function<bool()>& condition) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         harness.ClickAt(screenPoint);

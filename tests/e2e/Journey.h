@@ -27,6 +27,11 @@ protected:
     void PickForeground(int cell) { Click(8 + 33 * cell + 16, 368 + 12, 1); }
     void PickBackground(int cell) { Click(8 + 33 * cell + 16, 368 + 12, 3); }
     void FocusEditor() { Click(300, 100); }
+    // Opens the File menu with the mouse and picks its n-th item with the keyboard. The keys wait
+    // until the menu's own window shows: on a busy machine they would otherwise reach the editor.
+    void FileMenuItem(int n);
+    // Opens the File menu the same way and presses the keys, which may walk to other menus.
+    void FromFileMenu(const QStringList& keys);
 
     // Presses the button until the condition holds: right after a dialog closes, the main
     // window may not take the first click yet. Each press waits `patience` for the condition:

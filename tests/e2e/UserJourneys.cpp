@@ -7,23 +7,6 @@ namespace {
 
 class UserJourney : public Journey {
 protected:
-    // Opens the File menu with the mouse and picks its n-th item with the keyboard. The keys wait
-    // until the menu's own window shows: on a busy machine they would otherwise reach the editor.
-    void FileMenuItem(int n) {
-        const auto shownWindows = [&] {
-            QString found;
-            harness.Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--classname"), QStringLiteral("tintrow")},
-                            &found);
-            return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
-        };
-        const auto before = shownWindows();
-        ASSERT_TRUE(ClickUntil(QPoint(frame.left() + 20, frame.top() + 8),
-                               [&] { return shownWindows() > before; }));
-        for (int i = 0; i < n; ++i)
-            harness.Key(QStringLiteral("Down"));
-        harness.Key(QStringLiteral("Return"));
-    }
     // The client area of a window of ours, which has no frame of its own here.
     QPoint InWindow(const QString& id, int x, int y) {
         return harness.WindowGeometry(id).topLeft() + QPoint(x, y);
