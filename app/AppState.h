@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileDialogMode.h"
 #include "model/LineBreaks.h"
 #include "model/PopupArrays.h"
 #include "settings/Identity.h"
@@ -14,8 +15,9 @@ struct AppState {
     std::string settingsPath;
     // The line breaks a raw save writes: those of the raw file the editor holds.
     LineBreaks lineBreaks;
-    // "open" or "save": which command the file-type chooser answers.
-    std::string FileDialogMode;
+    // Which command the file-type chooser answers. The type is qualified because the member
+    // takes its name.
+    ::FileDialogMode FileDialogMode = ::FileDialogMode::None;
     // Set only while Drag show runs.
     bool MonochromePreview = false;
 

@@ -336,7 +336,8 @@ bool TForm1::MayDropChanges(const std::function<void()>& again) {
         SaveFile();
         // A name without a known extension asks for the format first: the command waits for
         // that save.
-        if (Modified() && state_.FileDialogMode == "save" && windows_.filtype->isEnabled())
+        if (Modified() && state_.FileDialogMode == FileDialogMode::Save &&
+            windows_.filtype->isEnabled())
             afterChooserSave_ = again;
         // A save that fails, is cancelled or leaves lines out leaves the changes unsaved.
         return !Modified();

@@ -20,8 +20,9 @@ std::string Path(const QString& name) {
 } // namespace
 
 FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
-                           std::string& fileDialogMode, UserMessages& messages, FilePrompt& prompt,
-                           Tfiltype& chooser, QWidget& mainWindow, QWidget& editorWidget)
+                           FileDialogMode& fileDialogMode, UserMessages& messages,
+                           FilePrompt& prompt, Tfiltype& chooser, QWidget& mainWindow,
+                           QWidget& editorWidget)
     : editor_(editor)
     , arrays_(arrays)
     , lineBreaks_(lineBreaks)
@@ -81,7 +82,7 @@ void FileCommands::WriteRaw(const QString& name) {
             byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8);
 }
 
-void FileCommands::OpenChooser(const QString& name, const char* mode) {
+void FileCommands::OpenChooser(const QString& name, FileDialogMode mode) {
     fileDialogMode_ = mode;
     chooser_.finame->setText(name);
     window::Show(chooser_);
@@ -113,7 +114,7 @@ void FileCommands::OpenNamed(const QString& name) {
     const auto type = OpenTypeOf(name);
     if (!type) {
         chooser_.OfferPirch(false);
-        OpenChooser(name, "open");
+        OpenChooser(name, FileDialogMode::Open);
         return;
     }
     Read(*type, name);
@@ -162,7 +163,7 @@ void FileCommands::SaveAs() {
         return;
     const auto type = SaveTypeOf(name);
     if (!type) {
-        OpenChooser(name, "save");
+        OpenChooser(name, FileDialogMode::Save);
         return;
     }
     if (const auto notWritten = Write(*type, name))
@@ -179,10 +180,10 @@ std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QStrin
 
 void FileCommands::ChooserOk(PopupFileType type) {
     const QString name = chooser_.finame->text();
-    if (fileDialogMode_ == "open") {
+    if (fileDialogMode_ == FileDialogMode::Open) {
         Read(type, name);
         FileDone(name, type);
-    } else if (fileDialogMode_ == "save") {
+    } else if (fileDialogMode_ == FileDialogMode::Save) {
         // Declined, the chooser stays open for another format or Cancel.
         const auto notWritten = Write(type, name);
         if (!notWritten)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileDialogMode.h"
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
 #include "model/LineBreaks.h"
@@ -10,7 +11,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <string>
 
 class FilePrompt;
 class QWidget;
@@ -23,7 +23,7 @@ class UserMessages;
 class FileCommands {
 public:
     FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
-                 std::string& fileDialogMode, UserMessages& messages, FilePrompt& prompt,
+                 FileDialogMode& fileDialogMode, UserMessages& messages, FilePrompt& prompt,
                  Tfiltype& chooser, QWidget& mainWindow, QWidget& editorWidget);
 
     void Open();
@@ -59,7 +59,7 @@ private:
     void WriteRaw(const QString& name);
     // None when the user would rather not lose the lines the popup leaves out.
     std::optional<LinesLeftOut> WriteConverted(const QString& name, ConvertedFormat format);
-    void OpenChooser(const QString& name, const char* mode);
+    void OpenChooser(const QString& name, FileDialogMode mode);
     void CloseChooser();
     void FocusEditor();
     void FileDone(const QString& name, PopupFileType type, const LinesLeftOut& notWritten = {});
@@ -67,7 +67,7 @@ private:
     PopupDocument& editor_;
     PopupArrays& arrays_;
     LineBreaks& lineBreaks_;
-    std::string& fileDialogMode_;
+    FileDialogMode& fileDialogMode_;
     UserMessages& messages_;
     FilePrompt& prompt_;
     Tfiltype& chooser_;

@@ -85,7 +85,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     Save(In("notes.asc"), 5);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_FALSE(form.isEnabled());
-    EXPECT_EQ(program.State().FileDialogMode, "save");
+    EXPECT_EQ(program.State().FileDialogMode, FileDialogMode::Save);
     EXPECT_EQ(chooser.finame->text(), In("notes.asc"));
     EXPECT_FALSE(chooser.fipcl->isHidden());
     chooser.fipcl->setChecked(true);
@@ -98,7 +98,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     // In open mode the pIRCh option is hidden, and a readable choice takes its place.
     form.Document().SetText("before");
     Open(In("notes.asc"));
-    EXPECT_EQ(program.State().FileDialogMode, "open");
+    EXPECT_EQ(program.State().FileDialogMode, FileDialogMode::Open);
     EXPECT_TRUE(chooser.fipcl->isHidden());
     EXPECT_TRUE(chooser.ficol->isChecked());
     EXPECT_EQ(Text(), "before");
