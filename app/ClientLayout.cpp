@@ -1,7 +1,5 @@
 #include "app/ClientLayout.h"
 
-#include <algorithm>
-
 ClientLayout ClientLayout::For(QSize client) {
     const QSize size = client.expandedTo(Minimum);
     const int wider = size.width() - Minimum.width();
@@ -12,12 +10,4 @@ ClientLayout ClientLayout::For(QSize client) {
     layout.swatch = QRect(560 + wider, 368 + taller, 49, 25);
     layout.buttonShift = wider;
     return layout;
-}
-
-int RowsForPopup(int cols, int nickLength) {
-    constexpr long long lines = 101;
-    constexpr long long lineLength = 4096;
-    const long long width = std::max(cols, 1);
-    const long long perLine = (lineLength + std::max(nickLength, 0) + width - 1) / width;
-    return static_cast<int>(lines * perLine + 1);
 }

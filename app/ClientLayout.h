@@ -16,7 +16,3 @@ struct ClientLayout {
 
     static ClientLayout For(QSize client);
 };
-
-// The console rows the preview starts with: 101 lines of 4,096 characters after the nick prefix,
-// each wrapped at the console's width, and the row the cursor ends on. Longer lines grow it.
-int RowsForPopup(int cols, int nickLength);

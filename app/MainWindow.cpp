@@ -6,6 +6,7 @@
 #include "app/DefaultColoursMenu.h"
 #include "app/DocumentEncoding.h"
 #include "app/DocumentKindChoice.h"
+#include "app/LongWork.h"
 #include "app/MoreColours.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
@@ -45,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -166,6 +168,11 @@ void TForm1::SetLivePreview(bool on) {
 }
 
 void TForm1::RenderLive() {
+    // A Show that keeps the window answering owns the console until it ends.
+    if (showing_) {
+        liveTimer_->start();
+        return;
+    }
     RunCommand(messages_, [this] {
         FitConsoleToPane();
         live_->Update(document_, state_.identity, state_.arrays.PopupLines, clock);
@@ -418,7 +425,7 @@ void TForm1::BuildControls() {
     Splitter1->addWidget(previewPane);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
     ColorConsole1->SetOptions(PreviewConsoleOptions);
-    ColorConsole1->SetRows(RowsForPopup(80, 0));
+    ColorConsole1->SetGrowLimit(WindowPreviewCellLimit);
     ColorConsole1->SetCols(80);
     ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);
     ColorConsole1->Font().SetName(QStringLiteral("Courier"));
@@ -496,15 +503,11 @@ void TForm1::PlaceControls() {
         button->setGeometry(place.translated(layout.buttonShift, 0));
 }
 
-// The preview is as wide as its pane, never narrower than the original 80 columns, and holds a
-// popup of ordinary lines; rows it grew for longer lines stay, so that typing does not shrink and
-// grow it again.
+// The preview is as wide as its pane, never narrower than the original 80 columns; its rows
+// follow what it shows.
 void TForm1::FitConsoleToPane() {
     const int cellWidth = std::max(ColorConsole1->CellWidth(), 1);
-    const int cols = std::max(80, ColorConsole1->viewport()->width() / cellWidth);
-    ColorConsole1->SetCols(cols);
-    const int popupRows = RowsForPopup(cols, static_cast<int>(state_.identity.Nick.size()));
-    ColorConsole1->SetRows(std::min(std::max(ColorConsole1->Rows(), popupRows), RowLimit(cols)));
+    ColorConsole1->SetCols(std::max(80, ColorConsole1->viewport()->width() / cellWidth));
 }
 
 namespace {
@@ -786,8 +789,12 @@ void TForm1::ShowPreview() {
     RunCommand(messages_, [this] {
         FitConsoleToPane();
         previewMonochrome_ = state_.MonochromePreview;
+        LongWork work(this, QStringLiteral("Showing the preview..."));
+        showing_ = true;
+        const auto shown = qScopeGuard([this] { showing_ = false; });
         const LinesLeftOut leftOut = preview_->Show(
-            document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock);
+            document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock,
+            [&work](int lines, int total) { return work.Step(lines, total); });
         rulesBarDismissed_ = false;
         OfferModernRules();
         QStringList notes;
@@ -796,10 +803,14 @@ void TForm1::ShowPreview() {
                          .arg(QString::fromStdString(LinesText(leftOut.count)),
                               QString::fromStdString(WhyLeftOut(leftOut)));
         if (const int lines = LastPopupLine(state_.arrays.PopupLines) + 1;
-            preview_->LinesShown() < lines)
+            preview_->Stopped() && preview_->LinesShown() < lines)
+            notes << QStringLiteral("The preview shows only the first %1 of %2: Show was stopped.")
+                         .arg(QString::fromStdString(Grouped(preview_->LinesShown())),
+                              QString::fromStdString(LinesText(lines)));
+        else if (preview_->LinesShown() < lines)
             notes << QStringLiteral("The preview shows %1.")
-                         .arg(QString::fromStdString(
-                             LinesBeyondTheLimit(preview_->LinesShown(), lines)));
+                         .arg(QString::fromStdString(LinesBeyondTheLimit(
+                             preview_->LinesShown(), lines, WindowPreviewCellLimit)));
         PreviewNotice1->Offer(notes.join(QLatin1Char(' ')),
                               leftOut.count > 0 ? ShowAsArt : QString());
     });

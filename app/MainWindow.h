@@ -244,6 +244,8 @@ private:
     ExportCommand* exportCommand_ = nullptr;
     // The last preview showed every colour as black on white: an export shows it so too.
     bool previewMonochrome_ = false;
+    // A Show is running and answering the window's events meanwhile.
+    bool showing_ = false;
     RecentFiles recent_;
     bool rulesBarDismissed_ = false;
     // The command that asked to save, waiting for the chooser to name the format.

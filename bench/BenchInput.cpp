@@ -3,10 +3,14 @@
 #include <cstdio>
 
 ColouredText LargestPopup() {
+    return ColouredLines(101, 4096);
+}
+
+ColouredText ColouredLines(int lines, int length) {
     ColouredText popup;
-    for (int line = 0; line < 101; ++line) {
+    for (int line = 0; line < lines; ++line) {
         std::vector<ColouredText::Piece> pieces;
-        for (int at = 0; at < 4096; at += 8) {
+        for (int at = 0; at < length; at += 8) {
             const int k = (line + at / 8) % 16;
             std::string text;
             for (int i = 0; i < 8; ++i)

@@ -20,6 +20,8 @@ struct ColouredText {
 };
 
 ColouredText LargestPopup();
+// Lines of that many characters, a colour change every eight.
+ColouredText ColouredLines(int lines, int length);
 
 // The same text for a terminal: 24-bit SGR colour sequences and CR LF line ends.
 std::string AsTerminalBytes(const ColouredText& text);

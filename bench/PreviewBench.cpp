@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fstream>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <vterm.h>
 
 namespace {
@@ -38,12 +41,14 @@ struct Popup {
     ColouredText shown;
 };
 
-// Art draws with blocks: every character of the text a full block, three bytes in UTF-8.
-Popup MakeLargestPopup(bool blocks) {
+// Each line starts with the placeholders, which the preview shows as `filled`. Block art draws
+// with blocks: every character of the text a full block, three bytes in UTF-8.
+Popup MakePopup(ColouredText shown, bool blocks, const std::string& placeholders,
+                const std::string& filled) {
     Popup p;
-    p.shown = LargestPopup();
+    p.shown = std::move(shown);
     for (auto& line : p.shown.lines) {
-        std::string typed = "$1 $me ";
+        std::string typed = placeholders;
         for (auto& piece : line) {
             if (blocks) {
                 std::string art;
@@ -55,19 +60,30 @@ Popup MakeLargestPopup(bool blocks) {
                      std::to_string(ColorToMircIndex(piece.back)) + piece.text;
         }
         p.editorText += typed + "\r\n";
-        line.front().text = "Bench Alpha " + line.front().text;
+        line.front().text = filled + line.front().text;
     }
     return p;
 }
 
 const Popup& TheLargestPopup() {
-    static const Popup popup = MakeLargestPopup(false);
+    static const Popup popup = MakePopup(LargestPopup(), false, "$1 $me ", "Bench Alpha ");
     return popup;
 }
 
 const Popup& TheLargestBlockPopup() {
-    static const Popup popup = MakeLargestPopup(true);
+    static const Popup popup = MakePopup(LargestPopup(), true, "$1 $me ", "Bench Alpha ");
     return popup;
+}
+
+// Art of that many lines of 200 characters, a colour change every eight.
+constexpr int ArtLineLength = 200;
+Popup MakeArt(int lines) {
+    return MakePopup(ColouredLines(lines, ArtLineLength), false, "", "");
+}
+
+const Popup& TheTenThousandLinesOfArt() {
+    static const Popup art = MakeArt(10000);
+    return art;
 }
 
 // The largest popup with today's codes: before every eight characters one code, in turn bold,
@@ -158,7 +174,8 @@ const ModernPopup& TheLargestModernPopup() {
 }
 
 void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRules rules,
-              TextEncoding encoding, long long characters) {
+              TextEncoding encoding, long long characters,
+              DocumentKind kind = DocumentKind::Popup) {
     EnsureOffscreenApplication();
     SilentMessages messages;
     FileDialogs dialogs(nullptr);
@@ -170,6 +187,7 @@ void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRul
     form.show();
     form.Document().SetText(editorText);
     form.Document().SetEncoding(encoding);
+    form.Document().SetKind(kind);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         form.Button4->click();
@@ -251,7 +269,7 @@ void PreviewShowUtf8Blocks(benchmark::State& state) {
              TheLargestPopup().shown.TextCharacters());
 }
 
-void FeedLibvterm(benchmark::State& state, const Popup& popup, bool utf8) {
+void FeedLibvterm(benchmark::State& state, const Popup& popup, bool utf8, long long characters) {
     const std::string bytes = AsTerminalBytes(popup.shown);
     VTerm* vt = vterm_new(50, 80);
     vterm_set_utf8(vt, utf8 ? 1 : 0);
@@ -261,15 +279,15 @@ void FeedLibvterm(benchmark::State& state, const Popup& popup, bool utf8) {
             vterm_input_write(vt, &c, 1);
     }
     vterm_free(vt);
-    state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
+    state.SetItemsProcessed(state.iterations() * characters);
 }
 
 void LibvtermPerByteSameText(benchmark::State& state) {
-    FeedLibvterm(state, TheLargestPopup(), false);
+    FeedLibvterm(state, TheLargestPopup(), false, TheLargestPopup().shown.TextCharacters());
 }
 
 void LibvtermPerByteUtf8Blocks(benchmark::State& state) {
-    FeedLibvterm(state, TheLargestBlockPopup(), true);
+    FeedLibvterm(state, TheLargestBlockPopup(), true, TheLargestPopup().shown.TextCharacters());
 }
 
 // Art with long lines: the given number of lines of 200,000 characters, a colour code before
@@ -284,6 +302,65 @@ void PreviewShowLongLines(benchmark::State& state) {
     }
     ShowOnce(state, text, PreviewRules::Classic, TextEncoding::Windows1252,
              state.range(0) * static_cast<long long>(length));
+}
+
+// Show of art of 1,000, 10,000 and 100,000 lines, every line shown; per character of the art.
+void ShowArt(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    ShowOnce(state, MakeArt(lines).editorText, PreviewRules::Classic, TextEncoding::Windows1252,
+             1LL * lines * ArtLineLength, DocumentKind::Art);
+}
+
+void LibvtermPerByteArt(benchmark::State& state) {
+    FeedLibvterm(state, TheTenThousandLinesOfArt(), false, 10000LL * ArtLineLength);
+}
+
+long long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string name = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(name, 0) == 0)
+            return std::stoll(line.substr(name.size()));
+    }
+    return 0;
+}
+
+// One Show of the 10,000 lines of art, already in the editor: the most resident memory the Show
+// adds to the process, against the size of the art. Run it on its own: freed memory goes back to
+// the system first, and the peak is taken afresh for the Show alone.
+void ShowArtMemory(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    SilentMessages messages;
+    FileDialogs dialogs(nullptr);
+    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
+    TForm1& form = program.Form1();
+    program.State().identity.TargetNick = "Bench";
+    program.State().identity.Nick = "<Alpha> ";
+    form.show();
+    const auto fileBytes = static_cast<double>(TheTenThousandLinesOfArt().editorText.size());
+    form.Document().SetText(TheTenThousandLinesOfArt().editorText);
+    form.Document().SetKind(DocumentKind::Art);
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const long long before = StatusKb("VmRSS");
+    // Writing 5 there starts the process's peak resident size afresh.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    for (auto _ : state) {
+        form.Button4->click();
+        QCoreApplication::processEvents();
+    }
+    const double added = static_cast<double>(StatusKb("VmHWM") - before) * 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "Show adds %.1f MB at its peak to %.1f MB of art: %.2f times; process peak "
+                  "%.1f MB",
+                  added / 1e6, fileBytes / 1e6, added / fileBytes,
+                  static_cast<double>(usage.ru_maxrss) / 1024.0);
+    state.SetLabel(label);
+    state.SetItemsProcessed(state.iterations() * 10000LL * ArtLineLength);
 }
 
 void FillPlaceholderLine(benchmark::State& state) {
@@ -308,5 +385,8 @@ BENCHMARK(PreviewShowUtf8Blocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteUtf8Blocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShowModern)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteModernText)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowArt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibvtermPerByteArt)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowArtMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@ function ns(name) { return per[name] }
 { gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
 $1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
 $1 ~ /^TidyArt/ { tidied = $8; gsub(/"/, "", tidied) }
+$1 ~ /^ShowArtMemory/ { artMemory = $8; gsub(/"/, "", artMemory) }
 END {
     printf "| benchmark | ns per item |\n|---|---:|\n"
     for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
@@ -32,6 +33,10 @@ END {
         printf "| Show / libvterm per byte, UTF-8 blocks | %.2f |\n", ns("PreviewShowUtf8Blocks") / ns("LibvtermPerByteUtf8Blocks")
     if (ns("PreviewShowModern") > 0 && ns("LibvtermPerByteModernText") > 0)
         printf "| Show under the Modern rules / libvterm per byte, same attributes | %.2f |\n", ns("PreviewShowModern") / ns("LibvtermPerByteModernText")
+    if (ns("ShowArt/10000") > 0 && ns("LibvtermPerByteArt") > 0)
+        printf "| Show of 10,000 lines of art / libvterm per byte, same text | %.2f |\n", ns("ShowArt/10000") / ns("LibvtermPerByteArt")
+    if (artMemory != "")
+        printf "| Show of 10,000 lines of art, memory | %s |\n", artMemory
     split("0:key_typed 1:line_break", live, " ")
     for (k = 1; k in live; k++) {
         split(live[k], part, ":")
@@ -54,7 +59,7 @@ END {
             if (ns(editor[e] "/0/" u) > 0 && ns(editor[e] "/4096/" u) > 0)
                 printf "| %s, %s, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", editor[e], encoding[u + 1], ns(editor[e] "/0/" u) / ns(editor[e] "/4096/" u)
     # Name, smallest size and unit of the inputs that grow tenfold twice.
-    split("Encode:1:MB ReadPopup:1:MB ReadUrls:1:MB FillPlaceholderLine:40:KB", grown, " ")
+    split("Encode:1:MB ReadPopup:1:MB ReadUrls:1:MB FillPlaceholderLine:40:KB ShowArt:1000:lines", grown, " ")
     for (g = 1; g in grown; g++) {
         split(grown[g], part, ":")
         name = part[1]; a = part[2]; b = 10 * a; c = 100 * a; unit = part[3]

@@ -161,7 +161,6 @@ bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell
     return StaysInCells(characters.data(), count, cell, underline);
 }
 
-
 void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline, bool strikeOut) {
     face_ = &face;
     color_ = color;

@@ -28,7 +28,6 @@ public:
     void Write(std::string_view text) override;
     void EndLine() override { Write("\r\n"); }
     const TScreen& Grid() const override { return Screen(); }
-    void SetGridRows(int rows) override { SetRows(rows); }
     void Restart(const QString& face, TextEncoding encoding) override;
 
     const TColorScreen& Screen() const { return static_cast<const TColorScreen&>(*screen_); }

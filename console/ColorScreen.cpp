@@ -35,11 +35,30 @@ void TColorScreen::Restart(const QString& face, TextEncoding encoding) {
 
 void TColorScreen::ResizeBuffer() {
     TScreen::ResizeBuffer();
-    const std::size_t cells = charGrid_.size();
     attrs_.Clear();
     const int attr = attrs_.Intern(pen_);
-    attrGrid_.assign(cells, attr);
-    attrs_.ChangeRefs(attr, static_cast<std::int32_t>(cells));
+    if (Growing()) {
+        attrGrid_.Sparse(Cols(), Rows(), attr);
+        attrs_.ChangeRefs(attr, 1);
+        return;
+    }
+    attrGrid_.Dense(Cols(), Rows(), attr);
+    attrs_.ChangeRefs(attr, static_cast<std::int32_t>(attrGrid_.BlockCells()));
+}
+
+void TColorScreen::RowCountChanged() {
+    TScreen::RowCountChanged();
+    attrGrid_.SetRows(Rows());
+}
+
+std::int32_t* TColorScreen::WritableAttrRow(int row) {
+    const int stored = PhysicalRow(row);
+    if (!attrGrid_.Stored(stored)) {
+        // A new block comes blank, in the attribute that rows not stored read as.
+        attrs_.ChangeRefs(attrGrid_.Row(stored)[0],
+                          static_cast<std::int32_t>(attrGrid_.BlockCells()));
+    }
+    return attrGrid_.WritableRow(stored);
 }
 
 void TColorScreen::PutChars(int col, int row, int count, const char32_t* chars) {
@@ -96,6 +115,9 @@ void TColorScreen::MoveRows(int from, int to, int count) {
     // The rows the block covers lose their cells; the rows it leaves take the pen, which is
     // counted first, so that it never drops out of the table on the way.
     const TRowMove move(from, to, count);
+    // Every row the move reads or writes is stored first, so that each is counted.
+    for (int row = std::min(from, to); row < std::max(from, to) + count; ++row)
+        WritableAttrRow(row);
     const int pen = attrs_.Intern(pen_);
     if (move.LeftTo > move.LeftFrom)
         attrs_.ChangeRefs(pen, (move.LeftTo - move.LeftFrom) * Cols());

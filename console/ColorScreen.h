@@ -10,7 +10,9 @@
 
 // A screen whose cells keep the colours and typeface of the pen in force when they were
 // written. Each cell holds the index of its attribute in a shared, counted table. A renderer
-// sets the pen and writes through the render target.
+// sets the pen and writes through the render target. A growing grid counts the cells of the
+// blocks it stores; the rows it does not store read as blank in the pen of the last clear, whose
+// attribute it holds one count of, so that it stays.
 class TColorScreen : public TScreen, public RenderTarget {
 public:
     // A screen with a pen of its own, which no window shows.
@@ -21,10 +23,10 @@ public:
     TFixedFont& Pen() { return pen_; }
     const TFixedFont& Pen() const { return pen_; }
 
-    std::int32_t& AttrCellAt(int col, int row) { return attrGrid_[CellIndex(col, row)]; }
-    std::int32_t AttrCellAt(int col, int row) const { return attrGrid_[CellIndex(col, row)]; }
+    std::int32_t& AttrCellAt(int col, int row) { return WritableAttrRow(row)[col]; }
+    std::int32_t AttrCellAt(int col, int row) const { return AttrRowData(0, row)[col]; }
     const std::int32_t* AttrRowData(int col, int row) const {
-        return &attrGrid_[CellIndex(col, row)];
+        return attrGrid_.Row(PhysicalRow(row)) + col;
     }
     TAttrManager& Attrs() { return attrs_; }
     const TAttrManager& Attrs() const { return attrs_; }
@@ -41,18 +43,19 @@ public:
     }
     void EndLine() override { WriteText("\r\n", 2); }
     const TScreen& Grid() const override { return *this; }
-    void SetGridRows(int rows) override { SetRows(rows); }
     void Restart(const QString& face, TextEncoding encoding) override;
 
 protected:
     void ResizeBuffer() override;
+    void RowCountChanged() override;
 
 private:
+    std::int32_t* WritableAttrRow(int row);
     void SetCellAttrs(int col, int row, int count);
     void ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n);
 
     std::unique_ptr<TFixedFont> ownPen_;
     TFixedFont& pen_;
-    std::vector<std::int32_t> attrGrid_;
+    TRowStore<std::int32_t> attrGrid_;
     TAttrManager attrs_;
 };

@@ -96,6 +96,16 @@ void TConsole::Bell() {
     QApplication::beep();
 }
 
+void TConsole::SetGrowLimit(long long cells) {
+    screen_->SetGrowLimit(cells);
+    GridResized();
+    scroll_.FitToGrid();
+}
+
+void TConsole::GridRowsChanged() {
+    scroll_.GridRowsChanged();
+}
+
 void TConsole::RowsScrolled(int rows) {
     view_.RowsScrolled(rows);
     scroll_.RowsScrolled(rows);
@@ -119,6 +129,7 @@ void TConsole::MoveCursor(int col, int row) {
 void TConsole::MoveRows(int from, int to, int count) {
     if (from < 0 || to < 0 || from == to)
         return;
+    screen_->GrowTo(to + count);
     count = std::min({count, Rows() - from, Rows() - to});
     if (count <= 0)
         return;

@@ -49,6 +49,13 @@ public:
     void SetCols(int cols);
     int Rows() const { return screen_->Rows(); }
     void SetRows(int rows);
+    // A grid that holds the rows written so far, up to this many cells, and scrolls as far as
+    // its last row; 0 keeps a grid of Rows rows. Either way the grid comes back blank.
+    void SetGrowLimit(long long cells);
+    // The rows the grid may reach before the ring turns: Rows, unless the grid grows.
+    int MaxRows() const { return screen_->MaxRows(); }
+    // A growing grid drops its rows from this one on; they must be blank.
+    void DropRowsFrom(int row) { screen_->DropRowsFrom(row); }
     TConsoleLineBreak LineBreak() const { return screen_->LineBreak(); }
     void SetLineBreak(TConsoleLineBreak lineBreak) { screen_->SetLineBreak(lineBreak); }
     TFixedFont& Font() { return font_; }
@@ -84,8 +91,9 @@ public:
     void RecalcFont();
     // Puts the cursor at a cell of the grid: the next write goes there.
     void MoveCursor(int col, int row);
-    // Rows [from, from + count) move to start at row `to`, as far as both places lie in the grid;
-    // the rows they leave come back blank in the font's colours.
+    // Rows [from, from + count) move to start at row `to`, as far as both places lie in the grid,
+    // which a growing grid extends for them; the rows they leave come back blank in the font's
+    // colours.
     void MoveRows(int from, int to, int count);
     // Blanks rows [from, from + count) in the font's colours.
     void ClearRows(int from, int count);
@@ -173,6 +181,7 @@ private:
     void DeviceOutput(const char* buffer, std::uint32_t count) override { Write(buffer, count); }
     int DeviceInputLine(char* buffer, int size) override { return ReadLine(buffer, size); }
     void RouteStandardFile(TextRec& file) override { AttachDevice(file); }
+    void GridRowsChanged() override;
 
     // Closes the standard files this console owns, while its screen still takes the buffered
     // text that closing writes.

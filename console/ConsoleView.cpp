@@ -82,6 +82,7 @@ bool ConsoleView::HandleEvent(const QEvent& event) {
 }
 
 void ConsoleView::SyncWindow() {
+    console_.scroll_.CatchUpBars();
     console_.scroll_.MovePixels();
     if (damage_.Empty())
         return;

@@ -23,8 +23,6 @@ public:
 
     // The cells written so far: the grid's size and where the cursor stands.
     virtual const TScreen& Grid() const = 0;
-    // A grid of this many rows; a change blanks it.
-    virtual void SetGridRows(int rows) = 0;
     // A grid blanked in the colours in force, with the cursor home, reading text in this
     // encoding, in the face named.
     virtual void Restart(const QString& face, TextEncoding encoding) = 0;

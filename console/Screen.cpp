@@ -70,6 +70,9 @@ bool TScreen::SetRows(int rows) {
 }
 
 void TScreen::Resized() {
+    // A growing grid takes its rows in order, which needs the ring at rest.
+    if (Growing())
+        ringTop_ = 0;
     ResizeBuffer();
     // The new grid is blank, so where the cursor and the ring stood carries no text; they only
     // have to lie inside it before the next write.
@@ -79,8 +82,53 @@ void TScreen::Resized() {
 }
 
 void TScreen::ResizeBuffer() {
-    charGrid_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), U' ');
+    if (Growing())
+        charGrid_.Sparse(cols_, rows_, U' ');
+    else
+        charGrid_.Dense(cols_, rows_, U' ');
     marks_.clear();
+}
+
+void TScreen::SetGrowLimit(long long cells) {
+    if (cells < 0 || cells > std::numeric_limits<int>::max()) {
+        throw EInvalidGridSize(std::string(consolemsg::SetRows) + ": " + std::to_string(cells) +
+                               " cells are more than a console can hold");
+    }
+    growLimit_ = cells;
+    if (Growing())
+        rows_ = 1;
+    Resized();
+    if (host_ != nullptr)
+        host_->GridRowsChanged();
+}
+
+void TScreen::GrowTo(int rows) {
+    if (!Growing())
+        return;
+    rows = std::min(rows, MaxRows());
+    if (rows <= rows_)
+        return;
+    rows_ = rows;
+    RowCountChanged();
+    if (host_ != nullptr)
+        host_->GridRowsChanged();
+}
+
+void TScreen::DropRowsFrom(int row) {
+    // Once the ring has turned, the grid is full and stays so.
+    if (!Growing() || ringTop_ != 0)
+        return;
+    row = std::max(row, 1);
+    if (row >= rows_)
+        return;
+    rows_ = row;
+    RowCountChanged();
+    if (host_ != nullptr)
+        host_->GridRowsChanged();
+}
+
+void TScreen::RowCountChanged() {
+    charGrid_.SetRows(rows_);
 }
 
 void TScreen::SetEncoding(TextEncoding encoding) {
@@ -138,7 +186,7 @@ void TScreen::PutChars(int col, int row, int count, const char32_t* chars) {
     if (!marks_.empty())
         DropMarks(col, row, count);
     // Most writes are a character or a few; a plain copy beats a library call for those.
-    std::copy_n(chars, count, &charGrid_[CellIndex(col, row)]);
+    std::copy_n(chars, count, WritableRow(row) + col);
 }
 
 void TScreen::FillCells(int col, int row, int count, char32_t c) {
@@ -146,7 +194,7 @@ void TScreen::FillCells(int col, int row, int count, char32_t c) {
         DropMarks(col, row, count);
     while (count > 0) {
         const int n = std::min(cols_ - col, count);
-        std::fill_n(&charGrid_[CellIndex(col, row)], n, c);
+        std::fill_n(WritableRow(row) + col, n, c);
         count -= n;
         col = 0;
         ++row;
@@ -177,6 +225,7 @@ void TScreen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCo
             ++run;
         }
         if (run > 0) {
+            ReachCursorRow();
             PutChars(cursorCol_, cursorRow_, static_cast<int>(run), chars);
             cursorCol_ += static_cast<int>(run);
             buffer += run;
@@ -235,6 +284,7 @@ void TScreen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
         }
         return;
     }
+    ReachCursorRow();
     if (width == 2 && cols_ < 2) {
         c = utf8::Replacement;
         width = 1;
@@ -271,6 +321,7 @@ void TScreen::AttachMark(char32_t mark) {
         col = cols_ - 1;
         --row;
     }
+    GrowTo(row + 1);
     if (col > 0 && CharAt(col, row) == WideTail)
         --col;
     std::u32string& marks = marks_[CellIndex(col, row)];
@@ -288,6 +339,7 @@ void TScreen::Control(char control, int& fromCol, int& toCol) {
         break;
     case '\b':
         if (cursorCol_ > 0) {
+            ReachCursorRow();
             --cursorCol_;
             FillCells(cursorCol_, cursorRow_, 1, U' ');
             fromCol = std::min(fromCol, cursorCol_);
@@ -316,7 +368,9 @@ void TScreen::CarriageReturn(int& fromCol, int& toCol) {
 }
 
 void TScreen::LineFeed() {
-    if (++cursorRow_ < rows_)
+    // The row a line break leaves belongs to the text, whether it holds a character or not.
+    ReachCursorRow();
+    if (++cursorRow_ < MaxRows())
         return;
     cursorRow_ = rows_ - 1;
     if (++ringTop_ == rows_)
@@ -327,22 +381,28 @@ void TScreen::LineFeed() {
 }
 
 void TScreen::Clear() {
-    FillCells(0, 0, cols_ * rows_, U' ');
     cursorCol_ = cursorRow_ = 0;
+    if (!Growing()) {
+        FillCells(0, 0, cols_ * rows_, U' ');
+        return;
+    }
+    rows_ = 1;
+    Resized();
+    if (host_ != nullptr)
+        host_->GridRowsChanged();
 }
 
 void TScreen::SetCursor(int col, int row) {
     cursorCol_ = std::clamp(col, 0, cols_ - 1);
-    cursorRow_ = std::clamp(row, 0, rows_ - 1);
+    cursorRow_ = std::clamp(row, 0, MaxRows() - 1);
 }
 
 void TScreen::MoveRows(int from, int to, int count) {
     const TRowMove move(from, to, count);
     const auto cols = static_cast<std::size_t>(cols_);
-    move.InOrder(
-        [&](int i) { std::copy_n(RowData(0, from + i), cols, &charGrid_[CellIndex(0, to + i)]); });
+    move.InOrder([&](int i) { std::copy_n(RowData(0, from + i), cols, WritableRow(to + i)); });
     for (int row = move.LeftFrom; row < move.LeftTo; ++row)
-        std::fill_n(&charGrid_[CellIndex(0, row)], cols, U' ');
+        std::fill_n(WritableRow(row), cols, U' ');
     if (marks_.empty())
         return;
     // Marks go with their cells: those of the moved rows to the same cells of their new rows;

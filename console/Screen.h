@@ -1,9 +1,11 @@
 #pragma once
 
 #include "console/ConsoleTypes.h"
+#include "console/RowStore.h"
 #include "model/TextEncoding.h"
 #include "model/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -40,6 +42,8 @@ public:
     // The ring turned: every row moved up by this many, and as many blank rows came in below.
     virtual void RowsScrolled(int rows) = 0;
     virtual void Bell() = 0;
+    // A growing grid took or dropped rows at its end.
+    virtual void GridRowsChanged() {}
 
 protected:
     ~TScreenHost() = default;
@@ -48,6 +52,11 @@ protected:
 // A grid of Cols x Rows character cells, kept like a terminal screen: text written to it is
 // stored at the cursor, wraps the moment the last column is written, and turns the grid like a
 // ring below the last row. It knows nothing of windows; a host hears what changed.
+//
+// A growing grid instead holds the rows written so far: its rows end with the last row that took
+// a character or a line break, the cursor may stand below them, and the grid takes rows as text
+// reaches them, up to a limit of cells; only there does the ring turn. Its memory follows the
+// rows written, and rows holding nothing but a line break take none.
 //
 // A cell holds a character. The bytes written are read in the screen's encoding: Windows-1252
 // gives each byte a cell; UTF-8 gives each character one cell, or two for a wide character (the
@@ -74,16 +83,29 @@ public:
     // a change the grid comes back blank with the cursor and the ring inside. True on a change.
     bool SetCols(int cols);
     bool SetRows(int rows);
+    // A grid that grows up to this many cells; 0 keeps the grid at the rows it is given. Either
+    // way the grid comes back blank.
+    void SetGrowLimit(long long cells);
+    // The rows the grid may reach before the ring turns.
+    int MaxRows() const {
+        return growLimit_ > 0 ? std::max(rows_, static_cast<int>(growLimit_ / cols_)) : rows_;
+    }
+    // A growing grid takes rows up to this many, within its limit; another keeps its rows.
+    void GrowTo(int rows);
+    // A growing grid drops the rows from this one on, keeping one at least; they must be blank.
+    void DropRowsFrom(int row);
     TConsoleLineBreak LineBreak() const { return lineBreak_; }
     void SetLineBreak(TConsoleLineBreak lineBreak) { lineBreak_ = lineBreak; }
 
     TextEncoding Encoding() const { return encoding_; }
     void SetEncoding(TextEncoding encoding);
 
-    char32_t CharAt(int col, int row) const { return charGrid_[CellIndex(col, row)]; }
+    char32_t CharAt(int col, int row) const { return RowData(0, row)[col]; }
     // The cell's character as a Windows-1252 byte; "?" for one outside the code page.
     char CellAt(int col, int row) const;
-    const char32_t* RowData(int col, int row) const { return &charGrid_[CellIndex(col, row)]; }
+    const char32_t* RowData(int col, int row) const {
+        return charGrid_.Row(PhysicalRow(row)) + col;
+    }
     // A row as Windows-1252 bytes, one a cell.
     std::string RowText(int row) const;
     // A row as UTF-8, each cell's character with its marks; the right halves of wide
@@ -104,7 +126,8 @@ public:
     // Stores printable bytes at the cursor and carries out BEL, BS, LF and CR; other control
     // bytes are dropped.
     void WriteText(const char* buffer, std::uint32_t count);
-    // Blanks every cell and brings the cursor home; the ring stays where it is.
+    // Blanks every cell and brings the cursor home; the ring stays where it is. A growing grid
+    // goes back to one row.
     void Clear();
     // What is written next goes to this cell.
     void SetCursor(int col, int row);
@@ -116,19 +139,23 @@ public:
     // Runs on to the next rows past the last column.
     virtual void FillCells(int col, int row, int count, char32_t c);
 
-    int CellIndex(int col, int row) const {
-        int ringRow = row + ringTop_;
-        if (ringRow >= rows_)
-            ringRow -= rows_;
-        return col + ringRow * cols_;
+    int CellIndex(int col, int row) const { return col + PhysicalRow(row) * cols_; }
+    // The stored row that holds a row of the grid.
+    int PhysicalRow(int row) const {
+        const int ringRow = row + ringTop_;
+        return ringRow >= rows_ ? ringRow - rows_ : ringRow;
     }
 
 protected:
-    // Builds a blank grid of the current size; a derived screen builds its own storage in its
-    // constructor, which is when this reaches it.
+    // Builds a blank grid of the current size, sparse when it grows; a derived screen builds its
+    // own storage in its constructor, which is when this reaches it.
     virtual void ResizeBuffer();
+    // The grid took or dropped rows at its end, and the ring stands at 0.
+    virtual void RowCountChanged();
+    bool Growing() const { return growLimit_ > 0; }
+    char32_t* WritableRow(int row) { return charGrid_.WritableRow(PhysicalRow(row)); }
 
-    std::vector<char32_t> charGrid_;
+    TRowStore<char32_t> charGrid_;
 
 private:
     void Resized();
@@ -144,6 +171,11 @@ private:
     void PutCharacter(char32_t c, int& fromCol, int& toCol);
     void AttachMark(char32_t mark);
     void DropMarks(int col, int row, int count);
+    // The cursor's row is about to be written: a growing grid takes the rows up to it.
+    void ReachCursorRow() {
+        if (cursorRow_ >= rows_)
+            GrowTo(cursorRow_ + 1);
+    }
 
     TScreenHost* host_;
     TextEncoding encoding_ = TextEncoding::Windows1252;
@@ -160,6 +192,7 @@ private:
     } joining_;
     int cols_ = 80;
     int rows_ = 25;
+    long long growLimit_ = 0;
     TConsoleLineBreak lineBreak_ = TConsoleLineBreak::CRLF;
     int ringTop_ = 0;
     int cursorCol_ = 0;

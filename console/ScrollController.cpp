@@ -33,6 +33,25 @@ void ScrollController::FitToGrid() {
     console_.viewport()->update();
 }
 
+void ScrollController::GridRowsChanged() {
+    if (!console_.HasWindow())
+        return;
+    view_.RowsChanged(console_.Rows());
+    barsBehind_ = true;
+    if (console_.Options().Has(coLazyWrite))
+        console_.view_.RequestSync();
+    else
+        CatchUpBars();
+}
+
+void ScrollController::CatchUpBars() {
+    if (!barsBehind_)
+        return;
+    barsBehind_ = false;
+    ScrollTo(view_.Col(), view_.Row());
+    UpdateScrollBars();
+}
+
 void ScrollController::SetBarsQuietly(int col, int row) {
     settingBars_ = true;
     console_.horizontalScrollBar()->setValue(col);

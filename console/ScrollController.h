@@ -30,6 +30,11 @@ public:
     // The view and the pixels go back to the top left, without a scroll.
     void Home();
     void RowsScrolled(int rows);
+    // A growing grid took or dropped rows: the vertical range follows, the bar at once or,
+    // under lazy writing, once when the window catches up, as rows may come with every line.
+    void GridRowsChanged();
+    // The bar follows rows that came under lazy writing.
+    void CatchUpBars();
     // A scroll bar was moved by its user.
     void BarsMoved();
     // Carries out a waiting track or scroll; false for events of other kinds.
@@ -50,6 +55,7 @@ private:
     bool scrollEventQueued_ = false;
     bool trackPending_ = false;
     bool settingBars_ = false;
+    bool barsBehind_ = false;
     // The origin that the window's pixels show; it differs from the view while a merged pixel
     // move waits. Like the view, it moves up with every ring turn.
     int pixelCol_ = 0;

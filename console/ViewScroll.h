@@ -19,6 +19,9 @@ public:
     void Fit(int visibleCols, int visibleRows, int cols, int rows);
     // A grid of a new size under the last window's cells: the ranges only shrink to it.
     void CutTo(int cols, int rows);
+    // A grid that took or dropped rows at its end under the window's cells: the rows the
+    // origin may reach follow it.
+    void RowsChanged(int rows) { maxRow_ = rows > visibleRows_ ? rows - visibleRows_ : 0; }
     // The origin, clamped to the ranges; false when it stays where it was.
     bool MoveTo(int col, int row);
     // Back to the top left whatever the ranges.

@@ -38,7 +38,8 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     const int lines = LastPopupLine(lines_) + 1;
     ExportGrid grid = options.bare ? RenderBare(document, identity, options)
                                    : RenderWrapped(document, identity, options, clock);
-    leftOut_ = linesShown_ < lines ? LinesBeyondTheLimit(linesShown_, lines) : std::string();
+    leftOut_ = linesShown_ < lines ? LinesBeyondTheLimit(linesShown_, lines, PreviewCellLimit)
+                                   : std::string();
     return grid;
 }
 

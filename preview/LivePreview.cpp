@@ -14,7 +14,7 @@ void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock) {
     // Other rules or another encoding give every cell another meaning; another kind other lines.
     bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
-                      console_.Cols() != cols_ || console_.Rows() != rows_ ||
+                      console_.Cols() != cols_ || console_.MaxRows() != maxRows_ ||
                       preview_.Rules() != rules_ || editor.Encoding() != encoding_ ||
                       editor.Kind() != lines.kind;
     rules_ = preview_.Rules();
@@ -23,8 +23,6 @@ void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
     aside_.SetEncoding(encoding_);
     const int count = Prepare(editor, identity, lines, clock, everything || identity != identity_);
     identity_ = identity;
-    if (preview_.MakeRoom(lines, identity.Nick))
-        everything = true;
     // The writes must not drag the view along to the cursor.
     const TConsoleOptions options = console_.Options();
     console_.SetOptions(options.Without(coAutoTracking));
@@ -99,7 +97,7 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
     // everything again.
     valid_ = whole && console_.RingTop() == ringTop;
     cols_ = console_.Cols();
-    rows_ = console_.Rows();
+    maxRows_ = console_.MaxRows();
 }
 
 bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const std::string& nick) {
@@ -156,7 +154,7 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     row = oldBlockTo + rowsMoved;
     const int afterFrom = row;
     measure(blockTo, count);
-    if (row >= console_.Rows())
+    if (row >= console_.MaxRows())
         return false;
 
     // Rows below the popup are blank, and stay so: what the changed lines and the moved block
@@ -174,6 +172,8 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
         preview_.RenderLine(lines, i, nick);
     shown_ = std::move(next);
     console_.MoveCursor(0, EndRow());
+    // A growing grid ends where Show would have ended it.
+    console_.DropRowsFrom(EndRow());
     return true;
 }
 

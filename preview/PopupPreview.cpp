@@ -12,35 +12,21 @@ PopupPreview::PopupPreview(RenderTarget& target)
     : target_(target) {}
 
 LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
-                                PopupLineArray& lines, bool monochrome, const PreviewClock& clock) {
+                                PopupLineArray& lines, bool monochrome, const PreviewClock& clock,
+                                const Progress& progress) {
     for (std::string& line : lines)
         line.clear();
     const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
-    MakeRoom(lines, identity.Nick);
     StartOver(monochrome, editor.Encoding());
-    Render(lines, identity.Nick);
+    Render(lines, identity.Nick, progress);
     return leftOut;
-}
-
-bool PopupPreview::MakeRoom(const PopupLineArray& lines, const std::string& nick) {
-    const TScreen& grid = target_.Grid();
-    const int cols = grid.Cols();
-    const long long needed = RowsAtMost(lines, static_cast<int>(nick.size()), cols);
-    if (needed <= grid.Rows())
-        return false;
-    // Room to spare, so that typing on at the end of a long popup does not grow it at every key.
-    const auto rows = static_cast<int>(std::min<long long>(needed + needed / 4, RowLimit(cols)));
-    if (rows <= grid.Rows())
-        return false;
-    target_.SetGridRows(rows);
-    return true;
 }
 
 bool PopupPreview::RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const {
     const TScreen& grid = target_.Grid();
     return grid.CursorRow() + RowsAtMost(lines[static_cast<std::size_t>(index)],
                                          static_cast<int>(nick.size()), grid.Cols()) <
-           grid.Rows();
+           grid.MaxRows();
 }
 
 void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {
@@ -97,10 +83,19 @@ void PopupPreview::LineStart() {
     ApplyStyle();
 }
 
-void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick) {
+void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick,
+                          const Progress& progress) {
     linesShown_ = 0;
-    for (bool more = true; more && RoomFor(lines, linesShown_, nick); ++linesShown_)
+    stopped_ = false;
+    const int total = LastPopupLine(lines) + 1;
+    for (bool more = true; more && RoomFor(lines, linesShown_, nick);) {
         more = RenderLine(lines, linesShown_, nick);
+        ++linesShown_;
+        if (progress && !progress(linesShown_, total)) {
+            stopped_ = true;
+            return;
+        }
+    }
 }
 
 bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std::string& nick) {

@@ -7,6 +7,7 @@
 #include "preview/LinePreparation.h"
 #include "preview/PreviewRules.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,18 +21,22 @@ class PopupPreview {
 public:
     explicit PopupPreview(RenderTarget& target);
 
+    // Hears, after each line Show renders, how many are shown of how many; false stops the
+    // Show there, with the lines shown so far.
+    using Progress = std::function<bool(int shown, int total)>;
+
     // One complete preview; returns the lines of the editor that the popup leaves out.
-    // Monochrome shows every colour code as black on white. The grid grows to hold the popup,
-    // within the cell limit; the lines beyond that limit are not shown.
+    // Monochrome shows every colour code as black on white. The lines that do not fit in the
+    // rows the grid may reach are not shown.
     LinesLeftOut Show(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
-                      bool monochrome, const PreviewClock& clock = {});
+                      bool monochrome, const PreviewClock& clock = {},
+                      const Progress& progress = {});
     // How many lines of the popup the last Show rendered.
     int LinesShown() const { return linesShown_; }
+    // Whether the last Show was stopped by its progress.
+    bool Stopped() const { return stopped_; }
 
-    // Grows the grid, with room to spare, when the prepared lines may need more rows than it
-    // has, up to the cell limit. True when the grid changed, which blanks it.
-    bool MakeRoom(const PopupLineArray& lines, const std::string& nick);
-    // Whether line `index` fits in the grid below the cursor.
+    // Whether line `index` fits below the cursor in the rows the grid may reach.
     bool RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const;
 
     const ScanState& State() const { return state_; }
@@ -56,7 +61,7 @@ public:
     bool RenderLine(const PopupLineArray& lines, int index, const std::string& nick);
 
 private:
-    void Render(const PopupLineArray& lines, const std::string& nick);
+    void Render(const PopupLineArray& lines, const std::string& nick, const Progress& progress);
     void SetColors(ColorValue fore, ColorValue back);
     void ApplyStyle();
     // Text waits until the style changes or the line ends, then goes in one write.
@@ -67,6 +72,7 @@ private:
     ScanState state_;
     std::string pending_;
     int linesShown_ = 0;
+    bool stopped_ = false;
     bool boldOn_ = false;
     bool underlineOn_ = false;
     bool monochrome_ = false;

@@ -33,9 +33,9 @@ std::string Grouped(long long number) {
     return digits;
 }
 
-std::string LinesBeyondTheLimit(int shown, int total) {
+std::string LinesBeyondTheLimit(int shown, int total, long long cellLimit) {
     return (shown == 0 ? "none of its " + LinesText(total)
                        : "only the first " + std::to_string(shown) + " of " + LinesText(total)) +
-           ": the rest would take more than the " + Grouped(PreviewCellLimit) +
+           ": the rest would take more than the " + Grouped(cellLimit) +
            " character cells a preview holds";
 }

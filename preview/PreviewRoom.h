@@ -5,9 +5,12 @@
 #include <string>
 
 // How much grid a preview takes. Art holds lines of hundreds of thousands of characters; the
-// preview shows each of them whole, within a grid of at most this many cells: 64 MB in the
-// window, and about ten times that in an export, which keeps every cell's look apart.
+// preview shows each of them whole, within a grid of at most this many cells in an export, which
+// takes about 80 bytes a cell to keep every cell's look apart.
 inline constexpr long long PreviewCellLimit = 1LL << 23;
+// The window's grid grows with the rows written, at 8 bytes a cell, up to this many: 256 MB,
+// room for 100,000 lines of art of 200 characters at 80 columns.
+inline constexpr long long WindowPreviewCellLimit = 1LL << 25;
 
 // The cells a prepared line may take: no character takes more cells than it has bytes, and
 // control bytes take none (codes are read; the console drops or carries out the rest).
@@ -21,7 +24,7 @@ long long RowsAtMost(const PopupLineArray& lines, int prefix, int cols);
 int RowLimit(int cols);
 
 // "only the first 41 of 101 lines: the rest would take more than ...", for a preview or an
-// export that stopped at the limit.
-std::string LinesBeyondTheLimit(int shown, int total);
+// export that stopped at its limit of cells.
+std::string LinesBeyondTheLimit(int shown, int total, long long cellLimit);
 // A number with its thousands set apart: 16,777,216.
 std::string Grouped(long long number);

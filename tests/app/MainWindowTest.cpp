@@ -289,7 +289,6 @@ TEST_F(MainWindowTest, SetupDisablesTheMainWindowAndChrKeepsItEnabled) {
 TEST_F(MainWindowTest, StandardOutputShowsInTheConsole) {
     EXPECT_EQ(form.ColorConsole1->Options(),
               TConsoleOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput}));
-    EXPECT_EQ(form.ColorConsole1->Rows(), RowsForPopup(80, 0));
     EXPECT_EQ(form.ColorConsole1->Cols(), 80);
     textfile::Write(textfile::Output(), "hello");
     textfile::Flush(textfile::Output());
@@ -370,7 +369,7 @@ TEST_F(MainWindowTest, PreviewShowsEveryCharacterOfLongLines) {
     const auto cellsHolding = [&](char32_t character) {
         long long n = 0;
         const TColorConsole& console = *form.ColorConsole1;
-        for (int r = 0; r <= console.CursorRow(); ++r)
+        for (int r = 0; r < console.Rows(); ++r)
             for (int c = 0; c < console.Cols(); ++c)
                 n += console.CharAt(c, r) == character ? 1 : 0;
         return n;
@@ -404,17 +403,46 @@ TEST_F(MainWindowTest, PreviewShowsEveryCharacterOfLongLines) {
 
     std::string text;
     for (int i = 0; i < PopupLineCapacity; ++i)
-        text += std::string(100000, 'x') + "\r\n";
+        text += std::string(340000, 'x') + "\r\n";
     form.Document().SetText(text);
     form.Document().SetEncoding(TextEncoding::Windows1252);
     form.Show1->trigger();
-    const long long shown = cellsHolding(U'x') / 100000;
+    const long long shown = cellsHolding(U'x') / 340000;
     EXPECT_EQ(form.PreviewNotice1->Text(),
               QStringLiteral("The preview shows only the first %1 of 101 lines: the rest would "
-                             "take more than the 8,388,608 character cells a preview holds.")
+                             "take more than the 33,554,432 character cells a preview holds.")
                   .arg(shown));
     EXPECT_LE(static_cast<long long>(form.ColorConsole1->Cols()) * form.ColorConsole1->Rows(),
-              PreviewCellLimit);
+              WindowPreviewCellLimit);
+}
+
+// The preview's rows end with the last row written: its scroll range ends there for a popup and
+// for art (an empty line a row of its own), and at the bottom of it the art's last line is in
+// view.
+TEST_F(MainWindowTest, ThePreviewScrollsToItsLastWrittenRowAndNoFurther) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TColorConsole& console = *form.ColorConsole1;
+    const struct {
+        DocumentKind kind;
+        int lines;
+    } cases[] = {{DocumentKind::Popup, 60}, {DocumentKind::Art, 13882}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (int i = 1; i <= c.lines; ++i)
+            text += (i == 100 ? std::string() : "line " + std::to_string(i)) + "\n";
+        form.Document().SetText(text);
+        form.Document().SetKind(c.kind);
+        form.Show1->trigger();
+        EXPECT_EQ(console.Rows(), c.lines);
+        const int last = c.lines - console.VisibleRows();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return console.verticalScrollBar()->maximum() == last; }))
+            << console.verticalScrollBar()->maximum() << " for " << last;
+        console.ScrollCommand(sbVertical, SB_BOTTOM, 0);
+        EXPECT_EQ(console.ViewRow(), last);
+        EXPECT_TRUE(console.VisibleText().endsWith(QStringLiteral(" line %1").arg(c.lines)))
+            << console.VisibleText().right(40).toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, InsertedColourCodesLeaveTheTextAfterTheCaretAsItWas) {
@@ -932,9 +960,6 @@ TEST(ClientLayoutTest, GrowingGoesToThePanesAndControlsKeepToTheirEdges) {
         EXPECT_EQ(got.swatch, c.expected.swatch) << c.client.width();
         EXPECT_EQ(got.buttonShift, c.expected.buttonShift) << c.client.width();
     }
-    // 101 lines of 4,096 characters after a nine-character prefix, wrapped at 80 columns.
-    EXPECT_EQ(RowsForPopup(80, 9), 101 * 52 + 1);
-    EXPECT_EQ(RowsForPopup(4105, 9), 101 + 1);
 }
 
 TEST(WindowStateTest, SizePlaceAndSplitterComeBackAndBadValuesAreIgnored) {

@@ -274,3 +274,53 @@ TEST(Screen, MovingRowsKeepsCellsAndCounts) {
         }
     }
 }
+
+// A growing grid holds the rows written, a row of a line break alone included, and not the row
+// the cursor went on to; rows it takes later are blank in the pen of the last clear, even once no
+// stored cell uses that pen any more; rows moved past its end extend it; the ring turns only at
+// the limit, and a clear takes the grid back to one row.
+TEST(Screen, AGrowingGridHoldsTheRowsWritten) {
+    const auto write = [](TScreen& screen, const std::string& text) {
+        screen.WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
+    };
+    // Rows of 16,384 cells: one a block, so that writing a row covers all a block stores.
+    constexpr int cols = 1 << 14;
+    TFixedFont pen;
+    TakePen(pen, Pen('r'));
+    TColorScreen screen(pen);
+    screen.SetCols(cols);
+    screen.SetGrowLimit(5LL * cols);
+    EXPECT_EQ(screen.Rows(), 1);
+    EXPECT_EQ(screen.MaxRows(), 5);
+
+    TakePen(pen, Pen('b'));
+    write(screen, std::string(cols, 'x') + "\r\ny");
+    EXPECT_EQ(screen.Rows(), 3);
+    EXPECT_EQ(screen.CursorRow(), 2);
+    EXPECT_EQ(TrimmedAttrs(AttrRow(screen, 0, Pens)), std::string(cols, 'b'));
+    EXPECT_EQ(AttrRow(screen, 1, Pens), std::string(cols, 'r'));
+    EXPECT_EQ(AttrRow(screen, 2, Pens), "b" + std::string(cols - 1, 'r'));
+    write(screen, "\r\n");
+    EXPECT_EQ(screen.Rows(), 3);
+    EXPECT_EQ(screen.CursorRow(), 3);
+
+    screen.GrowTo(4);
+    screen.MoveRows(2, 3, 1);
+    EXPECT_EQ(screen.Rows(), 4);
+    EXPECT_EQ(Trimmed(screen.RowText(3)), "y");
+    EXPECT_EQ(screen.RingTop(), 0);
+
+    screen.SetCursor(0, 4);
+    write(screen, "z\r\n");
+    EXPECT_EQ(screen.Rows(), 5);
+    EXPECT_EQ(screen.RingTop(), 1);
+    EXPECT_EQ(screen.CursorRow(), 4);
+    EXPECT_EQ(Trimmed(screen.RowText(2)), "y");
+    EXPECT_EQ(Trimmed(screen.RowText(3)), "z");
+
+    screen.Clear();
+    EXPECT_EQ(screen.Rows(), 1);
+    EXPECT_EQ(screen.RingTop(), 0);
+    EXPECT_EQ(screen.CursorRow(), 0);
+    EXPECT_EQ(AttrRow(screen, 0, Pens), std::string(cols, 'b'));
+}

@@ -11,12 +11,12 @@
 
 namespace {
 
-// The window's console, which keeps what reached it.
+// The window's console, growing up to the given rows, which keeps what reached it.
 struct PreviewConsole {
     explicit PreviewConsole(int rows) {
         console.SetOptions({coAutoTracking, coCheckBreak, coLazyWrite, coStdOutput});
         console.SetCols(20);
-        console.SetRows(rows);
+        console.SetGrowLimit(20LL * rows);
         console.ProcessControlCodes = [this](TConsole& c, const char* bytes, std::uint32_t n) {
             written.append(bytes, n);
             c.WriteText(bytes, n);
@@ -58,6 +58,7 @@ struct LivePreviewTest : ::testing::Test {
     void ExpectSameScreen(const std::string& text) const {
         const TColorScreen& a = live.console.Screen();
         const TColorScreen& b = reference.screen;
+        EXPECT_EQ(a.Rows(), b.Rows()) << text;
         EXPECT_EQ(a.CursorRow(), b.CursorRow()) << text;
         EXPECT_EQ(a.CursorCol(), b.CursorCol()) << text;
         EXPECT_EQ(live.lines, reference.lines) << text;

@@ -183,6 +183,7 @@ TEST_F(PreviewTest, ArtShowsEveryLineAndEmptyLinesAsRows) {
                           "4line " +
                               std::to_string(i)) +
                 "\n";
+    console.SetGrowLimit(1000LL * console.Cols());
     for (const PreviewRules rules : {PreviewRules::Classic, PreviewRules::Modern}) {
         preview.SetRules(rules);
         StringDocument art(text);
@@ -193,13 +194,36 @@ TEST_F(PreviewTest, ArtShowsEveryLineAndEmptyLinesAsRows) {
         EXPECT_EQ(Row(1), "<Alpha> line 2");
         EXPECT_EQ(Row(2), "<Alpha>");
         EXPECT_EQ(Row(129), "<Alpha> line 130");
-        EXPECT_EQ(Row(130), "");
+        EXPECT_EQ(console.Rows(), 130);
         ExpectCell(8, 129, 'l', Red, White);
         EXPECT_EQ(console.CursorRow(), 130);
 
         const LinesLeftOut popup = preview.Show(StringDocument(text), identity, lines, false);
         EXPECT_EQ(preview.LinesShown(), 2);
         EXPECT_EQ(popup.count, 128);
-        EXPECT_EQ(Row(2), "");
+        EXPECT_EQ(console.Rows(), 2);
     }
+}
+
+// Show hears after each line how far it is, and stops where its progress says so, leaving the
+// lines shown so far.
+TEST_F(PreviewTest, ShowStopsWhereItsProgressSaysSo) {
+    console.SetGrowLimit(100LL * console.Cols());
+    StringDocument art("one\r\ntwo\r\n\r\nfour\r\nfive");
+    art.SetKind(DocumentKind::Art);
+    std::vector<std::pair<int, int>> heard;
+    preview.Show(art, identity, lines, false, {}, [&](int shown, int total) {
+        heard.emplace_back(shown, total);
+        return shown < 3;
+    });
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
+    EXPECT_TRUE(preview.Stopped());
+    EXPECT_EQ(preview.LinesShown(), 3);
+    EXPECT_EQ(console.Rows(), 3);
+    EXPECT_EQ(Row(1), "<Alpha> two");
+
+    preview.Show(art, identity, lines, false, {}, [](int, int) { return true; });
+    EXPECT_FALSE(preview.Stopped());
+    EXPECT_EQ(preview.LinesShown(), 5);
+    EXPECT_EQ(Row(4), "<Alpha> five");
 }

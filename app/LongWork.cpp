@@ -1,0 +1,47 @@
+#include "app/LongWork.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <algorithm>
+
+namespace {
+
+// Work that ends before this shows no dialog; once shown, the dialog moves this often.
+constexpr qint64 QuietMs = 500;
+constexpr qint64 RefreshMs = 50;
+constexpr int Scale = 1000;
+
+} // namespace
+
+LongWork::LongWork(QWidget* window, QString label)
+    : window_(window)
+    , label_(std::move(label)) {
+    started_.start();
+}
+
+LongWork::~LongWork() = default;
+
+bool LongWork::Step(long long done, long long total) {
+    if (stopped_)
+        return false;
+    if (dialog_ == nullptr) {
+        if (started_.elapsed() < QuietMs)
+            return true;
+        dialog_ =
+            std::make_unique<QProgressDialog>(label_, QStringLiteral("Cancel"), 0, Scale, window_);
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(0);
+        dialog_->show();
+    } else if (sinceShown_.elapsed() < RefreshMs) {
+        return true;
+    }
+    sinceShown_.start();
+    const long long part = total > 0 ? std::clamp(done * Scale / total, 0LL, 1LL * Scale) : 0;
+    dialog_->setValue(static_cast<int>(part));
+    QCoreApplication::processEvents();
+    // Cancel, Escape and the close box each leave the dialog cancelled or hidden.
+    stopped_ = dialog_->wasCanceled() || !dialog_->isVisible();
+    return !stopped_;
+}
