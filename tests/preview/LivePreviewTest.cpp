@@ -29,11 +29,11 @@ struct PreviewConsole {
     PopupLineArray lines;
 };
 
-// The same popup shown afresh on a screen that no window shows.
+// The same popup shown afresh on a screen that no window shows, growing as the console does.
 struct PreviewScreen {
     explicit PreviewScreen(int rows) {
         screen.SetCols(20);
-        screen.SetRows(rows);
+        screen.SetGrowLimit(20LL * rows);
     }
 
     TColorScreen screen;
