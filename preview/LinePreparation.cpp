@@ -131,19 +131,22 @@ std::string PreparePopupLine(std::string line, const Identity& identity,
 }
 
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
-                               const PreviewClock& clock, PopupLineArray& lines) {
-    return PreparePopupLines(editor, editor.Kind(), identity, clock, lines);
+                               const PreviewClock& clock, PopupLineArray& lines,
+                               const PreparationProgress& progress) {
+    return PreparePopupLines(editor, editor.Kind(), identity, clock, lines, progress);
 }
 
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, DocumentKind kind,
                                const Identity& identity, const PreviewClock& clock,
-                               PopupLineArray& lines) {
+                               PopupLineArray& lines, const PreparationProgress& progress) {
     lines.StartFor(editor, kind);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = editor.GetLine(static_cast<int>(i));
         if (i > 0 && line.empty() && lines.kind == DocumentKind::Popup)
             break;
         lines[i] = PreparePopupLine(std::move(line), identity, clock);
+        if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(lines.size())))
+            break;
     }
     return lines.kind == DocumentKind::Art ? LinesLeftOut{} : LinesAfterPopup(editor);
 }

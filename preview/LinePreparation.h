@@ -30,12 +30,17 @@ std::string FillPlaceholders(std::string line, const Identity& identity, const P
 // a placeholder dropped, placeholders filled in.
 std::string PreparePopupLine(std::string line, const Identity& identity, const PreviewClock& clock);
 
+// Hears, after each line, how many are prepared of the most there may be; false stops the
+// preparation there.
+using PreparationProgress = std::function<bool(int prepared, int total)>;
+
 // Copies the popup's lines (line 0, then up to the first empty line), or every line of art, into
 // the working lines with their placeholders filled in. Returns the lines of the document that the
 // popup leaves out.
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
-                               const PreviewClock& clock, PopupLineArray& lines);
+                               const PreviewClock& clock, PopupLineArray& lines,
+                               const PreparationProgress& progress = {});
 // The same, read as the kind given rather than the document's own.
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, DocumentKind kind,
                                const Identity& identity, const PreviewClock& clock,
-                               PopupLineArray& lines);
+                               PopupLineArray& lines, const PreparationProgress& progress = {});

@@ -16,9 +16,22 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
                                 const Progress& progress) {
     for (std::string& line : lines)
         line.clear();
-    const LinesLeftOut leftOut = PreparePopupLines(editor, identity, clock, lines);
+    linesShown_ = 0;
+    stopped_ = false;
+    int prepared = 0;
+    const auto step = [&](int done, int total) {
+        stopped_ = progress && !progress(done, total);
+        return !stopped_;
+    };
+    const LinesLeftOut leftOut =
+        PreparePopupLines(editor, identity, clock, lines, [&](int done, int total) {
+            prepared = total;
+            return step(done, 2 * total);
+        });
     StartOver(monochrome, editor.Encoding());
-    Render(lines, identity.Nick, progress);
+    if (!stopped_)
+        Render(lines, identity.Nick,
+               [&](int shown) { return step(prepared + shown, 2 * prepared); });
     return leftOut;
 }
 
@@ -84,17 +97,11 @@ void PopupPreview::LineStart() {
 }
 
 void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick,
-                          const Progress& progress) {
-    linesShown_ = 0;
-    stopped_ = false;
-    const int total = LastPopupLine(lines) + 1;
+                          const std::function<bool(int shown)>& rendered) {
     for (bool more = true; more && RoomFor(lines, linesShown_, nick);) {
         more = RenderLine(lines, linesShown_, nick);
-        ++linesShown_;
-        if (progress && !progress(linesShown_, total)) {
-            stopped_ = true;
+        if (!rendered(++linesShown_))
             return;
-        }
     }
 }
 

@@ -21,9 +21,9 @@ class PopupPreview {
 public:
     explicit PopupPreview(RenderTarget& target);
 
-    // Hears, after each line Show renders, how many are shown of how many; false stops the
-    // Show there, with the lines shown so far.
-    using Progress = std::function<bool(int shown, int total)>;
+    // Hears how far Show is, in steps of its work: preparing each line, then rendering each;
+    // false stops the Show there, with the lines rendered so far.
+    using Progress = std::function<bool(int done, int total)>;
 
     // One complete preview; returns the lines of the editor that the popup leaves out.
     // Monochrome shows every colour code as black on white. The lines that do not fit in the
@@ -61,7 +61,9 @@ public:
     bool RenderLine(const PopupLineArray& lines, int index, const std::string& nick);
 
 private:
-    void Render(const PopupLineArray& lines, const std::string& nick, const Progress& progress);
+    // `rendered` hears how many lines are rendered; false stops there.
+    void Render(const PopupLineArray& lines, const std::string& nick,
+                const std::function<bool(int shown)>& rendered);
     void SetColors(ColorValue fore, ColorValue back);
     void ApplyStyle();
     // Text waits until the style changes or the line ends, then goes in one write.

@@ -5,6 +5,7 @@
 #include "tests/support/StringDocument.h"
 #include "tests/support/TestText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -205,25 +206,32 @@ TEST_F(PreviewTest, ArtShowsEveryLineAndEmptyLinesAsRows) {
     }
 }
 
-// Show hears after each line how far it is, and stops where its progress says so, leaving the
-// lines shown so far.
+// Show hears how far it is, a step for each line prepared and a step for each line rendered, and
+// stops where its progress says so: with the lines rendered so far, or with none while it still
+// prepares them.
 TEST_F(PreviewTest, ShowStopsWhereItsProgressSaysSo) {
     console.SetGrowLimit(100LL * console.Cols());
     StringDocument art("one\r\ntwo\r\n\r\nfour\r\nfive");
     art.SetKind(DocumentKind::Art);
-    std::vector<std::pair<int, int>> heard;
-    preview.Show(art, identity, lines, false, {}, [&](int shown, int total) {
-        heard.emplace_back(shown, total);
-        return shown < 3;
-    });
-    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
-    EXPECT_TRUE(preview.Stopped());
-    EXPECT_EQ(preview.LinesShown(), 3);
-    EXPECT_EQ(console.Rows(), 3);
-    EXPECT_EQ(Row(1), "<Alpha> two");
-
-    preview.Show(art, identity, lines, false, {}, [](int, int) { return true; });
-    EXPECT_FALSE(preview.Stopped());
-    EXPECT_EQ(preview.LinesShown(), 5);
-    EXPECT_EQ(Row(4), "<Alpha> five");
+    const struct {
+        int stopAt;
+        int shown;
+        int rows;
+        const char* lastRow;
+    } cases[] = {{8, 3, 3, "<Alpha>"}, {2, 0, 1, ""}, {11, 5, 5, "<Alpha> five"}};
+    for (const auto& c : cases) {
+        std::vector<int> heard;
+        preview.Show(art, identity, lines, false, {}, [&](int done, int total) {
+            EXPECT_EQ(total, 10);
+            heard.push_back(done);
+            return done < c.stopAt;
+        });
+        const int steps = std::min(c.stopAt, 10);
+        EXPECT_EQ(heard.size(), static_cast<std::size_t>(steps)) << c.stopAt;
+        EXPECT_EQ(heard.back(), steps) << c.stopAt;
+        EXPECT_EQ(preview.Stopped(), c.stopAt <= 10) << c.stopAt;
+        EXPECT_EQ(preview.LinesShown(), c.shown) << c.stopAt;
+        EXPECT_EQ(console.Rows(), c.rows) << c.stopAt;
+        EXPECT_EQ(Row(c.rows - 1), c.lastRow) << c.stopAt;
+    }
 }
