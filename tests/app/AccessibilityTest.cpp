@@ -81,7 +81,7 @@ TEST_F(AccessibilityTest, PreviewTextIsReadableLineByLine) {
     QAccessibleTextInterface* text = console->textInterface();
     ASSERT_NE(text, nullptr);
     const QString shown = text->text(0, text->characterCount());
-    EXPECT_TRUE(shown.startsWith("<XXXXXX> first\n<XXXXXX> second\n")) << shown.toStdString();
+    EXPECT_EQ(shown, "<XXXXXX> first\n<XXXXXX> second") << shown.toStdString();
 }
 
 // A screen reader reads the editor in characters, also in a UTF-8 document, where "é" is one

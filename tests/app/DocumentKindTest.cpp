@@ -57,7 +57,7 @@ TEST_F(KindProgram, TheEditMenuSwitchesTheKindAndShowFollowsIt) {
     EXPECT_EQ(form.Document().Kind(), DocumentKind::Popup);
     form.Button4Click();
     EXPECT_TRUE(Row(8).ends_with("> row 9")) << Row(8);
-    EXPECT_EQ(Row(9), "");
+    EXPECT_EQ(form.ColorConsole1->Rows(), 9);
 
     form.Kind->ArtAction()->trigger();
     EXPECT_EQ(form.Document().Kind(), DocumentKind::Art);
@@ -67,7 +67,7 @@ TEST_F(KindProgram, TheEditMenuSwitchesTheKindAndShowFollowsIt) {
     EXPECT_TRUE(nick.starts_with('<') && nick.ends_with('>')) << nick;
     EXPECT_EQ(Row(10), nick + " row 11");
     EXPECT_EQ(Row(215), nick + " row 216");
-    EXPECT_EQ(Row(216), "");
+    EXPECT_EQ(form.ColorConsole1->Rows(), 216);
 
     // Opening and New give a popup again, whatever the last document was.
     form.OpenFromOutside(WriteArt());
