@@ -117,17 +117,17 @@ TEST_F(EditingJourney, LongPreviewScrollsToItsLastLines) {
     const int rowHeight = metrics.height() + std::max(metrics.leading(), 0);
     const int x = ConsoleLeft + 11 * metrics.averageCharWidth();
     const int top = ConsoleTop + 1;
-    const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255);
-    // Row 10 of the view is the cursor row under the last line.
-    const bool lastLineShown = PressUntil(
-        "Show", [&] { return harness.Screenshot().pixelColor(At(x, top + 9 * rowHeight)) == red; });
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    // The preview's rows end with the last line, which is on the view's last whole row, 10.
+    const bool lastLineShown = PressUntil("Show", [&] {
+        return harness.Screenshot().pixelColor(At(x, top + 10 * rowHeight)) == red;
+    });
     const QImage shot = harness.Screenshot();
     harness.SaveScreenshot(shot.copy(frame), QStringLiteral("long-preview.png"));
-    ASSERT_TRUE(lastLineShown) << "line 29 above the cursor row";
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(shot.pixelColor(At(x, top + k * rowHeight)), (20 + k) % 2 == 1 ? red : blue)
+    ASSERT_TRUE(lastLineShown) << "line 29 on the last row in view";
+    for (int k = 0; k <= 10; ++k)
+        EXPECT_EQ(shot.pixelColor(At(x, top + k * rowHeight)), (19 + k) % 2 == 1 ? red : blue)
             << "view row " << k;
-    EXPECT_EQ(shot.pixelColor(At(x, top + 10 * rowHeight)), white);
 }
 
 // Art with one line of 10 MB opens, takes a key at its far end, saves, and shows without the
