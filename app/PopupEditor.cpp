@@ -641,7 +641,8 @@ void PopupEditor::PaintBytes(const LinePaint& paint) {
     drawRun(runStart, last);
 }
 
-// A UTF-8 line, character by character: each character with the marks that join it goes into its
+// A UTF-8 line, place by place: each character with what joins it (marks, emoji joined by U+200D,
+// the second letter of a flag) goes into its
 // own cell, so that a face that lacks a glyph, or draws it wider, never shifts the grid.
 void PopupEditor::PaintCharacters(const LinePaint& paint) {
     QPainter& painter = paint.painter;
@@ -657,10 +658,12 @@ void PopupEditor::PaintCharacters(const LinePaint& paint) {
     std::size_t b = 0;
     if (LineCells* counted = control_.CountedCells(paint.line)) {
         // The walk starts near the view, early enough to meet a colour code whose digits reach it.
+        // It starts where a place starts, so that it lays out the places the view shows.
         const LineCells::Point near = counted->Before(bytes, paint.firstCell);
-        b = utf8::BoundaryAtOrBefore(
+        const LineCells::Point start = counted->BeforeColumn(
             bytes, near.column - std::min<std::size_t>(near.column, codemarks::LongestCode));
-        cell = counted->CellOf(bytes, b);
+        b = start.column;
+        cell = start.cell;
     }
     // The digits of the colour code last passed, which lie on its band; they are ASCII, one
     // cell each.
@@ -676,15 +679,10 @@ void PopupEditor::PaintCharacters(const LinePaint& paint) {
             bandEnd = start + ModernCodeLength(bytes.substr(start, codemarks::LongestCode));
         }
         const utf8::Decoded d = utf8::DecodeAt(bytes, b);
-        b += static_cast<std::size_t>(d.length);
-        const std::size_t marksFrom = b;
-        while (b < bytes.size()) {
-            const utf8::Decoded mark = utf8::DecodeAt(bytes, b);
-            if (utf8::CellWidth(mark.character) != 0)
-                break;
-            b += static_cast<std::size_t>(mark.length);
-        }
-        const int width = std::max(1, utf8::CellWidth(d.character));
+        const std::size_t marksFrom = b + static_cast<std::size_t>(d.length);
+        const utf8::Place place = utf8::PlaceAt(bytes, b);
+        b = place.end;
+        const int width = std::max(1, place.cells);
         const int at = cell;
         cell += width;
         if (cell <= paint.firstCell)
@@ -699,7 +697,7 @@ void PopupEditor::PaintCharacters(const LinePaint& paint) {
         if (codemarks::Paint(painter, box, d.character, pen, paint.marks) ||
             DrawBlockElement(painter, box, d.character, pen))
             continue;
-        // The character with the marks that join it; only cells in view are read.
+        // The character with what joins it; only cells in view are read.
         QString shown = QString::fromUcs4(&d.character, 1);
         for (std::size_t m = marksFrom; m < b;) {
             const utf8::Decoded mark = utf8::DecodeAt(bytes, m);

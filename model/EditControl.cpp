@@ -32,9 +32,9 @@ int EditControl::CellColumn(TextPosition at) const {
         return counted->CellOf(line, static_cast<std::size_t>(at.column));
     int cells = 0;
     for (std::size_t b = 0; b < static_cast<std::size_t>(at.column) && b < line.size();) {
-        const utf8::Decoded d = utf8::DecodeAt(line, b);
-        cells += utf8::CellWidth(d.character);
-        b += static_cast<std::size_t>(d.length);
+        const utf8::Place place = utf8::PlaceAt(line, b);
+        cells += place.cells;
+        b = place.end;
     }
     return cells;
 }
@@ -52,9 +52,9 @@ TextPosition EditControl::AtCell(int line, int cell) const {
         cells = from.cell;
     }
     while (b < bytes.size() && cells < cell) {
-        const utf8::Decoded d = utf8::DecodeAt(bytes, b);
-        cells += utf8::CellWidth(d.character);
-        b += static_cast<std::size_t>(d.length);
+        const utf8::Place place = utf8::PlaceAt(bytes, b);
+        cells += place.cells;
+        b = place.end;
     }
     // Marks that join a character stay with it.
     while (b < bytes.size() && utf8::CellWidth(utf8::DecodeAt(bytes, b).character) == 0)

@@ -22,9 +22,9 @@ void LineCells::CountTo(std::string_view line, std::size_t column, int cell) {
     Point at = points_.back();
     Point last = at;
     while (at.column < line.size() && at.column < column + Spacing / 2 && at.cell <= cell) {
-        const utf8::Decoded d = utf8::DecodeAt(line, at.column);
-        at.column += static_cast<std::size_t>(d.length);
-        at.cell += utf8::CellWidth(d.character);
+        const utf8::Place place = utf8::PlaceAt(line, at.column);
+        at.column = place.end;
+        at.cell += place.cells;
         if (at.column >= last.column + Spacing) {
             points_.push_back(at);
             last = at;
@@ -49,9 +49,9 @@ LineCells::Point LineCells::Before(std::string_view line, int cell) {
 int LineCells::CellOf(std::string_view line, std::size_t column) {
     Point at = BeforeColumn(line, column);
     while (at.column < column && at.column < line.size()) {
-        const utf8::Decoded d = utf8::DecodeAt(line, at.column);
-        at.column += static_cast<std::size_t>(d.length);
-        at.cell += utf8::CellWidth(d.character);
+        const utf8::Place place = utf8::PlaceAt(line, at.column);
+        at.column = place.end;
+        at.cell += place.cells;
     }
     return at.cell;
 }

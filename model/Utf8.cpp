@@ -178,6 +178,29 @@ int CellWidth(char32_t c) {
     return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
 }
 
+Place PlaceAt(std::string_view bytes, std::size_t at) {
+    constexpr char32_t ZeroWidthJoiner = 0x200D;
+    const auto isFlagLetter = [](char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; };
+    const Decoded first = DecodeAt(bytes, at);
+    Place place{at + static_cast<std::size_t>(first.length), CellWidth(first.character)};
+    bool pairs = isFlagLetter(first.character);
+    bool joinsNext = false;
+    while (place.end < bytes.size()) {
+        // Most text is ASCII, which joins nothing before it.
+        if (!joinsNext && static_cast<unsigned char>(bytes[place.end]) < 0x80)
+            break;
+        const Decoded next = DecodeAt(bytes, place.end);
+        if (pairs && isFlagLetter(next.character))
+            place.cells = 2;
+        else if (!joinsNext && CellWidth(next.character) != 0)
+            break;
+        pairs = false;
+        joinsNext = next.character == ZeroWidthJoiner;
+        place.end += static_cast<std::size_t>(next.length);
+    }
+    return place;
+}
+
 bool IsPrintable(char32_t c) {
     if (c > 0x10FFFF)
         return false;

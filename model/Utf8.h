@@ -62,6 +62,16 @@ std::size_t BoundaryAtOrBefore(std::string_view bytes, std::size_t at);
 std::size_t NextCluster(std::string_view bytes, std::size_t at);
 std::size_t PreviousCluster(std::string_view bytes, std::size_t at);
 
+// One place of a text grid, as the console screen lays text out and the editor draws it: a
+// character with the marks that join it, the characters that U+200D joins to it, and the second
+// letter of a flag, which makes the flag two cells wide.
+struct Place {
+    std::size_t end;
+    int cells;
+};
+// The place that starts at byte `at`, which must lie inside the bytes.
+Place PlaceAt(std::string_view bytes, std::size_t at);
+
 // Cells a character takes in a text grid, as today's terminals and clients count them (from the
 // Unicode tables of utf8proc): 0 for a mark or joiner, which goes with the character before it;
 // 2 for East Asian wide characters and emoji; 1 for the rest.

@@ -133,6 +133,32 @@ TEST(Utf8, CellWidthsAreTheTerminals) {
         EXPECT_EQ(utf8::CellWidth(character), cells) << std::hex << int(character);
 }
 
+// The places of a line as the console screen lays it out, which the editor draws and counts.
+TEST(Utf8, PlacesJoinMarksEmojiSequencesAndFlags) {
+    const struct {
+        const char* name;
+        std::string_view bytes;
+        // Each place's bytes and cells.
+        std::vector<std::pair<std::size_t, int>> places;
+    } rows[] = {
+        {"a letter with its mark", "e\u0301x", {{3, 1}, {1, 1}}},
+        {"emoji joined by U+200D", "👨\u200D👩x", {{11, 2}, {1, 1}}},
+        {"joined emoji of one cell", "❤\uFE0F\u200D🔥", {{13, 1}}},
+        {"a flag", "🇫🇷x", {{8, 2}, {1, 1}}},
+        {"a flag and a letter of one", "🇫🇷🇩x", {{8, 2}, {4, 1}, {1, 1}}},
+        {"a joiner at the end", "a\u200D", {{4, 1}}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::pair<std::size_t, int>> places;
+        for (std::size_t at = 0; at < row.bytes.size();) {
+            const utf8::Place place = utf8::PlaceAt(row.bytes, at);
+            places.emplace_back(place.end - at, place.cells);
+            at = place.end;
+        }
+        EXPECT_EQ(places, row.places) << row.name;
+    }
+}
+
 TEST(Utf8, AppendWritesTheShortestForm) {
     std::string out;
     for (const char32_t c : {U'A', U'\u00A0', U'\u2588', U'\U0001F600'})
