@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AboutBox.h"
+#include "app/FileCommandWidgets.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
 #include "export/ExportCommand.h"
@@ -17,12 +18,17 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
     , form4_(std::make_unique<TForm4>(form1_->Document()))
     , about_(std::make_unique<TAboutBox>(*form1_))
     , filtype_(std::make_unique<Tfiltype>())
-    , fileCommands_(std::make_unique<FileCommands>(
-          form1_->Document(), state_.arrays, state_.lineBreaks, state_.FileDialogMode, messages,
-          prompt, *filtype_, *form1_, *form1_->Memo1))
+    , fileCommandWindows_(std::make_unique<FileCommandWidgets>(*filtype_, *form1_, *form1_->Memo1))
+    , fileCommands_(std::make_unique<FileCommands>(form1_->Document(), state_.arrays,
+                                                   state_.lineBreaks, state_.FileDialogMode,
+                                                   messages, prompt, *fileCommandWindows_))
     , exportCommand_(
           std::make_unique<ExportCommand>(form1_->Document(), state_.identity, prompt, *form1_)) {
     form4_->setEnabled(false);
+    filtype_->OnOk = [this, &messages](PopupFileType type) {
+        RunCommand(messages, [this, type] { fileCommands_->ChooserOk(type); });
+    };
+    filtype_->OnCancel = [this] { fileCommands_->ChooserCancel(); };
     QObject::connect(form1_->Memo1, &PopupEditor::encodingChanged, form4_.get(),
                      &TForm4::EncodingChanged);
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
@@ -34,6 +40,7 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
 Program::~Program() {
     exportCommand_.reset();
     fileCommands_.reset();
+    fileCommandWindows_.reset();
     filtype_.reset();
     about_.reset();
     form4_.reset();

@@ -9,6 +9,7 @@ class UserMessages;
 class FilePrompt;
 class ExportCommand;
 class FileCommands;
+class FileCommandWindows;
 class TForm1;
 class TSetup;
 class TForm4;
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TAboutBox> about_;
     std::unique_ptr<Tfiltype> filtype_;
+    std::unique_ptr<FileCommandWindows> fileCommandWindows_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<ExportCommand> exportCommand_;
 };

@@ -1,15 +1,13 @@
 #include "files/FileCommands.h"
 
+#include "files/FileCommandWindows.h"
 #include "files/FileNames.h"
 #include "files/FilePrompt.h"
-#include "files/FileTypeChooser.h"
 #include "files/PopupFormats.h"
 #include "model/LinesLeftOut.h"
 #include "platform/UserMessages.h"
-#include "platform/WindowOps.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace {
 
@@ -21,26 +19,14 @@ std::string Path(const QString& name) {
 
 FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
                            FileDialogMode& fileDialogMode, UserMessages& messages,
-                           FilePrompt& prompt, Tfiltype& chooser, QWidget& mainWindow,
-                           QWidget& editorWidget)
+                           FilePrompt& prompt, FileCommandWindows& windows)
     : editor_(editor)
     , arrays_(arrays)
     , lineBreaks_(lineBreaks)
     , fileDialogMode_(fileDialogMode)
     , messages_(messages)
     , prompt_(prompt)
-    , chooser_(chooser)
-    , mainWindow_(mainWindow)
-    , editorWidget_(editorWidget) {
-    chooser_.OnOk = [this](PopupFileType type) {
-        RunCommand(messages_, [this, type] { ChooserOk(type); });
-    };
-    chooser_.OnCancel = [this] { ChooserCancel(); };
-}
-
-void FileCommands::FocusEditor() {
-    window::Focus(editorWidget_);
-}
+    , windows_(windows) {}
 
 void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
     PopupArrays read;
@@ -84,10 +70,7 @@ void FileCommands::WriteRaw(const QString& name) {
 
 void FileCommands::OpenChooser(const QString& name, FileDialogMode mode) {
     fileDialogMode_ = mode;
-    chooser_.finame->setText(name);
-    window::Show(chooser_);
-    window::Enable(chooser_);
-    window::Disable(mainWindow_);
+    windows_.OpenChooser(name);
 }
 
 void FileCommands::FileDone(const QString& name, PopupFileType type,
@@ -113,13 +96,13 @@ void FileCommands::Open() {
 void FileCommands::OpenNamed(const QString& name) {
     const auto type = OpenTypeOf(name);
     if (!type) {
-        chooser_.OfferPirch(false);
+        windows_.OfferPirch(false);
         OpenChooser(name, FileDialogMode::Open);
         return;
     }
     Read(*type, name);
     FileDone(name, *type);
-    FocusEditor();
+    windows_.FocusEditor();
 }
 
 std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
@@ -147,11 +130,11 @@ void FileCommands::Save() {
     }
     if (const auto notWritten = Write(*fileType_, fileName_))
         FileDone(fileName_, *fileType_, *notWritten);
-    FocusEditor();
+    windows_.FocusEditor();
 }
 
 void FileCommands::SaveAs() {
-    chooser_.OfferPirch(true);
+    windows_.OfferPirch(true);
     const auto choice = prompt_.AskSave(SaveFilters(), fileName_);
     if (!choice)
         return;
@@ -168,7 +151,7 @@ void FileCommands::SaveAs() {
     }
     if (const auto notWritten = Write(*type, name))
         FileDone(name, *type, *notWritten);
-    FocusEditor();
+    windows_.FocusEditor();
 }
 
 std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QString& name) {
@@ -179,7 +162,7 @@ std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QStrin
 }
 
 void FileCommands::ChooserOk(PopupFileType type) {
-    const QString name = chooser_.finame->text();
+    const QString name = windows_.ChooserName();
     if (fileDialogMode_ == FileDialogMode::Open) {
         Read(type, name);
         FileDone(name, type);
@@ -190,20 +173,12 @@ void FileCommands::ChooserOk(PopupFileType type) {
             return;
         FileDone(name, type, *notWritten);
     }
-    CloseChooser();
-    FocusEditor();
+    windows_.CloseChooser();
+    windows_.FocusEditor();
 }
 
 void FileCommands::ChooserCancel() {
-    CloseChooser();
+    windows_.CloseChooser();
     if (OnChooserCancelled)
         OnChooserCancelled();
-}
-
-// An answered chooser is hidden, not left behind the main window.
-void FileCommands::CloseChooser() {
-    window::Enable(mainWindow_);
-    window::Disable(chooser_);
-    window::Hide(chooser_);
-    window::Show(mainWindow_);
 }

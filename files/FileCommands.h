@@ -12,9 +12,8 @@
 #include <functional>
 #include <optional>
 
+class FileCommandWindows;
 class FilePrompt;
-class QWidget;
-class Tfiltype;
 class UserMessages;
 
 // The Open and Save commands and the answers of the file-type chooser, which tells the format. The
@@ -24,7 +23,7 @@ class FileCommands {
 public:
     FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
                  FileDialogMode& fileDialogMode, UserMessages& messages, FilePrompt& prompt,
-                 Tfiltype& chooser, QWidget& mainWindow, QWidget& editorWidget);
+                 FileCommandWindows& windows);
 
     void Open();
     // Opens a file named from outside the dialog (command line, drop) by the rules of Open.
@@ -60,8 +59,6 @@ private:
     // None when the user would rather not lose the lines the popup leaves out.
     std::optional<LinesLeftOut> WriteConverted(const QString& name, ConvertedFormat format);
     void OpenChooser(const QString& name, FileDialogMode mode);
-    void CloseChooser();
-    void FocusEditor();
     void FileDone(const QString& name, PopupFileType type, const LinesLeftOut& notWritten = {});
 
     PopupDocument& editor_;
@@ -70,9 +67,7 @@ private:
     FileDialogMode& fileDialogMode_;
     UserMessages& messages_;
     FilePrompt& prompt_;
-    Tfiltype& chooser_;
-    QWidget& mainWindow_;
-    QWidget& editorWidget_;
+    FileCommandWindows& windows_;
     QString fileName_;
     std::optional<PopupFileType> fileType_;
     // The raw file the document came from opened with a UTF-8 byte-order mark.
