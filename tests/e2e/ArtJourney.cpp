@@ -94,13 +94,6 @@ protected:
     static std::string Bytes(const QString& path) { return WaitForFile(path); }
 };
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 // A piece of 216 lines with an empty line inside: Show stops at the empty line and the notice

@@ -6,6 +6,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// How many times `part` stands in a file's bytes, overlapping ones included.
+inline std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // The real program started on its own display, with points given in its client area.
 class Journey : public ::testing::Test {
 protected:

@@ -17,13 +17,6 @@ std::string Repeated(const std::string& s, int n) {
     return out;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 // A UTF-8 art file of blocks and colours: the editor shows it, the preview fills the block
