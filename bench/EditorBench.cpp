@@ -2,13 +2,10 @@
 // UTF-8 art of blocks: a paint of its view and Show must cost only what is in view, whatever the
 // length of a line.
 #include "app/EditorDocument.h"
-#include "app/MainWindow.h"
 #include "app/PopupEditor.h"
-#include "app/Program.h"
 #include "bench/BenchInput.h"
-#include "files/FilePrompt.h"
+#include "bench/BenchProgram.h"
 #include "platform/Fonts.h"
-#include "platform/UserMessages.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -22,23 +19,15 @@ namespace {
 constexpr std::size_t TextBytes = 10u << 20;
 constexpr std::size_t ShortLine = 4096;
 
-class SilentMessages final : public UserMessages {
-public:
-    void ShowError(const QString&) override {}
-    void ShowNotice(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-};
-
 // Art as it is drawn: a colour code before every few characters, in UTF-8 blocks and shades.
 // With a line length, the text is cut into lines of that many bytes, between characters.
 std::string Art(std::size_t lineLength, TextEncoding encoding = TextEncoding::Windows1252) {
     static const std::string classic = "\x03"
                                        "4,1abcdef\x02gh\x1Fi";
-    static const std::string blocks =
-        "\x03"
-        "4,1\xE2\x96\x80\xE2\x96\x84\xE2\x96\x88"
-        "ab\x02\xE2\x96\x91\x1F"
-        "\xC3\xA0";
+    static const std::string blocks = "\x03"
+                                      "4,1\xE2\x96\x80\xE2\x96\x84\xE2\x96\x88"
+                                      "ab\x02\xE2\x96\x91\x1F"
+                                      "\xC3\xA0";
     const std::string& piece = encoding == TextEncoding::Utf8 ? blocks : classic;
     std::string text;
     text.reserve(TextBytes + TextBytes / ShortLine * 2 + piece.size());
@@ -119,12 +108,9 @@ void EditorTyping(benchmark::State& state) {
 }
 
 void Show(benchmark::State& state) {
-    EnsureOffscreenApplication();
     const auto lineLength = static_cast<std::size_t>(state.range(0));
-    SilentMessages messages;
-    FileDialogs dialogs(nullptr);
-    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
-    TForm1& form = program.Form1();
+    BenchProgram bench;
+    TForm1& form = bench.form;
     form.show();
     form.Document().SetText(Art(lineLength));
     CaretToTheMiddle(form.Document(), lineLength);

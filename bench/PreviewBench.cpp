@@ -5,13 +5,10 @@
 // the live preview, against that Show; and filling in a line of nothing but placeholders, of 40,
 // 400 and 4,000 KB, whose time must grow linearly with its length; and art of lines of 200,000
 // characters.
-#include "app/MainWindow.h"
 #include "app/PopupEditor.h"
-#include "app/Program.h"
 #include "bench/BenchInput.h"
-#include "files/FilePrompt.h"
+#include "bench/BenchProgram.h"
 #include "model/ModernPalette.h"
-#include "platform/UserMessages.h"
 #include "preview/LinePreparation.h"
 #include "preview/LivePreview.h"
 #include "tests/support/SampleIdentity.h"
@@ -27,12 +24,11 @@
 
 namespace {
 
-class SilentMessages final : public UserMessages {
-public:
-    void ShowError(const QString&) override {}
-    void ShowNotice(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-};
+// The nick that starts every line of the preview.
+void NameTheNicks(Identity& identity) {
+    identity.TargetNick = "Bench";
+    identity.Nick = "<Alpha> ";
+}
 
 // The popup as typed: each eight-character piece after its colour code, and placeholders at the
 // start of every line; the text the console receives is what libvterm is fed.
@@ -176,13 +172,9 @@ const ModernPopup& TheLargestModernPopup() {
 void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRules rules,
               TextEncoding encoding, long long characters,
               DocumentKind kind = DocumentKind::Popup) {
-    EnsureOffscreenApplication();
-    SilentMessages messages;
-    FileDialogs dialogs(nullptr);
-    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
-    TForm1& form = program.Form1();
-    program.State().identity.TargetNick = "Bench";
-    program.State().identity.Nick = "<Alpha> ";
+    BenchProgram bench;
+    TForm1& form = bench.form;
+    NameTheNicks(bench.program.State().identity);
     form.SetRules(rules);
     form.show();
     form.Document().SetText(editorText);
@@ -201,14 +193,10 @@ void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRul
 // taken out again (1, which moves the rows of the 50 lines after it), each followed by the live
 // preview's render until the deferred repaint is done. Per character of the popup, as Show.
 void LiveKeystroke(benchmark::State& state) {
-    EnsureOffscreenApplication();
-    SilentMessages messages;
-    FileDialogs dialogs(nullptr);
-    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
-    TForm1& form = program.Form1();
-    AppState& app = program.State();
-    app.identity.TargetNick = "Bench";
-    app.identity.Nick = "<Alpha> ";
+    BenchProgram bench;
+    TForm1& form = bench.form;
+    AppState& app = bench.program.State();
+    NameTheNicks(app.identity);
     form.show();
     form.Document().SetText(TheLargestPopup().editorText);
     form.Button4->click();
@@ -330,13 +318,9 @@ long long StatusKb(const char* field) {
 // adds to the process, against the size of the art. Run it on its own: freed memory goes back to
 // the system first, and the peak is taken afresh for the Show alone.
 void ShowArtMemory(benchmark::State& state) {
-    EnsureOffscreenApplication();
-    SilentMessages messages;
-    FileDialogs dialogs(nullptr);
-    Program program(messages, dialogs, "/nonexistent/Tintrow.set");
-    TForm1& form = program.Form1();
-    program.State().identity.TargetNick = "Bench";
-    program.State().identity.Nick = "<Alpha> ";
+    BenchProgram bench;
+    TForm1& form = bench.form;
+    NameTheNicks(bench.program.State().identity);
     form.show();
     const auto fileBytes = static_cast<double>(TheTenThousandLinesOfArt().editorText.size());
     form.Document().SetText(TheTenThousandLinesOfArt().editorText);
