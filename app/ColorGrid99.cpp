@@ -27,17 +27,17 @@ QString ColourIndexName(int index) {
     return QStringLiteral("%1 (%2)").arg(index).arg(ToQColor(ModernIndexToColor(index)).name());
 }
 
-TColorGrid99::TColorGrid99(QWidget* parent)
+ColorGrid99::ColorGrid99(QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(QStringLiteral("Colour picker of 99 colours"));
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize TColorGrid99::sizeHint() const {
+QSize ColorGrid99::sizeHint() const {
     return {ClassicCount * CellWidth + 1, CellHeight + Gap + 7 * CellHeight + 1};
 }
 
-QRect TColorGrid99::CellRect(int index) const {
+QRect ColorGrid99::CellRect(int index) const {
     if (index < ClassicCount)
         return {index * CellWidth, 0, CellWidth, CellHeight};
     const int n = index - ClassicCount;
@@ -46,7 +46,7 @@ QRect TColorGrid99::CellRect(int index) const {
             CellWidth, CellHeight};
 }
 
-int TColorGrid99::CellAt(QPoint point) const {
+int ColorGrid99::CellAt(QPoint point) const {
     for (int index = 0; index < CellCount; ++index) {
         if (CellRect(index).contains(point))
             return index;
@@ -54,7 +54,7 @@ int TColorGrid99::CellAt(QPoint point) const {
     return -1;
 }
 
-void TColorGrid99::SetForegroundIndex(int index) {
+void ColorGrid99::SetForegroundIndex(int index) {
     if (index == foreground_ || index < 0 || index >= CellCount)
         return;
     foreground_ = index;
@@ -62,7 +62,7 @@ void TColorGrid99::SetForegroundIndex(int index) {
     emit Change();
 }
 
-void TColorGrid99::SetBackgroundIndex(int index) {
+void ColorGrid99::SetBackgroundIndex(int index) {
     if (index == background_ || index < 0 || index >= CellCount)
         return;
     background_ = index;
@@ -70,7 +70,7 @@ void TColorGrid99::SetBackgroundIndex(int index) {
     emit Change();
 }
 
-bool TColorGrid99::event(QEvent* event) {
+bool ColorGrid99::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int index = CellAt(help->pos());
@@ -85,7 +85,7 @@ bool TColorGrid99::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TColorGrid99::paintEvent(QPaintEvent*) {
+void ColorGrid99::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QFont markFont = font();
     markFont.setPixelSize(CellHeight / 2 + 1);
@@ -109,7 +109,7 @@ void TColorGrid99::paintEvent(QPaintEvent*) {
     }
 }
 
-void TColorGrid99::mousePressEvent(QMouseEvent* event) {
+void ColorGrid99::mousePressEvent(QMouseEvent* event) {
     const int index = CellAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         SetForegroundIndex(index);
@@ -118,7 +118,7 @@ void TColorGrid99::mousePressEvent(QMouseEvent* event) {
 }
 
 // Arrows step through the cells in reading order, Up and Down by a row of the grid.
-void TColorGrid99::keyPressEvent(QKeyEvent* event) {
+void ColorGrid99::keyPressEvent(QKeyEvent* event) {
     const bool background = (event->modifiers() & Qt::ShiftModifier) != 0;
     const int from = background ? background_ : foreground_;
     int step = 0;

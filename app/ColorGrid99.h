@@ -6,12 +6,12 @@
 // classic colours in a row, then 16..98 twelve to a row, the grey ramp last, and 99, the
 // default, in the corner. The left button or the arrow keys pick the foreground, the right
 // button or Shift with the arrow keys the background; the chosen cells carry "FG", "BG" or "FB".
-class TColorGrid99 final : public QWidget {
+class ColorGrid99 final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int CellCount = 100;
 
-    explicit TColorGrid99(QWidget* parent = nullptr);
+    explicit ColorGrid99(QWidget* parent = nullptr);
 
     int ForegroundIndex() const { return foreground_; }
     int BackgroundIndex() const { return background_; }

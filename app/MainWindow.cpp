@@ -412,9 +412,9 @@ void TForm1::BuildControls() {
     auto* previewColumn = new QVBoxLayout(previewPane);
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(0);
-    PreviewNotice1 = new TPreviewNotice;
+    PreviewNotice1 = new PreviewNotice;
     // The way out of a popup's limits; the user asked for it, so the kind changes here alone.
-    connect(PreviewNotice1, &TPreviewNotice::ActionRequested, this, [this] {
+    connect(PreviewNotice1, &PreviewNotice::ActionRequested, this, [this] {
         document_.SetKind(DocumentKind::Art);
         ShowPreview();
     });
@@ -939,17 +939,17 @@ void TForm1::BuildModernMenu() {
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
 
-    MoreColours = new TMoreColours(this);
+    MoreColours = new MoreColoursDialog(this);
     MoreColours->setWindowFlag(Qt::Tool);
-    connect(MoreColours, &TMoreColours::InsertRequested, this, &TForm1::InsertIndexColours);
-    RulesBar1 = new TRulesBar(this);
+    connect(MoreColours, &MoreColoursDialog::InsertRequested, this, &TForm1::InsertIndexColours);
+    RulesBar1 = new RulesBar(this);
     setStatusBar(RulesBar1);
     ShowRulesBar(false);
-    connect(RulesBar1, &TRulesBar::SwitchRequested, this, [this] {
+    connect(RulesBar1, &RulesBar::SwitchRequested, this, [this] {
         SetRules(PreviewRules::Modern);
         ShowPreview();
     });
-    connect(RulesBar1, &TRulesBar::DismissRequested, this, [this] {
+    connect(RulesBar1, &RulesBar::DismissRequested, this, [this] {
         rulesBarDismissed_ = true;
         ShowRulesBar(false);
     });

@@ -31,9 +31,9 @@ class DocumentKindChoice;
 class PopupEditor;
 class TColorConsole;
 class TColorGrid;
-class TMoreColours;
-class TPreviewNotice;
-class TRulesBar;
+class MoreColoursDialog;
+class PreviewNotice;
+class RulesBar;
 class TSetup;
 class TForm4;
 class TAboutBox;
@@ -74,7 +74,7 @@ public:
 
     PopupEditor* Memo1;
     TColorConsole* ColorConsole1;
-    TPreviewNotice* PreviewNotice1;
+    PreviewNotice* PreviewNotice1;
     QSplitter* Splitter1;
     QLabel* LineStatus;
     DocumentEncoding* Encoding;
@@ -127,8 +127,8 @@ public:
     QAction* Paint1;
     QAction* TidyCodes1;
     QAction* About1;
-    TRulesBar* RulesBar1;
-    TMoreColours* MoreColours;
+    RulesBar* RulesBar1;
+    MoreColoursDialog* MoreColours;
 
     // The keys of the menu items: the desktop's standard ones, F5 for Show, and the formatting
     // keys of IRC clients.

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TMoreColours::TMoreColours(QWidget* parent)
+MoreColoursDialog::MoreColoursDialog(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("MoreColours"));
     setWindowTitle(QStringLiteral("More colours"));
-    Grid = new TColorGrid99(this);
+    Grid = new ColorGrid99(this);
     Grid->setToolTip(
         QStringLiteral("Left button or arrows: text colour; right button or Shift+arrows: "
                        "background"));
@@ -36,7 +36,7 @@ TMoreColours::TMoreColours(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Grid, &TColorGrid99::Change, this, &TMoreColours::DescribeChoice);
+    connect(Grid, &ColorGrid99::Change, this, &MoreColoursDialog::DescribeChoice);
     connect(InsertForeground, &QPushButton::clicked, this, [this] {
         emit InsertRequested(Grid->ForegroundIndex(), Grid->BackgroundIndex(), false);
     });
@@ -47,7 +47,7 @@ TMoreColours::TMoreColours(QWidget* parent)
     DescribeChoice();
 }
 
-void TMoreColours::DescribeChoice() {
+void MoreColoursDialog::DescribeChoice() {
     choice_->setText(QStringLiteral("Text: colour %1    Background: colour %2")
                          .arg(ColourIndexName(Grid->ForegroundIndex()),
                               ColourIndexName(Grid->BackgroundIndex())));

@@ -4,16 +4,16 @@
 
 class QLabel;
 class QPushButton;
-class TColorGrid99;
+class ColorGrid99;
 
 // "More colours…": a window beside the editor with all hundred colours. It inserts a code of
 // the chosen text colour, or of both colours, and stays open for the next one.
-class TMoreColours final : public QDialog {
+class MoreColoursDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit TMoreColours(QWidget* parent = nullptr);
+    explicit MoreColoursDialog(QWidget* parent = nullptr);
 
-    TColorGrid99* Grid;
+    ColorGrid99* Grid;
     QPushButton* InsertForeground;
     QPushButton* InsertBoth;
     QPushButton* CloseButton;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-TPreviewNotice::TPreviewNotice(QWidget* parent)
+PreviewNotice::PreviewNotice(QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("PreviewNotice1"));
     setFocusPolicy(Qt::NoFocus);
@@ -52,11 +52,11 @@ TPreviewNotice::TPreviewNotice(QWidget* parent)
     hide();
 }
 
-void TPreviewNotice::Say(const QString& text) {
+void PreviewNotice::Say(const QString& text) {
     Offer(text, {});
 }
 
-void TPreviewNotice::Offer(const QString& text, const QString& action) {
+void PreviewNotice::Offer(const QString& text, const QString& action) {
     Message->setText(text);
     ActionButton->setText(action);
     if (!action.isEmpty())
@@ -67,6 +67,6 @@ void TPreviewNotice::Offer(const QString& text, const QString& action) {
     setVisible(!text.isEmpty());
 }
 
-QString TPreviewNotice::Text() const {
+QString PreviewNotice::Text() const {
     return isHidden() ? QString() : Message->text();
 }

@@ -9,10 +9,10 @@ class QToolButton;
 // A line above the preview that says what the last preview or export could not show. It never
 // takes the keyboard, so keys typed after a Show still go where the user was typing; it stays
 // until the next Show says otherwise or the user closes it.
-class TPreviewNotice final : public QFrame {
+class PreviewNotice final : public QFrame {
     Q_OBJECT
 public:
-    explicit TPreviewNotice(QWidget* parent = nullptr);
+    explicit PreviewNotice(QWidget* parent = nullptr);
 
     // An empty text hides the line.
     void Say(const QString& text);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TRulesBar::TRulesBar(QWidget* parent)
+RulesBar::RulesBar(QWidget* parent)
     : QStatusBar(parent) {
     setObjectName(QStringLiteral("RulesBar1"));
     setSizeGripEnabled(false);
@@ -17,7 +17,7 @@ TRulesBar::TRulesBar(QWidget* parent)
     addWidget(Message, 1);
     addPermanentWidget(SwitchButton);
     addPermanentWidget(DismissButton);
-    connect(SwitchButton, &QPushButton::clicked, this, &TRulesBar::SwitchRequested);
-    connect(DismissButton, &QPushButton::clicked, this, &TRulesBar::DismissRequested);
+    connect(SwitchButton, &QPushButton::clicked, this, &RulesBar::SwitchRequested);
+    connect(DismissButton, &QPushButton::clicked, this, &RulesBar::DismissRequested);
     hide();
 }

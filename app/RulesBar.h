@@ -8,10 +8,10 @@ class QPushButton;
 // A quiet bar at the foot of the window: the popup holds lines that the Modern rules show
 // otherwise, such as codes or colours only they know. It offers the switch and never makes it by
 // itself; the window shows and hides it.
-class TRulesBar final : public QStatusBar {
+class RulesBar final : public QStatusBar {
     Q_OBJECT
 public:
-    explicit TRulesBar(QWidget* parent = nullptr);
+    explicit RulesBar(QWidget* parent = nullptr);
 
     QLabel* Message;
     QPushButton* SwitchButton;

@@ -23,7 +23,7 @@ int UnderlineBottom(const QRawFont& font) {
     return static_cast<int>(std::ceil(UnderlineTop(font) + UnderlineThickness(font)));
 }
 
-TInk InkOf(const QRawFont& font, quint32 glyph) {
+GlyphInk InkOf(const QRawFont& font, quint32 glyph) {
     const QRectF box = font.boundingRect(glyph);
     if (box.isEmpty())
         return {};
@@ -73,11 +73,11 @@ GlyphTable GlyphsOf(const QRawFont& font) {
     return glyphs;
 }
 
-const TFace& TFaceCache::Make(const TFixedFont& font) {
+const FontFace& FontFaceCache::Make(const TFixedFont& font) {
     const auto handle = static_cast<std::size_t>(font.Handle());
     if (handle >= faces_.size())
         faces_.resize(handle + 1);
-    auto face = std::make_unique<TFace>();
+    auto face = std::make_unique<FontFace>();
     const QFont qfont = font.ToQFont();
     face->raw = QRawFont::fromFont(qfont);
     face->glyphs = GlyphsOf(face->raw);
@@ -110,11 +110,11 @@ const TFace& TFaceCache::Make(const TFixedFont& font) {
     return *faces_[handle];
 }
 
-const TGlyph& TFace::GlyphFor(char32_t c) const {
+const Glyph& FontFace::GlyphFor(char32_t c) const {
     const auto found = more.find(c);
     if (found != more.end())
         return found->second;
-    TGlyph glyph;
+    Glyph glyph;
     if (const quint32 own = GlyphIn(raw, c); own != 0) {
         glyph = {&raw, own, InkOf(raw, own)};
     } else {
@@ -132,19 +132,19 @@ const TGlyph& TFace::GlyphFor(char32_t c) const {
     return more.emplace(c, glyph).first->second;
 }
 
-bool TFace::StaysInCells(const char32_t* chars, int count, const TCellGeometry& cell,
-                         bool underline) const {
+bool FontFace::StaysInCells(const char32_t* chars, int count, const CellGeometry& cell,
+                            bool underline) const {
     const int top = -cell.baseline;
     const int bottom = cell.height - cell.baseline;
     if (underline && (slantShift != 0 || UnderlineBottom(raw) > bottom))
         return false;
     for (int i = 0; i < count; ++i) {
         const char32_t c = chars[i];
-        if (c == TScreen::WideTail || IsBlockElement(c) || IsBoxLine(c))
+        if (c == Screen::WideTail || IsBlockElement(c) || IsBoxLine(c))
             continue;
-        const TInk& g = c < 256 ? ink[c] : GlyphFor(c).ink;
+        const GlyphInk& g = c < 256 ? ink[c] : GlyphFor(c).ink;
         const int width =
-            i + 1 < count && chars[i + 1] == TScreen::WideTail ? 2 * cell.width : cell.width;
+            i + 1 < count && chars[i + 1] == Screen::WideTail ? 2 * cell.width : cell.width;
         if (g.left - slantShift < 0 || g.right - slantShift > width || g.top < top ||
             g.bottom > bottom)
             return false;
@@ -152,8 +152,8 @@ bool TFace::StaysInCells(const char32_t* chars, int count, const TCellGeometry& 
     return true;
 }
 
-bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell,
-                         bool underline) const {
+bool FontFace::StaysInCells(const char* chars, int count, const CellGeometry& cell,
+                            bool underline) const {
     std::vector<char32_t> characters(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         characters[static_cast<std::size_t>(i)] =
@@ -161,7 +161,7 @@ bool TFace::StaysInCells(const char* chars, int count, const TCellGeometry& cell
     return StaysInCells(characters.data(), count, cell, underline);
 }
 
-void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline, bool strikeOut) {
+void GlyphBatch::Start(const FontFace& face, ColorValue color, bool underline, bool strikeOut) {
     face_ = &face;
     color_ = color;
     underline_ = underline;
@@ -174,8 +174,8 @@ void TGlyphBatch::Start(const TFace& face, ColorValue color, bool underline, boo
     boxLines_.clear();
 }
 
-void TGlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
-                      const TCellGeometry& cell) {
+void GlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
+                     const CellGeometry& cell) {
     if (count <= 0 || !face_->raw.isValid())
         return;
     const int cellWidth = cell.width;
@@ -187,7 +187,7 @@ void TGlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
             positions_.push_back(at);
             continue;
         }
-        if (c == TScreen::WideTail)
+        if (c == Screen::WideTail)
             continue;
         // The slant shift only moves glyphs; shapes sit on the grid itself.
         const QRectF box(at.x() + face_->slantShift, at.y() - cell.baseline, cellWidth,
@@ -196,7 +196,7 @@ void TGlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
             blocks_.emplace_back(box, c);
             continue;
         }
-        const TGlyph& glyph = face_->GlyphFor(c);
+        const Glyph& glyph = face_->GlyphFor(c);
         const QRectF& span = face_->boxSpan;
         if (IsBoxLine(c) && glyph.raw == &face_->raw && !span.isEmpty()) {
             QTransform stretch;
@@ -224,7 +224,7 @@ void TGlyphBatch::Add(QPointF baselineStart, const char32_t* chars, int count,
     }
 }
 
-void TGlyphBatch::Draw(QPainter& painter) const {
+void GlyphBatch::Draw(QPainter& painter) const {
     const QColor color = ToQColor(color_);
     painter.setPen(color);
     if (!glyphs_.empty()) {

@@ -20,29 +20,29 @@ GlyphTable GlyphsOf(const QRawFont& font);
 
 // Where a glyph's pixels lie, in whole pixels from its origin on the baseline; right and bottom
 // are exclusive, and y grows downwards.
-struct TInk {
+struct GlyphInk {
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // The size of the cells text is drawn in.
-struct TCellGeometry {
+struct CellGeometry {
     int width = 0;
     int height = 0;
     int baseline = 0;
 };
 
 // A glyph and the face it comes from: the typeface's own, or a fallback that has the character.
-struct TGlyph {
+struct Glyph {
     const QRawFont* raw = nullptr;
     quint32 index = 0;
-    TInk ink;
+    GlyphInk ink;
 };
 
 // What painting needs of one typeface.
-struct TFace {
+struct FontFace {
     QRawFont raw;
     GlyphTable glyphs{};
-    std::array<TInk, 256> ink{};
+    std::array<GlyphInk, 256> ink{};
     // How far left of its cell the text is drawn, for faces that lean out of their cells.
     int slantShift = 0;
     // Where a box-drawing line of the face starts and ends, in the face's units from the origin:
@@ -53,24 +53,23 @@ struct TFace {
 
     // True when the glyphs of these characters, and an underline under them, stay inside their
     // own cells (a wide character's two): clipping them to their cells would change no pixel.
-    bool StaysInCells(const char32_t* chars, int count, const TCellGeometry& cell,
+    bool StaysInCells(const char32_t* chars, int count, const CellGeometry& cell,
                       bool underline) const;
     // The same for Windows-1252 bytes.
-    bool StaysInCells(const char* chars, int count, const TCellGeometry& cell,
-                      bool underline) const;
+    bool StaysInCells(const char* chars, int count, const CellGeometry& cell, bool underline) const;
     // Characters beyond U+00FF, looked up when first drawn; in a fallback face when this one
     // lacks them.
-    const TGlyph& GlyphFor(char32_t c) const;
+    const Glyph& GlyphFor(char32_t c) const;
 
     std::vector<QRawFont> fallbacks;
-    mutable std::unordered_map<char32_t, TGlyph> more;
+    mutable std::unordered_map<char32_t, Glyph> more;
 };
 
 // The faces of the typefaces a console has drawn with, made when first needed. A typeface
 // handle always names the same description, so a face never goes stale.
-class TFaceCache {
+class FontFaceCache {
 public:
-    const TFace& For(const TFixedFont& font) {
+    const FontFace& For(const TFixedFont& font) {
         const auto handle = static_cast<std::size_t>(font.Handle());
         if (handle < faces_.size() && faces_[handle])
             return *faces_[handle];
@@ -78,28 +77,29 @@ public:
     }
 
 private:
-    const TFace& Make(const TFixedFont& font);
+    const FontFace& Make(const TFixedFont& font);
 
-    std::vector<std::unique_ptr<TFace>> faces_;
+    std::vector<std::unique_ptr<FontFace>> faces_;
 };
 
 // Glyphs of one face in one colour, gathered from runs of cells and drawn in one call; the call
 // costs far more than a glyph, so a paint draws a batch per colour, not per run. Each glyph sits
 // one cell from the one before, every advance exactly one cell wide, so that text in any face or
 // style sits on the grid.
-class TGlyphBatch {
+class GlyphBatch {
 public:
-    void Start(const TFace& face, ColorValue color, bool underline, bool strikeOut = false);
-    bool Holds(const TFace& face, ColorValue color, bool underline, bool strikeOut = false) const {
+    void Start(const FontFace& face, ColorValue color, bool underline, bool strikeOut = false);
+    bool Holds(const FontFace& face, ColorValue color, bool underline,
+               bool strikeOut = false) const {
         return face_ == &face && color_ == color && underline_ == underline &&
                strikeOut_ == strikeOut;
     }
-    void Add(QPointF baselineStart, const char32_t* chars, int count, const TCellGeometry& cell);
+    void Add(QPointF baselineStart, const char32_t* chars, int count, const CellGeometry& cell);
     // Draws the glyphs, then their underlines and strike-through lines, in the batch's colour.
     void Draw(QPainter& painter) const;
 
 private:
-    const TFace* face_ = nullptr;
+    const FontFace* face_ = nullptr;
     ColorValue color_ = 0;
     bool underline_ = false;
     bool strikeOut_ = false;

@@ -7,8 +7,8 @@
 #include <QPainter>
 
 TColorConsole::TColorConsole(QWidget* parent)
-    : TConsole(parent, [](TFixedFont& pen) -> std::unique_ptr<TScreen> {
-        return std::make_unique<TColorScreen>(pen);
+    : TConsole(parent, [](TFixedFont& pen) -> std::unique_ptr<Screen> {
+        return std::make_unique<ColorScreen>(pen);
     }) {
     // The base constructor could not reach this class's metrics; take them again.
     GridResized();
@@ -69,14 +69,14 @@ void TColorConsole::SetMetrics(const TextMetrics& metrics) {
 // its cells is drawn on its own, clipped to them.
 void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange& cells) {
     painter.setClipRect(clip);
-    const TCellGeometry cell{cellWidth_, cellHeight_, baseline_};
-    const TColorScreen& screen = Screen();
+    const CellGeometry cell{cellWidth_, cellHeight_, baseline_};
+    const ColorScreen& screen = Cells();
     std::size_t batchCount = 0;
     strays_.clear();
     int last = -1;
     const TAttr* attr = nullptr;
-    const TFace* face = nullptr;
-    TGlyphBatch* batch = nullptr;
+    const FontFace* face = nullptr;
+    GlyphBatch* batch = nullptr;
     for (int r = cells.r0; r < cells.r1; ++r) {
         const std::int32_t* attrsOfRow = screen.AttrRowData(0, r);
         const char32_t* charsOfRow = screen.RowData(0, r);
@@ -112,7 +112,7 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
         batches_[i].Draw(painter);
     if (strays_.empty())
         return;
-    TGlyphBatch& single = BatchFor(*strays_.front().face, 0, false, false, batchCount);
+    GlyphBatch& single = BatchFor(*strays_.front().face, 0, false, false, batchCount);
     for (const Stray& stray : strays_) {
         painter.setClipRect(stray.run);
         single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline(),
@@ -123,28 +123,28 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
 }
 
 // Combining marks go on their cell's character: the same origin, the same colour.
-void TColorConsole::AddMarks(int row, int col, int count, QPointF origin, const TFace& face,
+void TColorConsole::AddMarks(int row, int col, int count, QPointF origin, const FontFace& face,
                              const TAttr& attr, std::size_t& batchCount) {
-    const TCellGeometry cell{cellWidth_, cellHeight_, baseline_};
+    const CellGeometry cell{cellWidth_, cellHeight_, baseline_};
     for (int i = 0; i < count; ++i) {
-        const std::u32string* marks = Screen().MarksAt(col + i, row);
+        const std::u32string* marks = Cells().MarksAt(col + i, row);
         if (marks == nullptr)
             continue;
-        TGlyphBatch& batch = BatchFor(face, attr.Color(), false, false, batchCount);
+        GlyphBatch& batch = BatchFor(face, attr.Color(), false, false, batchCount);
         for (const char32_t mark : *marks)
             batch.Add(origin + QPointF(i * cellWidth_, 0), &mark, 1, cell);
     }
 }
 
-TGlyphBatch& TColorConsole::BatchFor(const TFace& face, ColorValue color, bool underline,
-                                     bool strikeOut, std::size_t& batchCount) {
+GlyphBatch& TColorConsole::BatchFor(const FontFace& face, ColorValue color, bool underline,
+                                    bool strikeOut, std::size_t& batchCount) {
     for (std::size_t i = 0; i < batchCount; ++i) {
         if (batches_[i].Holds(face, color, underline, strikeOut))
             return batches_[i];
     }
     if (batchCount == batches_.size())
         batches_.emplace_back();
-    TGlyphBatch& fresh = batches_[batchCount++];
+    GlyphBatch& fresh = batches_[batchCount++];
     fresh.Start(face, color, underline, strikeOut);
     return fresh;
 }

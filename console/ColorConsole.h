@@ -18,23 +18,23 @@ public:
     using TConsole::Write;
     // The pen is the console's font: colours and style reach the screen through it.
     void SetColors(ColorValue fore, ColorValue back) override {
-        ColorScreen().SetColors(fore, back);
+        WritableCells().SetColors(fore, back);
     }
     void SetStyle(bool bold, bool underline, bool italic, bool strikeOut) override {
-        ColorScreen().SetStyle(bold, underline, italic, strikeOut);
+        WritableCells().SetStyle(bold, underline, italic, strikeOut);
     }
     // Text goes in as standard output hands it over, and only while this console is its device:
     // without it the write fails as a write to a closed file does.
     void Write(std::string_view text) override;
     void EndLine() override { Write("\r\n"); }
-    const TScreen& Grid() const override { return Screen(); }
+    const Screen& Grid() const override { return Cells(); }
     void Restart(const QString& face, TextEncoding encoding) override;
 
-    const TColorScreen& Screen() const { return static_cast<const TColorScreen&>(*screen_); }
-    std::int32_t& AttrCellAt(int col, int row) { return ColorScreen().AttrCellAt(col, row); }
-    std::int32_t AttrCellAt(int col, int row) const { return Screen().AttrCellAt(col, row); }
-    TAttrManager& Attrs() { return ColorScreen().Attrs(); }
-    const TAttrManager& Attrs() const { return Screen().Attrs(); }
+    const ColorScreen& Cells() const { return static_cast<const ColorScreen&>(*screen_); }
+    std::int32_t& AttrCellAt(int col, int row) { return WritableCells().AttrCellAt(col, row); }
+    std::int32_t AttrCellAt(int col, int row) const { return Cells().AttrCellAt(col, row); }
+    TAttrManager& Attrs() { return WritableCells().Attrs(); }
+    const TAttrManager& Attrs() const { return Cells().Attrs(); }
     const std::vector<std::int32_t>& CellWidths() const { return cellWidths_; }
 
 protected:
@@ -43,18 +43,18 @@ protected:
     void PaintCells(QPainter& painter, const QRect& logicalClip, const CellRange& cells) override;
 
 private:
-    TColorScreen& ColorScreen() { return static_cast<TColorScreen&>(*screen_); }
+    ColorScreen& WritableCells() { return static_cast<ColorScreen&>(*screen_); }
     // The batch in use for this face and colour, or a new one after the batches in use.
-    void AddMarks(int row, int col, int count, QPointF origin, const TFace& face, const TAttr& attr,
-                  std::size_t& batchCount);
-    TGlyphBatch& BatchFor(const TFace& face, ColorValue color, bool underline, bool strikeOut,
-                          std::size_t& batchCount);
+    void AddMarks(int row, int col, int count, QPointF origin, const FontFace& face,
+                  const TAttr& attr, std::size_t& batchCount);
+    GlyphBatch& BatchFor(const FontFace& face, ColorValue color, bool underline, bool strikeOut,
+                         std::size_t& batchCount);
 
     // A run whose glyphs reach out of its cells, drawn after the batches.
     struct Stray {
         QRect run;
         const TAttr* attr;
-        const TFace* face;
+        const FontFace* face;
         QPointF origin;
         const char32_t* chars;
         int count;

@@ -2,39 +2,39 @@
 
 #include <algorithm>
 
-TColorScreen::TColorScreen()
+ColorScreen::ColorScreen()
     : ownPen_(std::make_unique<TFixedFont>())
     , pen_(*ownPen_) {
     ResizeBuffer();
 }
 
-TColorScreen::TColorScreen(TFixedFont& pen, TScreenHost* host)
-    : TScreen(host)
+ColorScreen::ColorScreen(TFixedFont& pen, ScreenHost* host)
+    : Screen(host)
     , pen_(pen) {
     ResizeBuffer();
 }
 
-void TColorScreen::SetColors(ColorValue fore, ColorValue back) {
+void ColorScreen::SetColors(ColorValue fore, ColorValue back) {
     if (pen_.BkColor() != back)
         pen_.SetBkColor(back);
     if (pen_.Color() != fore)
         pen_.SetColor(fore);
 }
 
-void TColorScreen::SetStyle(bool bold, bool underline, bool italic, bool strikeOut) {
+void ColorScreen::SetStyle(bool bold, bool underline, bool italic, bool strikeOut) {
     if (pen_.Bold() != bold || pen_.Underline() != underline || pen_.Italic() != italic ||
         pen_.StrikeOut() != strikeOut)
         pen_.SetStyle(bold, underline, italic, strikeOut);
 }
 
-void TColorScreen::Restart(const QString& face, TextEncoding encoding) {
+void ColorScreen::Restart(const QString& face, TextEncoding encoding) {
     Clear();
     SetEncoding(encoding);
     pen_.SetName(face);
 }
 
-void TColorScreen::ResizeBuffer() {
-    TScreen::ResizeBuffer();
+void ColorScreen::ResizeBuffer() {
+    Screen::ResizeBuffer();
     attrs_.Clear();
     const int attr = attrs_.Intern(pen_);
     if (Growing()) {
@@ -46,12 +46,12 @@ void TColorScreen::ResizeBuffer() {
     attrs_.ChangeRefs(attr, static_cast<std::int32_t>(attrGrid_.BlockCells()));
 }
 
-void TColorScreen::RowCountChanged() {
-    TScreen::RowCountChanged();
+void ColorScreen::RowCountChanged() {
+    Screen::RowCountChanged();
     attrGrid_.SetRows(Rows());
 }
 
-std::int32_t* TColorScreen::WritableAttrRow(int row) {
+std::int32_t* ColorScreen::WritableAttrRow(int row) {
     const int stored = PhysicalRow(row);
     if (!attrGrid_.Stored(stored)) {
         // A new block comes blank, in the attribute that rows not stored read as.
@@ -61,21 +61,21 @@ std::int32_t* TColorScreen::WritableAttrRow(int row) {
     return attrGrid_.WritableRow(stored);
 }
 
-void TColorScreen::PutChars(int col, int row, int count, const char32_t* chars) {
+void ColorScreen::PutChars(int col, int row, int count, const char32_t* chars) {
     if (count == 0)
         return;
     SetCellAttrs(col, row, count);
-    TScreen::PutChars(col, row, count, chars);
+    Screen::PutChars(col, row, count, chars);
 }
 
-void TColorScreen::FillCells(int col, int row, int count, char32_t c) {
+void ColorScreen::FillCells(int col, int row, int count, char32_t c) {
     if (count == 0)
         return;
     SetCellAttrs(col, row, count);
-    TScreen::FillCells(col, row, count, c);
+    Screen::FillCells(col, row, count, c);
 }
 
-void TColorScreen::SetCellAttrs(int col, int row, int count) {
+void ColorScreen::SetCellAttrs(int col, int row, int count) {
     const int attr = attrs_.Intern(pen_);
     if (count == 1) {
         // The common case of one character: no run to walk.
@@ -99,7 +99,7 @@ void TColorScreen::SetCellAttrs(int col, int row, int count) {
     }
 }
 
-void TColorScreen::ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n) {
+void ColorScreen::ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int n) {
     while (n > 0) {
         const std::int32_t old = entries[0];
         int length = 0;
@@ -111,10 +111,10 @@ void TColorScreen::ReplaceAttrRun(std::int32_t attr, std::int32_t* entries, int 
     }
 }
 
-void TColorScreen::MoveRows(int from, int to, int count) {
+void ColorScreen::MoveRows(int from, int to, int count) {
     // The rows the block covers lose their cells; the rows it leaves take the pen, which is
     // counted first, so that it never drops out of the table on the way.
-    const TRowMove move(from, to, count);
+    const RowMove move(from, to, count);
     // Every row the move reads or writes is stored first, so that each is counted.
     for (int row = std::min(from, to); row < std::max(from, to) + count; ++row)
         WritableAttrRow(row);
@@ -136,5 +136,5 @@ void TColorScreen::MoveRows(int from, int to, int count) {
         [&](int i) { std::copy_n(AttrRowData(0, from + i), cols, &AttrCellAt(0, to + i)); });
     for (int row = move.LeftFrom; row < move.LeftTo; ++row)
         std::fill_n(&AttrCellAt(0, row), cols, pen);
-    TScreen::MoveRows(from, to, count);
+    Screen::MoveRows(from, to, count);
 }

@@ -13,12 +13,12 @@
 // sets the pen and writes through the render target. A growing grid counts the cells of the
 // blocks it stores; the rows it does not store read as blank in the pen of the last clear, whose
 // attribute it holds one count of, so that it stays.
-class TColorScreen : public TScreen, public RenderTarget {
+class ColorScreen : public Screen, public RenderTarget {
 public:
     // A screen with a pen of its own, which no window shows.
-    TColorScreen();
+    ColorScreen();
     // The pen is read at every write; it must outlive the screen.
-    explicit TColorScreen(TFixedFont& pen, TScreenHost* host = nullptr);
+    explicit ColorScreen(TFixedFont& pen, ScreenHost* host = nullptr);
 
     TFixedFont& Pen() { return pen_; }
     const TFixedFont& Pen() const { return pen_; }
@@ -42,7 +42,7 @@ public:
         WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
     }
     void EndLine() override { WriteText("\r\n", 2); }
-    const TScreen& Grid() const override { return *this; }
+    const Screen& Grid() const override { return *this; }
     void Restart(const QString& face, TextEncoding encoding) override;
 
 protected:
@@ -56,6 +56,6 @@ private:
 
     std::unique_ptr<TFixedFont> ownPen_;
     TFixedFont& pen_;
-    TRowStore<std::int32_t> attrGrid_;
+    RowStore<std::int32_t> attrGrid_;
     TAttrManager attrs_;
 };

@@ -13,7 +13,7 @@
 #include <string>
 
 TConsole::TConsole(QWidget* parent)
-    : TConsole(parent, [](TFixedFont&) { return std::make_unique<TScreen>(); }) {}
+    : TConsole(parent, [](TFixedFont&) { return std::make_unique<Screen>(); }) {}
 
 TConsole::TConsole(QWidget* parent, ScreenMaker makeScreen)
     : QAbstractScrollArea(parent) {
@@ -193,7 +193,7 @@ void TConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange&
     painter.fillRect(clip, ToQColor(font_.BkColor()));
     if (batches_.empty())
         batches_.resize(1);
-    TGlyphBatch& row = batches_.front();
+    GlyphBatch& row = batches_.front();
     for (int r = cells.r0; r < cells.r1; ++r) {
         row.Start(faces_.For(font_), font_.Color(), font_.Underline());
         row.Add(QPointF(cells.c0 * cellWidth_, r * cellHeight_ + baseline_),

@@ -26,7 +26,7 @@ class QPainter;
 // place; the work is done in its rooms: the view paints and shows the caret, the scroll
 // controller moves the view and the pixels, the input takes keys and reads, and the standard
 // file device carries the standard files' text.
-class TConsole : public QAbstractScrollArea, private TScreenHost, private TextDeviceHost {
+class TConsole : public QAbstractScrollArea, private ScreenHost, private TextDeviceHost {
     Q_OBJECT
 public:
     static constexpr QEvent::Type UM_TRACKCURSOR = static_cast<QEvent::Type>(QEvent::User + 100);
@@ -66,7 +66,7 @@ public:
     TProcessControlCodes ProcessControlCodes;
 
     // Grid.
-    const TScreen& Screen() const { return *screen_; }
+    const Screen& Cells() const { return *screen_; }
     char CellAt(int col, int row) const { return screen_->CellAt(col, row); }
     char32_t CharAt(int col, int row) const { return screen_->CharAt(col, row); }
     std::string RowText(int row) const { return screen_->RowText(row); }
@@ -146,7 +146,7 @@ public:
     std::function<void(char& character)> OnKeyPress;
 
 protected:
-    using ScreenMaker = std::unique_ptr<TScreen> (*)(TFixedFont& pen);
+    using ScreenMaker = std::unique_ptr<Screen> (*)(TFixedFont& pen);
     // A console over the screen the maker builds; the screen reads the console's font as its pen.
     TConsole(QWidget* parent, ScreenMaker makeScreen);
 
@@ -159,10 +159,10 @@ protected:
 
     void SetCellMetrics(const TextMetrics& metrics);
 
-    std::unique_ptr<TScreen> screen_;
-    TFaceCache faces_;
+    std::unique_ptr<Screen> screen_;
+    FontFaceCache faces_;
     // Kept from paint to paint for their storage.
-    std::vector<TGlyphBatch> batches_;
+    std::vector<GlyphBatch> batches_;
     TFixedFont appliedFont_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;

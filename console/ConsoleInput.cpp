@@ -26,8 +26,8 @@ constexpr int VK_DOWN = 0x28;
 struct ScrollKey {
     int virtualKey;
     bool ctrlAlone;
-    TScrollBar bar;
-    TScrollCode command;
+    ScrollBarKind bar;
+    ScrollCode command;
 };
 
 // Searched in order; the first row that matches scrolls.

@@ -51,10 +51,10 @@ inline constexpr TConsoleOptions PreviewConsoleOptions{coAutoTracking, coCheckBr
 enum class TConsoleLineBreak : std::uint8_t { CRLF = 0, CR = 1, LF = 2 };
 
 // The bar a scroll command moves along.
-enum TScrollBar : int { sbHorizontal = 0, sbVertical = 1 };
+enum ScrollBarKind : int { sbHorizontal = 0, sbVertical = 1 };
 
 // What a scroll command does, numbered as the scroll bars report it; other numbers do nothing.
-enum TScrollCode : int {
+enum ScrollCode : int {
     SB_LINEUP = 0,
     SB_LINEDOWN = 1,
     SB_PAGEUP = 2,

@@ -11,7 +11,7 @@
 
 QString ConsoleView::VisibleText() const {
     const ViewScroll& view = console_.scroll_.View();
-    const TScreen& screen = console_.Screen();
+    const Screen& screen = console_.Cells();
     QStringList lines;
     const int lastRow = std::min(console_.Rows(), std::max(view.Row(), 0) + view.VisibleRows());
     const int lastCol = std::min(console_.Cols(), view.Col() + view.VisibleCols());
@@ -19,7 +19,7 @@ QString ConsoleView::VisibleText() const {
         QString row;
         for (int c = view.Col(); c < lastCol; ++c) {
             const char32_t ch = screen.CharAt(c, r);
-            if (ch == TScreen::WideTail)
+            if (ch == Screen::WideTail)
                 continue;
             row += QString::fromUcs4(&ch, 1);
             if (const std::u32string* marks = screen.MarksAt(c, r))

@@ -55,7 +55,7 @@ private:
 
     TConsole& console_;
     // The cells written under lazy writing that the window has not yet been asked to repaint.
-    TDamage damage_;
+    Damage damage_;
     bool syncQueued_ = false;
     bool caretShown_ = false;
 };

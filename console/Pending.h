@@ -5,7 +5,7 @@
 
 // The cells written since the window last caught up, as one box in grid cells: columns
 // [ColFrom, ColTo) over rows RowFrom to RowTo. Rows follow the text when the ring turns.
-class TDamage {
+class Damage {
 public:
     bool Empty() const { return colTo_ <= colFrom_; }
     int ColFrom() const { return colFrom_; }
@@ -43,7 +43,7 @@ private:
 
 // A scroll of the view waiting for the event loop, in cells. Scrolls merge into it while the
 // sum stays under a limit each way; beyond that the sum is due at once.
-class TPendingScroll {
+class PendingScroll {
 public:
     bool Pending() const { return pending_; }
     int Cols() const { return cols_; }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string_view>
 
-class TScreen;
+class Screen;
 
 // Where a renderer puts its cells: the colours and style that text takes, the text and the line
 // ends come in one ordered stream, as a terminal's parser drives its screen. A screen that no
@@ -22,7 +22,7 @@ public:
     virtual void EndLine() = 0;
 
     // The cells written so far: the grid's size and where the cursor stands.
-    virtual const TScreen& Grid() const = 0;
+    virtual const Screen& Grid() const = 0;
     // A grid blanked in the colours in force, with the cursor home, reading text in this
     // encoding, in the face named.
     virtual void Restart(const QString& face, TextEncoding encoding) = 0;

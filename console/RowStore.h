@@ -10,7 +10,7 @@
 // every row, like a plain array. A sparse store takes a block the first time one of its rows is
 // written: a grid that grows by rows copies none of the rows it has, and rows never written
 // take no memory, reading as blank.
-template <typename T> class TRowStore {
+template <typename T> class RowStore {
 public:
     void Dense(int cols, int rows, T blank) {
         Start(cols, blank, 31);

@@ -46,12 +46,12 @@ void CheckGridSize(const char* setter, const char* property, int value, int cols
 
 } // namespace
 
-TScreen::TScreen(TScreenHost* host)
+Screen::Screen(ScreenHost* host)
     : host_(host) {
     ResizeBuffer();
 }
 
-bool TScreen::SetCols(int cols) {
+bool Screen::SetCols(int cols) {
     CheckGridSize(consolemsg::SetCols, "Cols", cols, cols, rows_);
     if (cols == cols_)
         return false;
@@ -60,7 +60,7 @@ bool TScreen::SetCols(int cols) {
     return true;
 }
 
-bool TScreen::SetRows(int rows) {
+bool Screen::SetRows(int rows) {
     CheckGridSize(consolemsg::SetRows, "Rows", rows, cols_, rows);
     if (rows == rows_)
         return false;
@@ -69,7 +69,7 @@ bool TScreen::SetRows(int rows) {
     return true;
 }
 
-void TScreen::Resized() {
+void Screen::Resized() {
     // A growing grid takes its rows in order, which needs the ring at rest.
     if (Growing())
         ringTop_ = 0;
@@ -81,7 +81,7 @@ void TScreen::Resized() {
     ringTop_ = std::min(ringTop_, rows_ - 1);
 }
 
-void TScreen::ResizeBuffer() {
+void Screen::ResizeBuffer() {
     if (Growing())
         charGrid_.Sparse(cols_, rows_, U' ');
     else
@@ -89,7 +89,7 @@ void TScreen::ResizeBuffer() {
     marks_.clear();
 }
 
-void TScreen::SetGrowLimit(long long cells) {
+void Screen::SetGrowLimit(long long cells) {
     if (cells < 0 || cells > std::numeric_limits<int>::max()) {
         throw EInvalidGridSize(std::string(consolemsg::SetRows) + ": " + std::to_string(cells) +
                                " cells are more than a console can hold");
@@ -102,7 +102,7 @@ void TScreen::SetGrowLimit(long long cells) {
         host_->GridRowsChanged();
 }
 
-void TScreen::GrowTo(int rows) {
+void Screen::GrowTo(int rows) {
     if (!Growing())
         return;
     rows = std::min(rows, MaxRows());
@@ -114,7 +114,7 @@ void TScreen::GrowTo(int rows) {
         host_->GridRowsChanged();
 }
 
-void TScreen::DropRowsFrom(int row) {
+void Screen::DropRowsFrom(int row) {
     // Once the ring has turned, the grid is full and stays so.
     if (!Growing() || ringTop_ != 0)
         return;
@@ -127,20 +127,20 @@ void TScreen::DropRowsFrom(int row) {
         host_->GridRowsChanged();
 }
 
-void TScreen::RowCountChanged() {
+void Screen::RowCountChanged() {
     charGrid_.SetRows(rows_);
 }
 
-void TScreen::SetEncoding(TextEncoding encoding) {
+void Screen::SetEncoding(TextEncoding encoding) {
     encoding_ = encoding;
     decoder_.Reset();
 }
 
-char TScreen::CellAt(int col, int row) const {
+char Screen::CellAt(int col, int row) const {
     return CodePageByte(CharAt(col, row));
 }
 
-std::string TScreen::RowText(int row) const {
+std::string Screen::RowText(int row) const {
     std::string text(static_cast<std::size_t>(cols_), ' ');
     const char32_t* chars = RowData(0, row);
     for (int c = 0; c < cols_; ++c)
@@ -148,7 +148,7 @@ std::string TScreen::RowText(int row) const {
     return text;
 }
 
-std::string TScreen::RowUtf8(int row) const {
+std::string Screen::RowUtf8(int row) const {
     std::string text;
     for (int c = 0; c < cols_; ++c) {
         const char32_t ch = CharAt(c, row);
@@ -163,7 +163,7 @@ std::string TScreen::RowUtf8(int row) const {
     return text;
 }
 
-void TScreen::DropMarks(int col, int row, int count) {
+void Screen::DropMarks(int col, int row, int count) {
     while (count > 0) {
         const int n = std::min(cols_ - col, count);
         const int first = CellIndex(col, row);
@@ -182,14 +182,14 @@ void TScreen::DropMarks(int col, int row, int count) {
     }
 }
 
-void TScreen::PutChars(int col, int row, int count, const char32_t* chars) {
+void Screen::PutChars(int col, int row, int count, const char32_t* chars) {
     if (!marks_.empty())
         DropMarks(col, row, count);
     // Most writes are a character or a few; a plain copy beats a library call for those.
     std::copy_n(chars, count, WritableRow(row) + col);
 }
 
-void TScreen::FillCells(int col, int row, int count, char32_t c) {
+void Screen::FillCells(int col, int row, int count, char32_t c) {
     if (!marks_.empty())
         DropMarks(col, row, count);
     while (count > 0) {
@@ -201,7 +201,7 @@ void TScreen::FillCells(int col, int row, int count, char32_t c) {
     }
 }
 
-void TScreen::WriteText(const char* buffer, std::uint32_t count) {
+void Screen::WriteText(const char* buffer, std::uint32_t count) {
     int fromCol = cursorCol_;
     int toCol = cursorCol_;
     if (encoding_ == TextEncoding::Utf8)
@@ -211,7 +211,7 @@ void TScreen::WriteText(const char* buffer, std::uint32_t count) {
     Changed(fromCol, toCol);
 }
 
-void TScreen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
+void Screen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
     const std::array<char32_t, 256>& codePage = CodePage();
     // Characters go to the grid through a small buffer, so that a long run costs no allocation.
     constexpr std::uint32_t Chunk = 256;
@@ -244,7 +244,7 @@ void TScreen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCo
     }
 }
 
-void TScreen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
+void Screen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
     const auto put = [&](char32_t c) { PutCharacter(c, fromCol, toCol); };
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(buffer[i]);
@@ -259,7 +259,7 @@ void TScreen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, i
     }
 }
 
-void TScreen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
+void Screen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
     const Joining::Kind joins =
         joining_.col == cursorCol_ && joining_.row == cursorRow_ ? joining_.kind : Joining::Nothing;
     joining_ = {};
@@ -311,7 +311,7 @@ void TScreen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
     }
 }
 
-void TScreen::AttachMark(char32_t mark) {
+void Screen::AttachMark(char32_t mark) {
     int col = cursorCol_ - 1;
     int row = cursorRow_;
     if (col < 0) {
@@ -331,7 +331,7 @@ void TScreen::AttachMark(char32_t mark) {
         host_->CellsChanged(row, col, col + 1);
 }
 
-void TScreen::Control(char control, int& fromCol, int& toCol) {
+void Screen::Control(char control, int& fromCol, int& toCol) {
     switch (control) {
     case '\a':
         if (host_ != nullptr)
@@ -362,12 +362,12 @@ void TScreen::Control(char control, int& fromCol, int& toCol) {
     }
 }
 
-void TScreen::CarriageReturn(int& fromCol, int& toCol) {
+void Screen::CarriageReturn(int& fromCol, int& toCol) {
     cursorCol_ = 0;
     fromCol = toCol = 0;
 }
 
-void TScreen::LineFeed() {
+void Screen::LineFeed() {
     // The row a line break leaves belongs to the text, whether it holds a character or not.
     ReachCursorRow();
     if (++cursorRow_ < MaxRows())
@@ -380,7 +380,7 @@ void TScreen::LineFeed() {
         host_->RowsScrolled(1);
 }
 
-void TScreen::Clear() {
+void Screen::Clear() {
     cursorCol_ = cursorRow_ = 0;
     if (!Growing()) {
         FillCells(0, 0, cols_ * rows_, U' ');
@@ -392,13 +392,13 @@ void TScreen::Clear() {
         host_->GridRowsChanged();
 }
 
-void TScreen::SetCursor(int col, int row) {
+void Screen::SetCursor(int col, int row) {
     cursorCol_ = std::clamp(col, 0, cols_ - 1);
     cursorRow_ = std::clamp(row, 0, MaxRows() - 1);
 }
 
-void TScreen::MoveRows(int from, int to, int count) {
-    const TRowMove move(from, to, count);
+void Screen::MoveRows(int from, int to, int count) {
+    const RowMove move(from, to, count);
     const auto cols = static_cast<std::size_t>(cols_);
     move.InOrder([&](int i) { std::copy_n(RowData(0, from + i), cols, WritableRow(to + i)); });
     for (int row = move.LeftFrom; row < move.LeftTo; ++row)
@@ -420,7 +420,7 @@ void TScreen::MoveRows(int from, int to, int count) {
     marks_.merge(moved);
 }
 
-TRowMove::TRowMove(int from, int to, int count)
+RowMove::RowMove(int from, int to, int count)
     : From(from)
     , To(to)
     , Count(count)

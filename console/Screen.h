@@ -13,8 +13,8 @@
 
 // A block of rows [From, From + Count) moving to start at row To: the rows it covers without
 // coming from them, and the rows it leaves without covering them.
-struct TRowMove {
-    TRowMove(int from, int to, int count);
+struct RowMove {
+    RowMove(int from, int to, int count);
 
     // Calls move(i) for each row i of the block, the far end first, so that no row is
     // overwritten before it has moved.
@@ -35,7 +35,7 @@ struct TRowMove {
 
 // What a screen tells whoever shows it. Both come in grid rows as they are at the moment of
 // the call.
-class TScreenHost {
+class ScreenHost {
 public:
     // Columns [fromCol, toCol) of the cursor's row were written.
     virtual void CellsChanged(int row, int fromCol, int toCol) = 0;
@@ -46,7 +46,7 @@ public:
     virtual void GridRowsChanged() {}
 
 protected:
-    ~TScreenHost() = default;
+    ~ScreenHost() = default;
 };
 
 // A grid of Cols x Rows character cells, kept like a terminal screen: text written to it is
@@ -63,19 +63,19 @@ protected:
 // second holding WideTail), and a combining mark joins the cell of the character before it. So
 // does a character after U+200D, which joins emoji into one, and the second letter of a flag,
 // which makes the flag's cell wide.
-class TScreen {
+class Screen {
 public:
     // The right half of a wide character.
     static constexpr char32_t WideTail = 0x110000;
     // Marks beyond this many on one cell are dropped: they would only pile up ink.
     static constexpr std::size_t MarksPerCell = 8;
 
-    explicit TScreen(TScreenHost* host = nullptr);
-    virtual ~TScreen() = default;
-    TScreen(const TScreen&) = delete;
-    TScreen& operator=(const TScreen&) = delete;
+    explicit Screen(ScreenHost* host = nullptr);
+    virtual ~Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
 
-    void SetHost(TScreenHost* host) { host_ = host; }
+    void SetHost(ScreenHost* host) { host_ = host; }
 
     int Cols() const { return cols_; }
     int Rows() const { return rows_; }
@@ -155,7 +155,7 @@ protected:
     bool Growing() const { return growLimit_ > 0; }
     char32_t* WritableRow(int row) { return charGrid_.WritableRow(PhysicalRow(row)); }
 
-    TRowStore<char32_t> charGrid_;
+    RowStore<char32_t> charGrid_;
 
 private:
     void Resized();
@@ -177,7 +177,7 @@ private:
             GrowTo(cursorRow_ + 1);
     }
 
-    TScreenHost* host_;
+    ScreenHost* host_;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     utf8::StreamDecoder decoder_;
     // Combining marks by the grid index of the cell they joined; most screens have none.

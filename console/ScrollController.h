@@ -51,7 +51,7 @@ private:
 
     TConsole& console_;
     ViewScroll view_;
-    TPendingScroll pendingScroll_;
+    PendingScroll pendingScroll_;
     bool scrollEventQueued_ = false;
     bool trackPending_ = false;
     bool settingBars_ = false;

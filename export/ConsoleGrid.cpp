@@ -11,7 +11,7 @@ QRgb ToRgb(ColorValue color) {
 
 } // namespace
 
-ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol,
+ExportGrid GridFromScreen(const ColorScreen& screen, int rowCount, int firstCol,
                           ColorValue unwrittenMark, const DefaultColours& blank) {
     ExportGrid grid;
     grid.blankFore = ToRgb(blank.fore);
@@ -28,10 +28,10 @@ ExportGrid GridFromScreen(const TColorScreen& screen, int rowCount, int firstCol
             cell.back = grid.blankBack;
             cell.written = attr.BkColor() != unwrittenMark;
             cell.character = screen.CharAt(c, r);
-            if (cell.character == TScreen::WideTail) {
+            if (cell.character == Screen::WideTail) {
                 cell.character = U' ';
                 cell.width = 0;
-            } else if (c + 1 < screen.Cols() && screen.CharAt(c + 1, r) == TScreen::WideTail) {
+            } else if (c + 1 < screen.Cols() && screen.CharAt(c + 1, r) == Screen::WideTail) {
                 cell.width = 2;
             }
             if (const std::u32string* marks = screen.MarksAt(c, r))

@@ -51,7 +51,7 @@ private:
     ExportGrid RenderBare(const PopupDocument& document, const Identity& identity,
                           const RenderOptions& options);
 
-    TColorScreen screen_;
+    ColorScreen screen_;
     PopupPreview preview_{screen_};
     // Bit n for each style the pen took since the rendering began, n as StyleIndex gives it.
     unsigned stylesUsed_ = 1;

@@ -17,8 +17,8 @@ void Check(bool condition) {
 }
 
 // A host that checks every report against the grid as it is when the report comes.
-struct CheckingHost final : TScreenHost {
-    const TScreen* screen = nullptr;
+struct CheckingHost final : ScreenHost {
+    const Screen* screen = nullptr;
     void CellsChanged(int row, int fromCol, int toCol) override {
         Check(row >= 0 && row < screen->Rows());
         Check(fromCol >= 0 && fromCol < toCol && toCol <= screen->Cols());
@@ -27,7 +27,7 @@ struct CheckingHost final : TScreenHost {
     void Bell() override {}
 };
 
-void SetSize(TColorScreen& screen, bool cols, int value) {
+void SetSize(ColorScreen& screen, bool cols, int value) {
     const auto size = [&] { return cols ? screen.Cols() : screen.Rows(); };
     const int before = size();
     try {
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     TFixedFont pen;
     CheckingHost host;
-    TColorScreen screen(pen, &host);
+    ColorScreen screen(pen, &host);
     host.screen = &screen;
     screen.SetCols(1 + data[0] % 120);
     screen.SetRows(1 + data[1] % 60);

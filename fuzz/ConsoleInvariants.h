@@ -8,7 +8,7 @@
 
 // Aborts unless the cursor and ring are in range and every cell names a live attribute whose
 // count matches the cells that use it.
-inline void CheckConsoleInvariants(const TColorScreen& screen) {
+inline void CheckConsoleInvariants(const ColorScreen& screen) {
     const auto check = [](bool condition) {
         if (!condition)
             std::abort();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringDocument editor(bytes);
     editor.SetEncoding(size % 4 >= 2 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     preview.Show(editor, identity, lines, size % 2 == 1);
-    CheckConsoleInvariants(console->Screen());
+    CheckConsoleInvariants(console->Cells());
     if (modern)
         CheckModernScanner(bytes);
     return 0;

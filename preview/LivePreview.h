@@ -57,7 +57,7 @@ private:
     TColorConsole& console_;
     PopupPreview& preview_;
     // Never shown; only where its cursor ends counts.
-    TColorScreen aside_;
+    ColorScreen aside_;
     PopupPreview asidePreview_;
 
     bool valid_ = false;

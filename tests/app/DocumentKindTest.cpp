@@ -82,7 +82,7 @@ TEST_F(KindProgram, TheEditMenuSwitchesTheKindAndShowFollowsIt) {
 // preview after Show or after a converted save carries the switch and Dismiss.
 TEST_F(KindProgram, ThePreviewNoticeOffersTheWholeFileAsArt) {
     form.OpenFromOutside(WriteArt());
-    TPreviewNotice& notice = *form.PreviewNotice1;
+    PreviewNotice& notice = *form.PreviewNotice1;
     form.Button4Click();
     EXPECT_TRUE(notice.Text().contains(QStringLiteral("leaves out 207 lines")))
         << notice.Text().toStdString();

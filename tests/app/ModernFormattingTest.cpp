@@ -153,7 +153,7 @@ TEST_F(ModernFormattingTest, BarFollowsTheDocumentAndComesForALoneColourCode) {
 // Left click picks the text colour, right click the background; codes take a second digit
 // where a digit follows.
 TEST_F(ModernFormattingTest, HundredColourPickerInsertsIndexCodes) {
-    TColorGrid99& grid = *form.MoreColours->Grid;
+    ColorGrid99& grid = *form.MoreColours->Grid;
     form.MoreColours1->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.MoreColours));
     QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(52).center());

@@ -38,7 +38,7 @@ struct SmallScreen : ::testing::Test {
     }
 
     TFixedFont pen;
-    TColorScreen screen{pen};
+    ColorScreen screen{pen};
 };
 
 constexpr ColorValue Red = MakeColor(255, 0, 0);

@@ -248,9 +248,9 @@ TEST_F(ShownConsole, RowInTwoColoursIsPaintedRunByRun) {
 TEST_F(ShownConsole, GlyphReachingOutOfItsCellStaysInsideItsRun) {
     Show(60, 11, {coAutoTracking});
     console.Font().SetStyle(true, false);
-    TFaceCache faces;
-    const TFace& face = faces.For(console.Font());
-    const TCellGeometry cell{console.CellWidth(), console.CellHeight(), console.Baseline()};
+    FontFaceCache faces;
+    const FontFace& face = faces.For(console.Font());
+    const CellGeometry cell{console.CellWidth(), console.CellHeight(), console.Baseline()};
     char reaching = 0;
     for (int b = 0x21; b < 0x100 && reaching == 0; ++b) {
         const char c = static_cast<char>(b);

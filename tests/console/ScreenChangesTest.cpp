@@ -8,7 +8,7 @@
 namespace {
 
 // Writes every report down, one word and its numbers each.
-struct RecordingHost final : TScreenHost {
+struct RecordingHost final : ScreenHost {
     std::string log;
     void CellsChanged(int row, int fromCol, int toCol) override {
         log += "changed " + std::to_string(row) + " " + std::to_string(fromCol) + "-" +
@@ -39,7 +39,7 @@ TEST(ScreenReports, SpansScrollsAndBells) {
     };
     for (const ReportCase& c : cases) {
         RecordingHost host;
-        TScreen screen(&host);
+        Screen screen(&host);
         screen.SetCols(4);
         screen.SetRows(2);
         screen.WriteText(c.start.data(), static_cast<std::uint32_t>(c.start.size()));
@@ -50,7 +50,7 @@ TEST(ScreenReports, SpansScrollsAndBells) {
 }
 
 TEST(PendingWork, DamageIsOneBoxThatFollowsTheRing) {
-    TDamage damage;
+    Damage damage;
     EXPECT_TRUE(damage.Empty());
     EXPECT_TRUE(damage.Add(5, 3, 7)) << "the first span asks for a sync";
     EXPECT_FALSE(damage.Add(6, 1, 4));
@@ -71,7 +71,7 @@ TEST(PendingWork, DamageIsOneBoxThatFollowsTheRing) {
 // With a limit of 5 rows (11 visible rows): four single-row scrolls wait merged, the fifth is
 // due at once with all five; a scroll and its reverse leave nothing waiting.
 TEST(PendingWork, ScrollsMergeUnderTheLimit) {
-    TPendingScroll pending;
+    PendingScroll pending;
     for (int i = 1; i <= 4; ++i) {
         int dc = 0, dr = 1;
         EXPECT_TRUE(pending.Merge(dc, dr, 30, 5)) << i;

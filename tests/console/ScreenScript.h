@@ -30,7 +30,7 @@ inline void TakePen(TFixedFont& pen, const PenSpec& spec) {
 }
 
 // One letter per cell of the row: the pen whose colours and style the cell's attribute has.
-inline std::string AttrRow(const TColorScreen& screen, int row, const std::vector<PenSpec>& pens) {
+inline std::string AttrRow(const ColorScreen& screen, int row, const std::vector<PenSpec>& pens) {
     std::string letters;
     for (int c = 0; c < screen.Cols(); ++c) {
         const TAttr* attr = screen.Attrs().GetAttr(screen.AttrCellAt(c, row));

@@ -43,7 +43,7 @@ std::string TrimmedAttrs(std::string row) {
 
 void RunScript(const ScreenCase& c) {
     TFixedFont pen;
-    TColorScreen screen(pen);
+    ColorScreen screen(pen);
     screen.SetLineBreak(c.lineBreak);
     for (const ScriptStep& step : c.steps) {
         if (step.pen != '\0')
@@ -116,7 +116,7 @@ TEST(Screen, WriteScript) {
 
 TEST(Screen, RingDropsTheOldestRows) {
     TFixedFont pen;
-    TColorScreen screen(pen);
+    ColorScreen screen(pen);
     screen.SetRows(10);
     for (int i = 0; i < screen.Rows() + 5; ++i) {
         const std::string line = "L" + std::to_string(i) + "\r\n";
@@ -143,13 +143,13 @@ TEST(Screen, ResizingAfterTextKeepsTheCursorAndTheRingInside) {
     const SizeCase cases[] = {
         {80, 10, 3, 9}, {2, 50, 1, 49}, {1, 2, 0, 1}, {5, 7, 3, 6}, {120, 60, 3, 49},
     };
-    const auto write = [](TScreen& screen, const std::string& text) {
+    const auto write = [](Screen& screen, const std::string& text) {
         screen.WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
     };
     for (const SizeCase& c : cases) {
         const std::string name = std::to_string(c.cols) + " x " + std::to_string(c.rows);
         TFixedFont pen;
-        TColorScreen screen(pen);
+        ColorScreen screen(pen);
         screen.SetRows(50);
         for (int i = 0; i < 60; ++i)
             write(screen, "line " + std::to_string(i) + "\r\n");
@@ -197,7 +197,7 @@ TEST(Screen, SizesWithoutCellsOrBeyondAnIndexAreRefused) {
          "TConsole.SetRows: 40000 x 2000000000 cells are more than a console can hold"},
     };
     TFixedFont pen;
-    TColorScreen screen(pen);
+    ColorScreen screen(pen);
     screen.SetCols(40000);
     screen.SetRows(3);
     screen.WriteText("ab", 2);
@@ -242,7 +242,7 @@ TEST(Screen, MovingRowsKeepsCellsAndCounts) {
     };
     for (const Move& m : moves) {
         TFixedFont pen;
-        TColorScreen screen(pen);
+        ColorScreen screen(pen);
         screen.SetCols(2);
         screen.SetRows(6);
         for (const char* line : {"x\r\n", "y\r\n", "z\r\n"})
@@ -280,14 +280,14 @@ TEST(Screen, MovingRowsKeepsCellsAndCounts) {
 // stored cell uses that pen any more; rows moved past its end extend it; the ring turns only at
 // the limit, and a clear takes the grid back to one row.
 TEST(Screen, AGrowingGridHoldsTheRowsWritten) {
-    const auto write = [](TScreen& screen, const std::string& text) {
+    const auto write = [](Screen& screen, const std::string& text) {
         screen.WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
     };
     // Rows of 16,384 cells: one a block, so that writing a row covers all a block stores.
     constexpr int cols = 1 << 14;
     TFixedFont pen;
     TakePen(pen, Pen('r'));
-    TColorScreen screen(pen);
+    ColorScreen screen(pen);
     screen.SetCols(cols);
     screen.SetGrowLimit(5LL * cols);
     EXPECT_EQ(screen.Rows(), 1);

@@ -25,10 +25,10 @@ struct Utf8Screen : ::testing::Test {
             chars += screen.CharAt(c, row);
         return chars;
     }
-    TScreen screen;
+    Screen screen;
 };
 
-constexpr char32_t T = TScreen::WideTail;
+constexpr char32_t T = Screen::WideTail;
 
 } // namespace
 

@@ -36,7 +36,7 @@ struct PreviewScreen {
         screen.SetGrowLimit(20LL * rows);
     }
 
-    TColorScreen screen;
+    ColorScreen screen;
     PopupPreview preview{screen};
     PopupLineArray lines;
 };
@@ -56,8 +56,8 @@ struct LivePreviewTest : ::testing::Test {
     }
 
     void ExpectSameScreen(const std::string& text) const {
-        const TColorScreen& a = live.console.Screen();
-        const TColorScreen& b = reference.screen;
+        const ColorScreen& a = live.console.Cells();
+        const ColorScreen& b = reference.screen;
         EXPECT_EQ(a.Rows(), b.Rows()) << text;
         EXPECT_EQ(a.CursorRow(), b.CursorRow()) << text;
         EXPECT_EQ(a.CursorCol(), b.CursorCol()) << text;
