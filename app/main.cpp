@@ -3,7 +3,7 @@
 #include "app/ProgramIcon.h"
 #include "cli/CommandLine.h"
 #include "cli/Converter.h"
-#include "files/FilePrompt.h"
+#include "files/FileDialogs.h"
 #include "platform/UserMessages.h"
 
 #include <QApplication>

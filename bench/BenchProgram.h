@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Program.h"
-#include "files/FilePrompt.h"
+#include "files/FileDialogs.h"
 #include "platform/UserMessages.h"
 #include "tests/support/OffscreenApplication.h"
 

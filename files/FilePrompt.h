@@ -5,8 +5,6 @@
 #include <QString>
 #include <optional>
 
-class QWidget;
-
 struct FileChoice {
     QString name;
     // The filter chosen, counted from 1.
@@ -23,16 +21,4 @@ public:
     // suggested name, with its folder, when there is one.
     virtual std::optional<FileChoice> AskSave(const QList<FileFilter>& filters,
                                               const QString& suggested) = 0;
-};
-
-class FileDialogs final : public FilePrompt {
-public:
-    explicit FileDialogs(QWidget* parent)
-        : parent_(parent) {}
-    std::optional<FileChoice> AskOpen(const QList<FileFilter>& filters) override;
-    std::optional<FileChoice> AskSave(const QList<FileFilter>& filters,
-                                      const QString& suggested) override;
-
-private:
-    QWidget* parent_;
 };

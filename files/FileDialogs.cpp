@@ -1,4 +1,4 @@
-#include "files/FilePrompt.h"
+#include "files/FileDialogs.h"
 
 #include <QFileDialog>
 
