@@ -84,8 +84,11 @@ ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Iden
         preview_.LineStart();
         preview_.RenderLine(lines_, linesShown_, identity.Nick);
         ExportGrid row = GridFromScreen(screen_, 1, prefix, UnwrittenMark, blank);
-        row.rows.front().resize(static_cast<std::size_t>(WrittenLength(row.rows.front())));
-        grid.rows.push_back(std::move(row.rows.front()));
+        auto& written = row.rows.front();
+        written.resize(static_cast<std::size_t>(WrittenLength(written)));
+        // The screen's row was reserved whole; art of a million empty lines keeps none of it.
+        written.shrink_to_fit();
+        grid.rows.push_back(std::move(written));
     }
     return grid;
 }

@@ -116,6 +116,9 @@ TEST(PreviewExport, TheArtAloneHasOneRowPerLineEndingAtItsLastCell) {
     EXPECT_EQ(grid.rows[1][199].back, qRgb(0, 0, 0));
     EXPECT_TRUE(grid.rows[2].empty());
     EXPECT_TRUE(grid.rows[3].empty());
+    // An empty line holds no storage: art may have a million of them.
+    EXPECT_EQ(grid.rows[2].capacity(), 0u);
+    EXPECT_EQ(grid.rows[3].capacity(), 0u);
     EXPECT_EQ(grid.rows[4].size(), 8u);
     EXPECT_TRUE(renderer.LeftOut().empty());
     // As a channel shows it: the prefix, and the long line wrapped at the preview's width.
