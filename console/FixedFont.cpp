@@ -8,17 +8,23 @@
 
 TFixedFont::TFixedFont()
     : name_(QStringLiteral("Courier New")) {
-    DescriptionChanged();
+    // Every font starts in the same face, and a screen makes attributes by the thousand: the
+    // face is looked up once.
+    static const int startHandle =
+        fonts::HandleFor({name_, height_, bold_, underline_, italic_, strikeOut_});
+    handle_ = styleHandles_[StyleIndex()] = startHandle;
 }
 
 void TFixedFont::SetName(const QString& name) {
     name_ = name;
+    styleHandles_.fill(0);
     DescriptionChanged();
     Changed();
 }
 
 void TFixedFont::SetHeight(int pixels) {
     height_ = pixels;
+    styleHandles_.fill(0);
     DescriptionChanged();
     Changed();
 }
@@ -52,11 +58,15 @@ void TFixedFont::Assign(const TFixedFont& source) {
     color_ = source.color_;
     bkColor_ = source.bkColor_;
     handle_ = source.handle_;
+    styleHandles_ = source.styleHandles_;
     Changed();
 }
 
 void TFixedFont::DescriptionChanged() {
-    handle_ = fonts::HandleFor({name_, height_, bold_, underline_, italic_, strikeOut_});
+    int& handle = styleHandles_[StyleIndex()];
+    if (handle == 0)
+        handle = fonts::HandleFor({name_, height_, bold_, underline_, italic_, strikeOut_});
+    handle_ = handle;
 }
 
 void TFixedFont::Changed() {

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <array>
 #include <functional>
 
 // What the console needs to know of a typeface to lay out its cells.
@@ -38,6 +39,11 @@ public:
     bool StrikeOut() const { return strikeOut_; }
     // Italic and struck-through text come only from today's formatting codes.
     void SetStyle(bool bold, bool underline, bool italic = false, bool strikeOut = false);
+    // The style in four bits: bold 1, underline 2, italic 4, struck out 8.
+    unsigned StyleIndex() const {
+        return (bold_ ? 1u : 0u) | (underline_ ? 2u : 0u) | (italic_ ? 4u : 0u) |
+               (strikeOut_ ? 8u : 0u);
+    }
     ColorValue Color() const { return color_; }
     void SetColor(ColorValue color);
     ColorValue BkColor() const { return bkColor_; }
@@ -59,6 +65,9 @@ private:
 
     QString name_;
     int height_ = 13;
+    // The handle of each style of this name and height once looked up, 0 before, so that text
+    // switching style every few characters does not look the typeface up at every switch.
+    std::array<int, 16> styleHandles_{};
     bool bold_ = false;
     bool underline_ = false;
     bool italic_ = false;

@@ -9,6 +9,24 @@ QRgb ToRgb(ColorValue color) {
                 static_cast<int>(color >> 16 & 0xFF));
 }
 
+// A cell's colours and style without its character.
+ExportCell LookOf(const TAttr& attr, ColorValue unwrittenMark, const ExportGrid& grid) {
+    ExportCell look;
+    look.written = attr.BkColor() != unwrittenMark;
+    if (!look.written) {
+        look.fore = grid.blankFore;
+        look.back = grid.blankBack;
+        return look;
+    }
+    look.fore = ToRgb(attr.Color());
+    look.back = ToRgb(attr.BkColor());
+    look.bold = attr.Bold();
+    look.underline = attr.Underline();
+    look.italic = attr.Italic();
+    look.strike = attr.StrikeOut();
+    return look;
+}
+
 } // namespace
 
 ExportGrid GridFromScreen(const ColorScreen& screen, int rowCount, int firstCol,
@@ -21,12 +39,15 @@ ExportGrid GridFromScreen(const ColorScreen& screen, int rowCount, int firstCol,
     for (int r = 0; r < rowCount; ++r) {
         auto& row = grid.rows[static_cast<std::size_t>(r)];
         row.reserve(static_cast<std::size_t>(screen.Cols() - firstCol));
+        // Neighbouring cells mostly share their attribute: it is read once for each run of them.
+        std::int32_t lookOf = -1;
+        ExportCell look;
         for (int c = firstCol; c < screen.Cols(); ++c) {
-            const TAttr& attr = *attrs.GetAttr(screen.AttrCellAt(c, r));
-            ExportCell cell;
-            cell.fore = grid.blankFore;
-            cell.back = grid.blankBack;
-            cell.written = attr.BkColor() != unwrittenMark;
+            if (screen.AttrCellAt(c, r) != lookOf) {
+                lookOf = screen.AttrCellAt(c, r);
+                look = LookOf(*attrs.GetAttr(lookOf), unwrittenMark, grid);
+            }
+            ExportCell& cell = row.emplace_back(look);
             cell.character = screen.CharAt(c, r);
             if (cell.character == Screen::WideTail) {
                 cell.character = U' ';
@@ -36,15 +57,6 @@ ExportGrid GridFromScreen(const ColorScreen& screen, int rowCount, int firstCol,
             }
             if (const std::u32string* marks = screen.MarksAt(c, r))
                 cell.marks = *marks;
-            if (cell.written) {
-                cell.fore = ToRgb(attr.Color());
-                cell.back = ToRgb(attr.BkColor());
-                cell.bold = attr.Bold();
-                cell.underline = attr.Underline();
-                cell.italic = attr.Italic();
-                cell.strike = attr.StrikeOut();
-            }
-            row.push_back(cell);
         }
     }
     return grid;

@@ -1,34 +1,46 @@
 #include "export/HtmlExport.h"
 
-#include <cstdio>
-
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(c);
-        }
+const char* EntityOf(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return nullptr;
     }
 }
 
+// The bytes between two that need an entity go in as one piece.
+void AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const char* entity = EntityOf(text[at])) {
+            out.append(text, from, at - from);
+            out += entity;
+            from = at + 1;
+        }
+    }
+    out.append(text, from);
+}
+
+// By hand: a page holds two colours a run, and formatted printing took longer than the rest of
+// the page.
 void AppendHex(std::string& out, QRgb color) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", qRed(color), qGreen(color), qBlue(color));
-    out += hex;
+    static constexpr char Digits[] = "0123456789abcdef";
+    const int parts[] = {qRed(color), qGreen(color), qBlue(color)};
+    char hex[7] = {'#'};
+    for (std::size_t i = 0; i < 3; ++i) {
+        hex[1 + 2 * i] = Digits[parts[i] >> 4];
+        hex[2 + 2 * i] = Digits[parts[i] & 0xF];
+    }
+    out.append(hex, sizeof hex);
 }
 
 void AppendStyle(std::string& out, const ExportCell& look) {
@@ -50,9 +62,9 @@ void AppendStyle(std::string& out, const ExportCell& look) {
     out += "\">";
 }
 
-void AppendRow(std::string& out, const std::vector<ExportCell>& row) {
+// The text of a run is gathered in `text`, which the rows share so that it is allocated once.
+void AppendRow(std::string& out, const std::vector<ExportCell>& row, std::string& text) {
     const int length = WrittenLength(row);
-    std::string text;
     for (int start = 0; start < length;) {
         const ExportCell& look = row[static_cast<std::size_t>(start)];
         int end = start;
@@ -90,8 +102,9 @@ std::string HtmlFromGrid(const ExportGrid& grid, std::string_view title) {
     out += ";background-color:";
     AppendHex(out, grid.blankBack);
     out += "\">\n";
+    std::string text;
     for (const auto& row : grid.rows) {
-        AppendRow(out, row);
+        AppendRow(out, row, text);
         out += '\n';
     }
     out += "</pre>\n</body>\n</html>\n";

@@ -11,19 +11,13 @@ namespace {
 // blanks but never writes keep it.
 constexpr ColorValue UnwrittenMark = 0xFF000000u;
 
-unsigned StyleIndex(bool bold, bool underline, bool italic, bool strikeOut) {
-    return (bold ? 1u : 0u) | (underline ? 2u : 0u) | (italic ? 4u : 0u) | (strikeOut ? 8u : 0u);
-}
-
 } // namespace
 
 PreviewRenderer::PreviewRenderer() {
     screen_.SetLineBreak(TConsoleLineBreak::CRLF);
     preview_.MarkBlanks(UnwrittenMark);
     TFixedFont& pen = screen_.Pen();
-    pen.OnChange = [this, &pen] {
-        stylesUsed_ |= 1u << StyleIndex(pen.Bold(), pen.Underline(), pen.Italic(), pen.StrikeOut());
-    };
+    pen.OnChange = [this, &pen] { stylesUsed_ |= 1u << pen.StyleIndex(); };
 }
 
 ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity& identity,

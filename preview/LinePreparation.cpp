@@ -3,6 +3,7 @@
 #include "model/PlaceholderTokens.h"
 #include "platform/Cp1252.h"
 
+#include <bitset>
 #include <string_view>
 
 namespace {
@@ -22,11 +23,12 @@ bool EndsWithPlaceholderAndSpace(std::string_view line) {
 // Replaces every occurrence from left to right; the scan goes on behind the inserted text, so a
 // step never finds its placeholder in its own replacement. The line is built anew rather than
 // spliced in place, so that a long line of placeholders takes time in proportion to its length.
-void ReplaceAll(std::string& line, std::string_view placeholder,
+// Returns whether the line changed.
+bool ReplaceAll(std::string& line, std::string_view placeholder,
                 const std::function<std::string()>& replacement) {
     std::size_t at = line.find(placeholder);
     if (at == std::string::npos)
-        return;
+        return false;
     std::string filled;
     std::size_t from = 0;
     while (at != std::string::npos) {
@@ -37,11 +39,40 @@ void ReplaceAll(std::string& line, std::string_view placeholder,
     }
     filled.append(line, from);
     line = std::move(filled);
+    return true;
 }
 
-void ReplaceAll(std::string& line, std::string_view placeholder, const std::string& text) {
-    ReplaceAll(line, placeholder, [&text] { return text; });
+bool ReplaceAll(std::string& line, std::string_view placeholder, const std::string& text) {
+    return ReplaceAll(line, placeholder, [&text] { return text; });
 }
+
+// The bytes that follow each '$' and each '%' of a line. Every placeholder holds one of the two
+// with a byte after it, so a step whose pair is not among them has nothing to find: art is full
+// of '%' and '$' that start no placeholder, and searching it for each in turn cost more than
+// drawing it.
+class PlaceholderLeads {
+public:
+    explicit PlaceholderLeads(std::string_view line) {
+        Collect(line, '$', afterDollar_);
+        Collect(line, '%', afterPercent_);
+    }
+
+    bool MayHold(std::string_view placeholder) const {
+        const std::size_t lead = placeholder.find_first_of("$%");
+        const auto next = static_cast<unsigned char>(placeholder[lead + 1]);
+        return (placeholder[lead] == '$' ? afterDollar_ : afterPercent_).test(next);
+    }
+
+private:
+    static void Collect(std::string_view line, char lead, std::bitset<256>& after) {
+        for (std::size_t at = line.find(lead); at != std::string_view::npos && at + 1 < line.size();
+             at = line.find(lead, at + 1))
+            after.set(static_cast<unsigned char>(line[at + 1]));
+    }
+
+    std::bitset<256> afterDollar_;
+    std::bitset<256> afterPercent_;
+};
 
 // Locale texts in the code page. Recent locales space their parts with characters the code page
 // lacks, such as the narrow no-break space before AM and PM; those become plain spaces.
@@ -101,25 +132,31 @@ std::string FullDateText(const PreviewClock& clock) {
 
 std::string FillPlaceholders(std::string line, const Identity& identity,
                              const PreviewClock& clock) {
-    ReplaceAll(line, "$1", identity.TargetNick);
-    ReplaceAll(line, "%nn", identity.TargetNickField9);
-    ReplaceAll(line, "%az", identity.TargetNickField12);
+    PlaceholderLeads leads(line);
+    // A step that filled something in changed what the steps after it may find.
+    const auto fill = [&](std::string_view placeholder, const auto& replacement) {
+        if (leads.MayHold(placeholder) && ReplaceAll(line, placeholder, replacement))
+            leads = PlaceholderLeads(line);
+    };
+    fill("$1", identity.TargetNick);
+    fill("%nn", identity.TargetNickField9);
+    fill("%az", identity.TargetNickField12);
     for (char digit = '1'; digit <= '9'; ++digit) {
         const auto position = static_cast<std::size_t>(digit - '1');
         const std::string character = position < identity.TargetNickField9.size()
                                           ? identity.TargetNickField9.substr(position, 1)
                                           : std::string();
-        ReplaceAll(line, std::string("%c") + digit, character);
+        fill(std::string("%c") + digit, character);
     }
-    ReplaceAll(line, "$me", identity.BareNick());
-    ReplaceAll(line, "%mz", identity.NickField12);
-    ReplaceAll(line, "%me", identity.NickField9);
-    ReplaceAll(line, " $+ ", std::string());
-    ReplaceAll(line, "$time", [&clock] { return TimeText(clock); });
-    ReplaceAll(line, "$date", [&clock] { return DateText(clock); });
-    ReplaceAll(line, "$fulldate", [&clock] { return FullDateText(clock); });
-    ReplaceAll(line, "$chan", identity.Channel);
-    ReplaceAll(line, "%cz", identity.ChannelField20);
+    fill("$me", identity.BareNick());
+    fill("%mz", identity.NickField12);
+    fill("%me", identity.NickField9);
+    fill(" $+ ", std::string());
+    fill("$time", [&clock] { return TimeText(clock); });
+    fill("$date", [&clock] { return DateText(clock); });
+    fill("$fulldate", [&clock] { return FullDateText(clock); });
+    fill("$chan", identity.Channel);
+    fill("%cz", identity.ChannelField20);
     return line;
 }
 
