@@ -134,6 +134,22 @@ void EditControl::Replace(TextPosition from, TextPosition to, std::string_view b
     Edited(text_.Replace(std::min(from, to), std::max(from, to), bytes));
 }
 
+void EditControl::Apply(std::span<const TextEdit> edits, bool joinPrevious) {
+    if (edits.empty())
+        return;
+    bool join = joinPrevious;
+    for (const TextEdit& edit : edits) {
+        const TextPosition from = text_.Clamp(edit.from);
+        const TextPosition to = text_.Clamp(edit.to);
+        const std::uint64_t before = text_.Revision();
+        text_.Replace(std::min(from, to), std::max(from, to), edit.bytes,
+                      join ? EditorText::Edit::WithPrevious : EditorText::Edit::Single);
+        // An edit that changed nothing made no step for the next one to join.
+        join = join || text_.Revision() != before;
+    }
+    Edited(Snapped(text_.Clamp(caret_)));
+}
+
 void EditControl::Insert(std::string_view bytes, EditorText::Edit kind) {
     Edited(text_.Replace(SelectionStart(), SelectionEnd(), bytes, kind));
 }

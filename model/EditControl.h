@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <map>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -64,6 +66,16 @@ public:
 
     // One undo step; the caret goes after the new text.
     void Replace(TextPosition from, TextPosition to, std::string_view bytes);
+    // Several edits made as one undo step, each on the text the ones before it left, as a view
+    // of cells writes back the lines it changed. `joinPrevious` undoes them with the step before,
+    // which a stroke of many edits needs. The views hear of them once; the caret keeps its place
+    // where it still can.
+    struct TextEdit {
+        TextPosition from;
+        TextPosition to;
+        std::string bytes;
+    };
+    void Apply(std::span<const TextEdit> edits, bool joinPrevious);
     // Puts bytes in place of the selection; the caret goes after them.
     void Insert(std::string_view bytes, EditorText::Edit kind = EditorText::Edit::Single);
     void Type(std::string_view bytes) { Insert(bytes, EditorText::Edit::Typing); }

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
+// Readers that fall further behind read everything again.
+constexpr std::size_t JournalSize = 4096;
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> pieces;
@@ -78,6 +80,10 @@ TextPosition EditorText::EndOf(TextPosition at, std::string_view text) const {
 
 TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_view text) {
     const std::string removed = Edited ? Text(from, to) : std::string();
+    // Only losing the longest line makes every line count again; an edit costs its own lines.
+    bool longestGone = false;
+    for (int i = from.line; i <= to.line; ++i)
+        longestGone = longestGone || Line(i).size() == longest_;
     auto& first = lines_[static_cast<std::size_t>(from.line)];
     const std::vector<std::string_view> pieces = SplitLines(text);
     if (pieces.size() == 1 && from.line == to.line) {
@@ -96,7 +102,14 @@ TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_vie
         lines_[static_cast<std::size_t>(from.line) + pieces.size() - 1] += tail;
     }
     Changed(from, pieces.size() > 1 || from.line != to.line);
-    MeasureLongest();
+    const auto added = static_cast<int>(pieces.size());
+    Journal({from.line, to.line - from.line + 1, added});
+    if (longestGone) {
+        MeasureLongest();
+    } else {
+        for (int i = from.line; i < from.line + added; ++i)
+            longest_ = std::max(longest_, Line(i).size());
+    }
     if (Edited)
         Edited(from, removed, text);
     return EndOf(from, text);
@@ -174,6 +187,8 @@ void EditorText::Reset(std::string_view text) {
     done_ = 0;
     saved_ = Nowhere;
     change_ = Change{0, 0, true};
+    journal_.clear();
+    journalBase_ = ++revision_;
     MeasureLongest();
 }
 
@@ -215,4 +230,20 @@ void EditorText::MeasureLongest() {
     longest_ = 0;
     for (const std::string& line : lines_)
         longest_ = std::max(longest_, line.size());
+}
+
+void EditorText::Journal(LineEdit edit) {
+    if (journal_.size() == 2 * JournalSize) {
+        journal_.erase(journal_.begin(), journal_.begin() + JournalSize);
+        journalBase_ += JournalSize;
+    }
+    journal_.push_back(edit);
+    ++revision_;
+}
+
+std::optional<std::span<const EditorText::LineEdit>>
+EditorText::EditsSince(std::uint64_t revision) const {
+    if (revision < journalBase_ || revision > revision_)
+        return std::nullopt;
+    return std::span<const LineEdit>(journal_).subspan(revision - journalBase_);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +83,19 @@ public:
     };
     std::optional<Change> TakeChange() { return std::exchange(change_, std::nullopt); }
 
+    // The changes in lines, for readers that keep what they read of some lines and may look
+    // again later: from `line` on, `removed` lines gave way to `inserted` lines.
+    struct LineEdit {
+        int line;
+        int removed;
+        int inserted;
+    };
+    // Counts the changes.
+    std::uint64_t Revision() const { return revision_; }
+    // The changes after a revision, oldest first; nothing when they are no longer all known (a
+    // new text, or many changes since), and the reader reads every line again.
+    std::optional<std::span<const LineEdit>> EditsSince(std::uint64_t revision) const;
+
     // Whether the text is as it was when its file last took all of it. Undoing or redoing back
     // to that state makes it so again; an edit made after undoing past it makes it unreachable.
     // A text from Reset is held by no file until marked; the empty text of a new editor counts
@@ -104,12 +119,17 @@ private:
                  std::string_view removed, std::string_view inserted) const;
     TextPosition EndOf(TextPosition at, std::string_view text) const;
     void MeasureLongest();
+    void Journal(LineEdit edit);
 
     void Changed(TextPosition from, bool lines);
 
     std::vector<std::string> lines_;
     std::size_t longest_ = 0;
     std::optional<Change> change_;
+    std::uint64_t revision_ = 0;
+    // The latest changes; journal_[i] made revision journalBase_ + i + 1.
+    std::vector<LineEdit> journal_;
+    std::uint64_t journalBase_ = 0;
     static constexpr std::size_t Nowhere = static_cast<std::size_t>(-1);
 
     std::vector<Step> history_;

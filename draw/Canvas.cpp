@@ -1,0 +1,285 @@
+#include "draw/Canvas.h"
+
+#include "model/Palette.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// Rows kept read; the least used half goes when there are more. A row read again costs one line.
+constexpr std::size_t KeptRows = 4096;
+
+} // namespace
+
+Canvas::Canvas(EditControl& control, PreviewRules rules)
+    : control_(control)
+    , rules_(rules)
+    , encoding_(control.Encoding())
+    , decoder_(rules, control.Encoding())
+    , encoder_(rules) {}
+
+void Canvas::SetRules(PreviewRules rules) {
+    Flush();
+    rules_ = rules;
+    encoder_ = CellEncoder(rules);
+    read_ = false;
+}
+
+Cell Canvas::Blank() const {
+    Cell blank = SpaceLike(Cell{});
+    if (rules_ == PreviewRules::Classic) {
+        blank.fore = MircIndexToColor(1);
+        blank.back = MircIndexToColor(0);
+    }
+    return blank;
+}
+
+int Canvas::Width() const {
+    Follow();
+    return std::max(userWidth_, longest_);
+}
+
+void Canvas::SetWidth(int columns) {
+    userWidth_ = std::max(columns, 0);
+}
+
+void Canvas::Follow() const {
+    if (!read_ || encoding_ != control_.Encoding()) {
+        ReadAll();
+        return;
+    }
+    const EditorText& text = control_.Text();
+    if (text.Revision() == seen_)
+        return;
+    const auto edits = text.EditsSince(seen_);
+    if (!edits) {
+        ReadAll();
+        return;
+    }
+    int first = text.LineCount();
+    for (const EditorText::LineEdit& edit : *edits) {
+        TakeEdit(edit);
+        first = std::min(first, edit.line);
+    }
+    // Lines are measured as they are now, after every edit.
+    for (int row = first; row < Height(); ++row) {
+        int& columns = columns_[static_cast<std::size_t>(row)];
+        if (columns < 0) {
+            columns = MeasureRow(row);
+            longest_ = std::max(longest_, columns);
+        }
+    }
+    seen_ = text.Revision();
+}
+
+void Canvas::ReadAll() const {
+    encoding_ = control_.Encoding();
+    decoder_ = CellDecoder(rules_, encoding_);
+    rows_.clear();
+    columns_.assign(static_cast<std::size_t>(Height()), 0);
+    longest_ = 0;
+    for (int row = 0; row < Height(); ++row) {
+        columns_[static_cast<std::size_t>(row)] = MeasureRow(row);
+        longest_ = std::max(longest_, columns_[static_cast<std::size_t>(row)]);
+    }
+    seen_ = control_.Text().Revision();
+    read_ = true;
+}
+
+void Canvas::TakeEdit(const EditorText::LineEdit& edit) const {
+    const int gone = edit.line + edit.removed;
+    const int shift = edit.inserted - edit.removed;
+    std::unordered_map<int, CachedRow> kept;
+    for (auto& [row, cached] : rows_) {
+        if (row < edit.line)
+            kept.emplace(row, std::move(cached));
+        else if (row >= gone)
+            kept.emplace(row + shift, std::move(cached));
+    }
+    rows_ = std::move(kept);
+
+    const auto begin = columns_.begin() + edit.line;
+    const bool longestGone =
+        std::find(begin, begin + edit.removed, longest_) != begin + edit.removed;
+    columns_.erase(begin, begin + edit.removed);
+    columns_.insert(columns_.begin() + edit.line, static_cast<std::size_t>(edit.inserted), -1);
+    if (longestGone)
+        RemeasureLongest();
+}
+
+void Canvas::RemeasureLongest() const {
+    longest_ = 0;
+    for (const int columns : columns_)
+        longest_ = std::max(longest_, columns);
+}
+
+int Canvas::MeasureRow(int row) const {
+    decoder_.Decode(control_.Text().Line(row), scratchCells_);
+    return CountColumns(scratchCells_, encoding_, scratchText_);
+}
+
+CanvasRow& Canvas::RowAt(int row) const {
+    auto found = rows_.find(row);
+    if (found == rows_.end()) {
+        if (rows_.size() >= KeptRows) {
+            // Rows changed and not yet written back stay.
+            const std::unordered_set<int> dirty(dirty_.begin(), dirty_.end());
+            std::vector<std::uint64_t> uses;
+            for (const auto& [index, cached] : rows_)
+                uses.push_back(cached.used);
+            auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+            std::nth_element(uses.begin(), middle, uses.end());
+            std::erase_if(rows_, [&](const auto& entry) {
+                return entry.second.used < *middle && !dirty.contains(entry.first);
+            });
+        }
+        std::vector<Cell> cells;
+        decoder_.Decode(control_.Text().Line(row), cells);
+        found = rows_.emplace(row, CachedRow{CanvasRow(std::move(cells), encoding_), 0}).first;
+    }
+    found->second.used = ++uses_;
+    return found->second.row;
+}
+
+ColumnCell Canvas::At(CanvasPoint at) const {
+    Follow();
+    ColumnCell shown;
+    shown.look = Blank();
+    shown.characters = U" ";
+    shown.pastLine = true;
+    if (at.row < 0 || at.row >= Height() || at.column < 0)
+        return shown;
+    const CanvasRow& row = RowAt(at.row);
+    if (at.column >= row.Columns())
+        return shown;
+    const CanvasRow::Place place = row.PlaceAt(at.column);
+    const std::span<const Cell> cells = row.Cells().subspan(place.first, place.end - place.first);
+    shown.look = cells.front();
+    shown.characters.clear();
+    for (const Cell& cell : cells)
+        shown.characters += cell.character;
+    shown.span = place.span == 1 ? 1 : place.column == at.column ? 2 : 0;
+    shown.editable = row.Editable(place);
+    shown.pastLine = false;
+    return shown;
+}
+
+std::span<const Cell> Canvas::RowCells(int row) const {
+    Follow();
+    return RowAt(row).Cells();
+}
+
+Refusal Canvas::Put(CanvasPoint at, const Paint& paint) {
+    Follow();
+    if (at.row < 0 || at.row >= Height() || at.column < 0)
+        return Refusal::None;
+    const CanvasPalette palette = Palette();
+    if ((paint.Sets(Paint::Fore) && !palette.Allows(paint.fore)) ||
+        (paint.Sets(Paint::Back) && !palette.Allows(paint.back)))
+        return Refusal::ColourNotAllowed;
+    if (paint.Sets(Paint::Styles) && !palette.AllowsStyles(paint.styles))
+        return Refusal::StyleNotAllowed;
+
+    CanvasRow& row = RowAt(at.row);
+    const Cell blank = Blank();
+    std::span<const Cell> old(&blank, 1);
+    int oldColumn = at.column;
+    int oldSpan = 1;
+    if (at.column < row.Columns()) {
+        const CanvasRow::Place place = row.PlaceAt(at.column);
+        if (!row.Editable(place))
+            return Refusal::BrokenCell;
+        old = row.Cells().subspan(place.first, place.end - place.first);
+        oldColumn = place.column;
+        oldSpan = place.span;
+    }
+    int column = oldColumn;
+    int span = oldSpan;
+    const auto painted = [&](Cell cell) {
+        if (paint.Sets(Paint::Fore))
+            cell.fore = paint.fore;
+        if (paint.Sets(Paint::Back))
+            cell.back = paint.back;
+        if (paint.Sets(Paint::Styles))
+            cell.styles = paint.styles;
+        return cell;
+    };
+    std::vector<Cell> cells;
+    if (paint.Sets(Paint::Character)) {
+        const MadeCell made = DrawnCell(paint.character, encoding_);
+        if (made.refusal != Refusal::None)
+            return made.refusal;
+        Cell cell = made.cell;
+        cell.fore = old.front().fore;
+        cell.back = old.front().back;
+        cell.styles = old.front().styles;
+        cells.push_back(painted(cell));
+        column = at.column;
+        span = ColumnsOf(paint.character, encoding_);
+    } else {
+        for (const Cell& cell : old)
+            cells.push_back(painted(cell));
+    }
+    if (column == oldColumn && span == oldSpan && SameLook(cells, old))
+        return Refusal::None;
+    row.Put(column, cells, span, blank);
+    dirty_.push_back(at.row);
+    if (batches_ == 0)
+        Flush();
+    return Refusal::None;
+}
+
+bool Canvas::JoinsStroke() const {
+    return inStroke_ && control_.Text().Revision() != strokeStart_;
+}
+
+void Canvas::Flush() {
+    if (dirty_.empty())
+        return;
+    std::sort(dirty_.begin(), dirty_.end());
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+    std::vector<EditControl::TextEdit> edits;
+    edits.reserve(dirty_.size());
+    for (const int index : dirty_) {
+        const CanvasRow& row = RowAt(index);
+        EditControl::TextEdit& edit = edits.emplace_back();
+        edit.from = {index, 0};
+        edit.to = {index, static_cast<int>(control_.Text().Line(index).size())};
+        encoder_.Encode(row.Cells(), edit.bytes);
+        columns_[static_cast<std::size_t>(index)] = row.Columns();
+        longest_ = std::max(longest_, row.Columns());
+    }
+    dirty_.clear();
+    control_.Apply(edits, JoinsStroke());
+    // The rows kept are the ones just written: nothing to read again.
+    seen_ = control_.Text().Revision();
+}
+
+void Canvas::Rewrite(std::span<const EditControl::TextEdit> edits) {
+    Flush();
+    Follow();
+    control_.Apply(edits, JoinsStroke());
+}
+
+void Canvas::BeginStroke() {
+    Flush();
+    Follow();
+    inStroke_ = true;
+    strokeStart_ = control_.Text().Revision();
+}
+
+void Canvas::EndStroke() {
+    Flush();
+    inStroke_ = false;
+}
+
+Canvas::Batch::Batch(Canvas& canvas)
+    : canvas_(canvas) {
+    ++canvas_.batches_;
+}
+
+Canvas::Batch::~Batch() {
+    if (--canvas_.batches_ == 0)
+        canvas_.Flush();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "cells/Cell.h"
+#include "cells/CellDecoder.h"
+#include "cells/CellEncoder.h"
+#include "draw/CanvasGeometry.h"
+#include "draw/CanvasPalette.h"
+#include "draw/CanvasRow.h"
+#include "draw/Paint.h"
+#include "model/EditControl.h"
+#include "model/TextEncoding.h"
+#include "preview/PreviewRules.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// What one column of the canvas shows.
+struct ColumnCell {
+    // The look, and the first character of the column.
+    Cell look;
+    // Every character of the column: the first and the marks that join it.
+    std::u32string characters;
+    // 1 for a column of its own, 2 for the left half of a wide character, 0 for its right half.
+    std::uint8_t span = 1;
+    // False for a broken byte: shown, but no edit takes it.
+    bool editable = true;
+    // Past the end of the line's text, where the canvas shows blank cells.
+    bool pastLine = false;
+};
+
+// The document's cells in a grid of rows and columns: one row per line of the editor, no
+// prefix, no wrapping. The editor's text stays the one truth: the canvas reads lines as it needs
+// them, follows every change made to the text elsewhere (typing, undo, opening a file), and
+// writes each change of its own back as the shortest text of the rows it touched, leaving every
+// other line's bytes alone. Changes go through the EditControl, so the editor and everything
+// that follows it see them at once and Undo and Redo take them back.
+class Canvas {
+public:
+    Canvas(EditControl& control, PreviewRules rules);
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    PreviewRules Rules() const { return rules_; }
+    void SetRules(PreviewRules rules);
+    TextEncoding Encoding() const { return control_.Encoding(); }
+    CanvasPalette Palette() const { return CanvasPalette::For(rules_); }
+
+    int Height() const { return control_.Text().LineCount(); }
+    // The longest row, or more where the user asked for more.
+    int Width() const;
+    // The width the user asks for; the text does not change.
+    void SetWidth(int columns);
+
+    ColumnCell At(CanvasPoint at) const;
+    // What the eraser leaves: a space in the colours a line starts in.
+    Cell Blank() const;
+
+    // Everything from Begin to End is one undo step. The text follows each change at once.
+    void BeginStroke();
+    void EndStroke();
+    bool InStroke() const { return inStroke_; }
+
+    // Paints the cell at a point inside the canvas's rows, or refuses to.
+    Refusal Put(CanvasPoint at, const Paint& paint);
+
+    // Changes made while one lives are written back together when the last one ends: each
+    // touched row once.
+    class Batch {
+    public:
+        explicit Batch(Canvas& canvas);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Canvas& canvas_;
+    };
+
+    // Rewrites lines of the text as one change of the canvas: the canvas reads them again.
+    void Rewrite(std::span<const EditControl::TextEdit> edits);
+    // The cells of a row as the encoder takes them.
+    std::span<const Cell> RowCells(int row) const;
+
+private:
+    struct CachedRow {
+        CanvasRow row;
+        std::uint64_t used = 0;
+    };
+
+    // Takes in what changed in the text since it was last read.
+    void Follow() const;
+    void ReadAll() const;
+    void TakeEdit(const EditorText::LineEdit& edit) const;
+    int MeasureRow(int row) const;
+    void RemeasureLongest() const;
+    CanvasRow& RowAt(int row) const;
+    void Flush();
+    bool JoinsStroke() const;
+
+    EditControl& control_;
+    PreviewRules rules_;
+    int userWidth_ = 0;
+
+    // What the canvas read of the text, as of a revision of it. Reading is lazy, so these change
+    // in const functions too.
+    mutable TextEncoding encoding_;
+    mutable std::uint64_t seen_ = 0;
+    mutable bool read_ = false;
+    mutable std::vector<int> columns_;
+    mutable int longest_ = 0;
+    mutable std::unordered_map<int, CachedRow> rows_;
+    mutable std::uint64_t uses_ = 0;
+    mutable CellDecoder decoder_;
+    mutable std::vector<Cell> scratchCells_;
+    mutable std::string scratchText_;
+
+    CellEncoder encoder_;
+    std::vector<int> dirty_;
+    int batches_ = 0;
+    bool inStroke_ = false;
+    std::uint64_t strokeStart_ = 0;
+};

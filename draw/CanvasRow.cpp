@@ -1,0 +1,149 @@
+#include "draw/CanvasRow.h"
+
+#include "model/Utf8.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t RightHalf = 0x80000000u;
+
+bool IsFlagLetter(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// Calls place(first, end, span) for each place of the cells in order.
+template <typename Place>
+void ForEachPlace(std::span<const Cell> cells, TextEncoding encoding, std::string& text,
+                  Place&& place) {
+    if (encoding == TextEncoding::Windows1252) {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            place(i, i + 1, 1);
+        return;
+    }
+    text.clear();
+    for (const Cell& cell : cells)
+        text += cell.Bytes();
+    std::size_t at = 0;
+    std::size_t cell = 0;
+    while (cell < cells.size()) {
+        const utf8::Place found = utf8::PlaceAt(text, at);
+        const std::size_t first = cell;
+        while (cell < cells.size() && at < found.end)
+            at += cells[cell++].size;
+        // A mark with nothing before it still needs a column to be seen in.
+        place(first, cell, std::clamp(found.cells, 1, 2));
+    }
+}
+
+} // namespace
+
+Cell SpaceLike(const Cell& cell) {
+    Cell space = cell;
+    space.character = U' ';
+    space.bytes = {' '};
+    space.size = 1;
+    return space;
+}
+
+int CountColumns(std::span<const Cell> cells, TextEncoding encoding, std::string& scratch) {
+    int columns = 0;
+    ForEachPlace(cells, encoding, scratch,
+                 [&](std::size_t, std::size_t, int span) { columns += span; });
+    return columns;
+}
+
+CanvasRow::CanvasRow(std::vector<Cell> cells, TextEncoding encoding)
+    : cells_(std::move(cells))
+    , encoding_(encoding) {
+    LayOut();
+}
+
+void CanvasRow::LayOut() {
+    columns_.clear();
+    std::string text;
+    ForEachPlace(cells_, encoding_, text, [&](std::size_t first, std::size_t, int span) {
+        columns_.push_back(static_cast<std::uint32_t>(first));
+        if (span == 2)
+            columns_.push_back(static_cast<std::uint32_t>(first) | RightHalf);
+    });
+}
+
+CanvasRow::Place CanvasRow::PlaceAt(int column) const {
+    const auto index = static_cast<std::size_t>(column);
+    const int lead = (columns_[index] & RightHalf) != 0 ? column - 1 : column;
+    const auto next = static_cast<std::size_t>(lead) + 1;
+    const int span = next < columns_.size() && (columns_[next] & RightHalf) != 0 ? 2 : 1;
+    const auto after = static_cast<std::size_t>(lead + span);
+    return {columns_[static_cast<std::size_t>(lead)] & ~RightHalf,
+            after < columns_.size() ? columns_[after] : cells_.size(), lead, span};
+}
+
+bool CanvasRow::Editable(const Place& place) const {
+    constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    return std::none_of(
+        cells_.begin() + static_cast<std::ptrdiff_t>(place.first),
+        cells_.begin() + static_cast<std::ptrdiff_t>(place.end), [&](const Cell& cell) {
+            return cell.character == utf8::Replacement && cell.Bytes() != Replacement;
+        });
+}
+
+void CanvasRow::Put(int column, std::span<const Cell> place, int span, const Cell& blank) {
+    while (Columns() < column + span) {
+        columns_.push_back(static_cast<std::uint32_t>(cells_.size()));
+        cells_.push_back(blank);
+    }
+    const Place old = PlaceAt(column);
+    // Most strokes put one character over another of one column: no column moves.
+    const bool joinsNothing = place.size() == 1 && !IsFlagLetter(place[0].character) &&
+                              !IsFlagLetter(cells_[old.first].character);
+    if (span == 1 && old.span == 1 && old.end == old.first + 1 && joinsNothing) {
+        cells_[old.first] = place[0];
+        return;
+    }
+    Splice(column, column + span, place);
+}
+
+void CanvasRow::InsertBlanks(int column, int count, const Cell& blank) {
+    if (column >= Columns() || count <= 0)
+        return;
+    const std::vector<Cell> blanks(static_cast<std::size_t>(count), blank);
+    Splice(column, column, blanks);
+}
+
+void CanvasRow::Erase(int column, int count) {
+    if (column >= Columns() || count <= 0)
+        return;
+    Splice(column, std::min(Columns(), column + count), {});
+}
+
+void CanvasRow::Truncate(int columns) {
+    if (columns < Columns())
+        Splice(columns, Columns(), {});
+}
+
+void CanvasRow::Splice(int from, int to, std::span<const Cell> cells) {
+    std::vector<Cell> middle;
+    std::size_t begin = cells_.size();
+    if (from < Columns()) {
+        const Place cut = PlaceAt(from);
+        begin = cut.first;
+        middle.insert(middle.end(), static_cast<std::size_t>(from - cut.column),
+                      SpaceLike(cells_[cut.first]));
+    }
+    middle.insert(middle.end(), cells.begin(), cells.end());
+    std::size_t end = cells_.size();
+    if (to < Columns()) {
+        const Place cut = PlaceAt(to);
+        end = cut.column < to ? cut.end : cut.first;
+        if (cut.column < to)
+            middle.insert(middle.end(), static_cast<std::size_t>(cut.column + cut.span - to),
+                          SpaceLike(cells_[cut.first]));
+    }
+    end = std::max(end, begin);
+    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(begin),
+                 cells_.begin() + static_cast<std::ptrdiff_t>(end));
+    cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(begin), middle.begin(),
+                  middle.end());
+    LayOut();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cells/Cell.h"
+#include "model/TextEncoding.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// One line's cells laid out in columns, as a text grid shows them: the marks that join a
+// character stay in its column, a wide character takes two. The cells are those the encoder
+// writes back, so every byte the line held is still there.
+class CanvasRow {
+public:
+    // The cells of one column: cells [first, end) make the character that starts at `column`
+    // and takes `span` columns.
+    struct Place {
+        std::size_t first;
+        std::size_t end;
+        int column;
+        int span;
+    };
+
+    CanvasRow() = default;
+    CanvasRow(std::vector<Cell> cells, TextEncoding encoding);
+
+    int Columns() const { return static_cast<int>(columns_.size()); }
+    std::span<const Cell> Cells() const { return cells_; }
+    // The place that covers a column below Columns().
+    Place PlaceAt(int column) const;
+    // False for a broken byte, which no character written back could give again.
+    bool Editable(const Place& place) const;
+
+    // Puts cells that take `span` columns at a column. A line shorter than that grows by blank
+    // cells; a wide character cut in half leaves a space of its own look in the other half.
+    void Put(int column, std::span<const Cell> place, int span, const Cell& blank);
+    // Blank columns before a column; none past the end of the line, which shows blanks anyway.
+    void InsertBlanks(int column, int count, const Cell& blank);
+    void Erase(int column, int count);
+    void Truncate(int columns);
+
+private:
+    // Replaces columns [from, to) by cells; a place cut by either edge keeps spaces for the part
+    // that lies outside.
+    void Splice(int from, int to, std::span<const Cell> cells);
+    void LayOut();
+
+    std::vector<Cell> cells_;
+    // For each column, the first cell of its place; the right half of a wide character has the
+    // top bit set.
+    std::vector<std::uint32_t> columns_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+};
+
+// Columns of a line's cells, counted the way CanvasRow lays them out; `scratch` saves allocations.
+int CountColumns(std::span<const Cell> cells, TextEncoding encoding, std::string& scratch);
+
+// A space with the look of a cell: what is left of a wide character cut in half.
+Cell SpaceLike(const Cell& cell);
