@@ -2,6 +2,7 @@
 #include "cells/CellDecoder.h"
 #include "model/ModernPalette.h"
 #include "model/Palette.h"
+#include "tests/draw/DrawFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,7 @@
 
 namespace {
 
-struct Document {
-    Document(std::string_view text, TextEncoding encoding, PreviewRules rules)
-        : canvas(Prepared(control, text, encoding), rules) {}
-
-    static EditControl& Prepared(EditControl& control, std::string_view text,
-                                 TextEncoding encoding) {
-        control.SetEncoding(encoding);
-        control.SetAllText(text);
-        return control;
-    }
-
-    std::string Line(int index) const { return control.Text().Line(index); }
-
-    EditControl control;
-    Canvas canvas;
-};
+using Document = DrawFixture;
 
 const CellColor Red = MircIndexToColor(4);
 const CellColor Blue = MircIndexToColor(2);

@@ -1,0 +1,83 @@
+#include "draw/HalfBlock.h"
+
+#include "draw/Shapes.h"
+#include "draw/Tools.h"
+
+namespace {
+
+constexpr char32_t UpperHalf = U'\u2580';
+constexpr char32_t LowerHalf = U'\u2584';
+constexpr char32_t FullBlock = U'\u2588';
+
+struct PixelPair {
+    CellColor upper;
+    CellColor lower;
+};
+
+PixelPair PixelsOf(const Cell& cell) {
+    const CellColor text = TextColorOf(cell);
+    const CellColor background = BackgroundOf(cell);
+    switch (cell.character) {
+    case UpperHalf:
+        return {text, background};
+    case LowerHalf:
+        return {background, text};
+    case FullBlock:
+        return {text, text};
+    default:
+        return {background, background};
+    }
+}
+
+// The paint that shows two pixels, leaving a colour that does not show as it was.
+Paint PaintFor(const Cell& cell, PixelPair pixels) {
+    if (pixels.upper == pixels.lower) {
+        Paint paint = cell.character == FullBlock ? Pencil(FullBlock, pixels.upper, cell.back)
+                                                  : Pencil(U' ', cell.fore, pixels.upper);
+        paint.parts &=
+            static_cast<std::uint8_t>(cell.character == FullBlock ? ~Paint::Back : ~Paint::Fore);
+        return paint;
+    }
+    // The form whose text colour or background is already in place.
+    const bool lower = cell.fore == pixels.lower || cell.back == pixels.upper;
+    return lower ? Pencil(LowerHalf, pixels.lower, pixels.upper)
+                 : Pencil(UpperHalf, pixels.upper, pixels.lower);
+}
+
+} // namespace
+
+CellColor PixelAt(const Canvas& canvas, CanvasPoint pixel) {
+    const PixelPair pixels = PixelsOf(canvas.At({pixel.row / 2, pixel.column}).look);
+    return pixel.row % 2 == 0 ? pixels.upper : pixels.lower;
+}
+
+Refusal PutPixel(Canvas& canvas, CanvasPoint pixel, CellColor colour) {
+    if (pixel.row < 0 || pixel.column < 0)
+        return Refusal::None;
+    const CanvasPoint at{pixel.row / 2, pixel.column};
+    const Cell cell = canvas.At(at).look;
+    PixelPair pixels = PixelsOf(cell);
+    (pixel.row % 2 == 0 ? pixels.upper : pixels.lower) = colour;
+    return canvas.Put(at, PaintFor(cell, pixels));
+}
+
+namespace {
+
+CanvasRect PixelBounds(const Canvas& canvas) {
+    return {0, 0, 2 * canvas.Height(), canvas.Width()};
+}
+
+} // namespace
+
+Refusal DrawPixelLine(Canvas& canvas, CanvasPoint from, CanvasPoint to, CellColor colour) {
+    return PaintShape(
+        canvas, PixelBounds(canvas), [&](auto&& plot) { ForEachLinePoint(from, to, plot); },
+        [&](CanvasPoint pixel) { return PutPixel(canvas, pixel, colour); });
+}
+
+Refusal DrawPixelRectangle(Canvas& canvas, CanvasRect pixels, CellColor colour, bool filled) {
+    return PaintShape(
+        canvas, PixelBounds(canvas),
+        [&](auto&& plot) { ForEachRectanglePoint(pixels, filled, plot); },
+        [&](CanvasPoint pixel) { return PutPixel(canvas, pixel, colour); });
+}

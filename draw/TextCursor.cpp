@@ -1,0 +1,37 @@
+#include "draw/TextCursor.h"
+
+#include <algorithm>
+
+void TextCursor::MoveTo(CanvasPoint at) {
+    at_ = {std::max(at.row, 0), std::max(at.column, 0)};
+    home_ = at_.column;
+}
+
+void TextCursor::Move(const Canvas& canvas, int rows, int columns) {
+    at_.row = std::clamp(at_.row + rows, 0, std::max(canvas.Height() - 1, 0));
+    at_.column = std::max(at_.column + columns, 0);
+    // A step left lands on a wide character's first column, not its second.
+    if (columns < 0 && canvas.At(at_).span == 0)
+        --at_.column;
+    home_ = at_.column;
+}
+
+Refusal TextCursor::Type(Canvas& canvas, char32_t character, const Paint& look) {
+    const Refusal refusal = canvas.Put(at_, Pencil(character, look.fore, look.back, look.styles));
+    if (refusal == Refusal::None)
+        at_.column += ColumnsOf(character, canvas.Encoding());
+    return refusal;
+}
+
+void TextCursor::Backspace(Canvas& canvas) {
+    if (at_.column == 0)
+        return;
+    --at_.column;
+    if (canvas.At(at_).span == 0)
+        --at_.column;
+    canvas.Put(at_, Erase(canvas.Blank()));
+}
+
+void TextCursor::NewLine(const Canvas& canvas) {
+    at_ = {std::min(at_.row + 1, std::max(canvas.Height() - 1, 0)), home_};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "draw/Canvas.h"
+#include "draw/CanvasGeometry.h"
+#include "draw/CanvasPalette.h"
+#include "draw/Paint.h"
+
+// The text tool's cell cursor: a typed character goes into the cell under it and the cursor
+// steps past it; Backspace steps back and erases; a new line starts under where typing began.
+class TextCursor {
+public:
+    CanvasPoint At() const { return at_; }
+    void MoveTo(CanvasPoint at);
+    // Arrow keys: stays on the canvas's rows and at column 0 or right of it.
+    void Move(const Canvas& canvas, int rows, int columns);
+
+    // Writes the character in the look's colours and styles.
+    Refusal Type(Canvas& canvas, char32_t character, const Paint& look);
+    void Backspace(Canvas& canvas);
+    void NewLine(const Canvas& canvas);
+
+private:
+    CanvasPoint at_;
+    // The column typing started in, where a new line goes back to.
+    int home_ = 0;
+};

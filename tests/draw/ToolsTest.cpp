@@ -1,0 +1,151 @@
+#include "draw/Tools.h"
+#include "draw/HalfBlock.h"
+#include "draw/TextCursor.h"
+#include "model/Palette.h"
+#include "tests/draw/DrawFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+const CellColor Red = MircIndexToColor(4);
+const CellColor Blue = MircIndexToColor(2);
+const CellColor White = MircIndexToColor(0);
+
+std::string Blank(int rows, int columns) {
+    std::string text;
+    for (int row = 0; row < rows; ++row)
+        text +=
+            std::string(static_cast<std::size_t>(columns), '.') + (row + 1 < rows ? "\r\n" : "");
+    return text;
+}
+
+TEST(ToolsTest, LinesAndRectanglesPaintTheirCellsInsideTheCanvas) {
+    const struct {
+        const char* name;
+        std::function<Refusal(Canvas&)> draw;
+        Picture expected;
+    } cases[] = {
+        {"flat line",
+         [](Canvas& c) {
+             return DrawLine(c, {1, 1}, {1, 4}, Pencil('#', Red, Blue));
+         },
+         {"......", ".####.", "......", "......"}},
+        {"steep line backwards",
+         [](Canvas& c) {
+             return DrawLine(c, {3, 2}, {0, 0}, Pencil('#', Red, Blue));
+         },
+         {"#.....", ".#....", ".#....", "..#..."}},
+        {"line leaving the canvas",
+         [](Canvas& c) {
+             return DrawLine(c, {2, 3}, {2, 40}, Pencil('#', Red, Blue));
+         },
+         {"......", "......", "...###", "......"}},
+        {"outline",
+         [](Canvas& c) {
+             return DrawRectangle(c, SpanOf({3, 4}, {0, 1}), Pencil('#', Red, Blue), false);
+         },
+         {".####.", ".#..#.", ".#..#.", ".####."}},
+        {"filled",
+         [](Canvas& c) {
+             return FillRect(c, {1, 2, 2, 3}, Pencil('#', Red, Blue));
+         },
+         {"......", "..###.", "..###.", "......"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawFixture doc(Blank(4, 6), TextEncoding::Utf8, PreviewRules::Modern);
+        EXPECT_EQ(c.draw(doc.canvas), Refusal::None);
+        EXPECT_EQ(doc.Picture(), c.expected);
+        // The whole shape is one undo step.
+        doc.control.Undo();
+        EXPECT_EQ(doc.control.Text().Text(), Blank(4, 6));
+    }
+}
+
+TEST(ToolsTest, FloodFillTakesTheCellsJoinedByEdgesThatLookTheSame) {
+    // Walls of another character and of another colour, and a diagonal gap that does not leak.
+    const std::string text = "...#....\r\n"
+                             "..#.\x03"
+                             "4.\x03...\r\n"
+                             "##......\r\n"
+                             "....";
+    DrawFixture doc(text, TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(FloodFill(doc.canvas, {1, 3}, Pencil('o', Red, Blue)), Refusal::None);
+    EXPECT_EQ(doc.Picture(), (Picture{"...#oooo", "..#o.ooo", "##oooooo", "oooo    "}));
+    // The blank cells past a short line are one more area.
+    EXPECT_EQ(FloodFill(doc.canvas, {3, 6}, Brush(Red)), Refusal::None);
+    EXPECT_EQ(doc.canvas.At({3, 4}).look.back, Red);
+    EXPECT_FALSE(doc.canvas.At({3, 7}).pastLine);
+    EXPECT_EQ(doc.canvas.At({3, 3}).look.back, Blue);
+    doc.control.Undo();
+    doc.control.Undo();
+    EXPECT_EQ(doc.control.Text().Text(), text);
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 0}, Brush(Red)), Refusal::None);
+    EXPECT_EQ(doc.canvas.At({1, 1}).look.back, Red);
+    EXPECT_NE(doc.canvas.At({2, 0}).look.back, Red);
+    // Filling with the look the cells already have changes nothing.
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 0}, Brush(Red)), Refusal::None);
+    doc.control.Undo();
+    EXPECT_EQ(doc.control.Text().Text(), text);
+}
+
+TEST(ToolsTest, HalfBlocksKeepTheOtherPixelOfTheCell) {
+    DrawFixture doc(Blank(2, 3), TextEncoding::Utf8, PreviewRules::Classic);
+    const struct {
+        CanvasPoint pixel;
+        CellColor colour;
+        const char* cell;
+    } steps[] = {
+        {{0, 0}, Red, "\u2580"}, {{1, 0}, Blue, "\u2580"}, {{0, 0}, Blue, " "},
+        {{3, 1}, Red, "\u2584"}, {{2, 1}, Red, " "},
+    };
+    std::vector<std::vector<CellColor>> pixels(4, std::vector<CellColor>(3, White));
+    for (const auto& step : steps) {
+        ASSERT_EQ(PutPixel(doc.canvas, step.pixel, step.colour), Refusal::None);
+        pixels[static_cast<std::size_t>(step.pixel.row)]
+              [static_cast<std::size_t>(step.pixel.column)] = step.colour;
+        std::string shown;
+        for (const char32_t c : doc.canvas.At({step.pixel.row / 2, step.pixel.column}).characters)
+            utf8::Append(shown, c);
+        EXPECT_EQ(shown, step.cell);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                EXPECT_EQ(PixelAt(doc.canvas, {row, column}),
+                          pixels[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+                    << row << "," << column;
+            }
+        }
+    }
+    // A pixel line crosses the rows of cells, one change.
+    DrawFixture line(Blank(2, 4), TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(DrawPixelLine(line.canvas, {0, 0}, {3, 3}, Red), Refusal::None);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(PixelAt(line.canvas, {row, column}), row == column ? Red : DefaultColor);
+    }
+    line.control.Undo();
+    EXPECT_EQ(line.control.Text().Text(), Blank(2, 4));
+}
+
+TEST(ToolsTest, TheTextCursorTypesStepsBackAndStartsNewLines) {
+    DrawFixture doc(Blank(2, 6), TextEncoding::Utf8, PreviewRules::Modern);
+    TextCursor cursor;
+    cursor.MoveTo({0, 1});
+    for (const char32_t c : std::u32string(U"a\u4E2Db"))
+        EXPECT_EQ(cursor.Type(doc.canvas, c, Pencil(' ', Red, Blue)), Refusal::None);
+    EXPECT_EQ(cursor.At(), (CanvasPoint{0, 5}));
+    cursor.Backspace(doc.canvas);
+    cursor.Backspace(doc.canvas);
+    EXPECT_EQ(cursor.At(), (CanvasPoint{0, 2}));
+    EXPECT_EQ(cursor.Type(doc.canvas, U'\u2588', Pencil(' ', Red, Blue)), Refusal::None);
+    cursor.NewLine(doc.canvas);
+    EXPECT_EQ(cursor.Type(doc.canvas, U'\x7F', Pencil(' ', Red, Blue)), Refusal::NotDrawable);
+    EXPECT_EQ(cursor.Type(doc.canvas, U'z', Pencil(' ', Red, Blue)), Refusal::None);
+    EXPECT_EQ(doc.Picture(), (Picture{".a\u2588  .", ".z...."}));
+    EXPECT_EQ(doc.canvas.At({0, 1}).look.fore, Red);
+}
+
+} // namespace
