@@ -27,12 +27,7 @@ void Canvas::SetRules(PreviewRules rules) {
 }
 
 Cell Canvas::Blank() const {
-    Cell blank = SpaceLike(Cell{});
-    if (rules_ == PreviewRules::Classic) {
-        blank.fore = MircIndexToColor(1);
-        blank.back = MircIndexToColor(0);
-    }
-    return blank;
+    return BlankCell(rules_);
 }
 
 int Canvas::Width() const {
@@ -170,64 +165,88 @@ std::span<const Cell> Canvas::RowCells(int row) const {
     return RowAt(row).Cells();
 }
 
-Refusal Canvas::Put(CanvasPoint at, const Paint& paint) {
+Canvas::Existing Canvas::ExistingAt(const CanvasRow& row, int column, const Cell& blank) const {
+    if (column >= row.Columns())
+        return {std::span<const Cell>(&blank, 1), column, 1, true};
+    const CanvasRow::Place place = row.PlaceAt(column);
+    return {row.Cells().subspan(place.first, place.end - place.first), place.column, place.span,
+            row.Editable(place)};
+}
+
+template <typename Change> Refusal Canvas::ChangeAt(CanvasPoint at, Change&& change) {
     Follow();
     if (at.row < 0 || at.row >= Height() || at.column < 0)
         return Refusal::None;
-    const CanvasPalette palette = Palette();
-    if ((paint.Sets(Paint::Fore) && !palette.Allows(paint.fore)) ||
-        (paint.Sets(Paint::Back) && !palette.Allows(paint.back)))
-        return Refusal::ColourNotAllowed;
-    if (paint.Sets(Paint::Styles) && !palette.AllowsStyles(paint.styles))
-        return Refusal::StyleNotAllowed;
-
     CanvasRow& row = RowAt(at.row);
     const Cell blank = Blank();
-    std::span<const Cell> old(&blank, 1);
-    int oldColumn = at.column;
-    int oldSpan = 1;
-    if (at.column < row.Columns()) {
-        const CanvasRow::Place place = row.PlaceAt(at.column);
-        if (!row.Editable(place))
-            return Refusal::BrokenCell;
-        old = row.Cells().subspan(place.first, place.end - place.first);
-        oldColumn = place.column;
-        oldSpan = place.span;
-    }
-    int column = oldColumn;
-    int span = oldSpan;
-    const auto painted = [&](Cell cell) {
-        if (paint.Sets(Paint::Fore))
-            cell.fore = paint.fore;
-        if (paint.Sets(Paint::Back))
-            cell.back = paint.back;
-        if (paint.Sets(Paint::Styles))
-            cell.styles = paint.styles;
-        return cell;
-    };
+    const Existing old = ExistingAt(row, at.column, blank);
+    if (!old.editable)
+        return Refusal::BrokenCell;
     std::vector<Cell> cells;
-    if (paint.Sets(Paint::Character)) {
-        const MadeCell made = DrawnCell(paint.character, encoding_);
-        if (made.refusal != Refusal::None)
-            return made.refusal;
-        Cell cell = made.cell;
-        cell.fore = old.front().fore;
-        cell.back = old.front().back;
-        cell.styles = old.front().styles;
-        cells.push_back(painted(cell));
-        column = at.column;
-        span = ColumnsOf(paint.character, encoding_);
-    } else {
-        for (const Cell& cell : old)
-            cells.push_back(painted(cell));
-    }
-    if (column == oldColumn && span == oldSpan && SameLook(cells, old))
+    int column = at.column;
+    int span = 1;
+    if (const Refusal refusal = change(old, cells, column, span); refusal != Refusal::None)
+        return refusal;
+    if (column == old.column && span == old.span && SameLook(cells, old.cells))
         return Refusal::None;
     row.Put(column, cells, span, blank);
     dirty_.push_back(at.row);
     if (batches_ == 0)
         Flush();
     return Refusal::None;
+}
+
+Refusal Canvas::Put(CanvasPoint at, const Paint& paint) {
+    if (const Refusal refusal = Palette().Check(paint); refusal != Refusal::None)
+        return refusal;
+    return ChangeAt(at, [&](const Existing& old, std::vector<Cell>& cells, int& column, int& span) {
+        const auto painted = [&](Cell cell) {
+            if (paint.Sets(Paint::Fore))
+                cell.fore = paint.fore;
+            if (paint.Sets(Paint::Back))
+                cell.back = paint.back;
+            if (paint.Sets(Paint::Styles))
+                cell.styles = paint.styles;
+            return cell;
+        };
+        if (!paint.Sets(Paint::Character)) {
+            for (const Cell& cell : old.cells)
+                cells.push_back(painted(cell));
+            column = old.column;
+            span = old.span;
+            return Refusal::None;
+        }
+        MadeCell made = DrawnCell(paint.character, encoding_);
+        made.cell.fore = old.cells.front().fore;
+        made.cell.back = old.cells.front().back;
+        made.cell.styles = old.cells.front().styles;
+        cells.push_back(painted(made.cell));
+        span = ColumnsOf(paint.character, encoding_);
+        return made.refusal;
+    });
+}
+
+Refusal Canvas::PutCells(CanvasPoint at, std::span<const Cell> cells, int span) {
+    for (const Cell& cell : cells) {
+        if (const Refusal refusal =
+                Palette().Check(Pencil(U' ', cell.fore, cell.back, cell.styles));
+            refusal != Refusal::None)
+            return refusal;
+    }
+    return ChangeAt(at, [&](const Existing&, std::vector<Cell>& put, int&, int& putSpan) {
+        put.assign(cells.begin(), cells.end());
+        putSpan = span;
+        return cells.empty() ? Refusal::NotDrawable : Refusal::None;
+    });
+}
+
+std::vector<Cell> Canvas::CellsAt(CanvasPoint at) const {
+    Follow();
+    const Cell blank = Blank();
+    if (at.row < 0 || at.row >= Height() || at.column < 0)
+        return {blank};
+    const Existing old = ExistingAt(RowAt(at.row), at.column, blank);
+    return {old.cells.begin(), old.cells.end()};
 }
 
 bool Canvas::JoinsStroke() const {

@@ -64,6 +64,11 @@ public:
 
     // Paints the cell at a point inside the canvas's rows, or refuses to.
     Refusal Put(CanvasPoint at, const Paint& paint);
+    // The cells of the character that covers a column, its marks and bytes as they are: a blank
+    // past the line.
+    std::vector<Cell> CellsAt(CanvasPoint at) const;
+    // Puts such cells back, as a block moves them, taking `span` columns.
+    Refusal PutCells(CanvasPoint at, std::span<const Cell> cells, int span);
 
     // Changes made while one lives are written back together when the last one ends: each
     // touched row once.
@@ -84,6 +89,18 @@ public:
     std::span<const Cell> RowCells(int row) const;
 
 private:
+    // What stands at a column before a change.
+    struct Existing {
+        std::span<const Cell> cells;
+        int column;
+        int span;
+        bool editable;
+    };
+    Existing ExistingAt(const CanvasRow& row, int column, const Cell& blank) const;
+    // Changes the cell at a point: `change` is given what stands there and fills in the cells
+    // to put, their column and span, or refuses.
+    template <typename Change> Refusal ChangeAt(CanvasPoint at, Change&& change);
+
     struct CachedRow {
         CanvasRow row;
         std::uint64_t used = 0;

@@ -47,6 +47,15 @@ bool CanvasPalette::Allows(CellColor colour) const {
     return std::find(MircPalette.begin(), MircPalette.end(), colour) != MircPalette.end();
 }
 
+Refusal CanvasPalette::Check(const Paint& paint) const {
+    if ((paint.Sets(Paint::Fore) && !Allows(paint.fore)) ||
+        (paint.Sets(Paint::Back) && !Allows(paint.back)))
+        return Refusal::ColourNotAllowed;
+    if (paint.Sets(Paint::Styles) && !AllowsStyles(paint.styles))
+        return Refusal::StyleNotAllowed;
+    return Refusal::None;
+}
+
 MadeCell DrawnCell(char32_t character, TextEncoding encoding) {
     MadeCell made;
     if (!utf8::IsPrintable(character) || utf8::CellWidth(character) == 0) {

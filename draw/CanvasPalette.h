@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cells/Cell.h"
+#include "draw/Paint.h"
 #include "model/TextEncoding.h"
 #include "preview/PreviewRules.h"
 
@@ -37,6 +38,8 @@ struct CanvasPalette {
     CellColor Colour(int index) const;
     bool Allows(CellColor colour) const;
     bool AllowsStyles(std::uint8_t cellStyles) const { return (cellStyles & ~styles) == 0; }
+    // Why the rules cannot write what a paint sets, or None.
+    Refusal Check(const Paint& paint) const;
 };
 
 // The cell a character makes in a document, with the colours and styles given; a refusal when
@@ -49,3 +52,8 @@ MadeCell DrawnCell(char32_t character, TextEncoding encoding);
 
 // Columns a drawable character takes: 2 for a wide one under UTF-8.
 int ColumnsOf(char32_t character, TextEncoding encoding);
+
+// Whether a character can be drawn in a document of the encoding: why not, or None.
+inline Refusal CanDraw(char32_t character, TextEncoding encoding) {
+    return DrawnCell(character, encoding).refusal;
+}

@@ -46,6 +46,15 @@ Cell SpaceLike(const Cell& cell) {
     return space;
 }
 
+Cell BlankCell(PreviewRules rules) {
+    Cell blank = SpaceLike(Cell{});
+    if (rules == PreviewRules::Classic) {
+        blank.fore = MircIndexToColor(1);
+        blank.back = MircIndexToColor(0);
+    }
+    return blank;
+}
+
 int CountColumns(std::span<const Cell> cells, TextEncoding encoding, std::string& scratch) {
     int columns = 0;
     ForEachPlace(cells, encoding, scratch,

@@ -2,6 +2,7 @@
 
 #include "cells/Cell.h"
 #include "model/TextEncoding.h"
+#include "preview/PreviewRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,3 +60,6 @@ int CountColumns(std::span<const Cell> cells, TextEncoding encoding, std::string
 
 // A space with the look of a cell: what is left of a wide character cut in half.
 Cell SpaceLike(const Cell& cell);
+
+// A space in the colours a line starts in under the rules: what the eraser leaves.
+Cell BlankCell(PreviewRules rules);

@@ -1,0 +1,93 @@
+#include "draw/Block.h"
+#include "model/Palette.h"
+#include "tests/draw/DrawFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+const CellColor Red = MircIndexToColor(4);
+const CellColor Blue = MircIndexToColor(2);
+
+TEST(BlockTest, FlipsMirrorTheGlyphsAndKeepWideCharactersWhole) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool horizontally;
+        Picture expected;
+    } cases[] = {
+        {"left to right",
+         "\u258C/(a\u2554<\r\n[\u2580\u4E2D}\u2518x",
+         true,
+         {" >\u2557a)\\\u2590", "x\u2514{\u4E2D\u2580]"}},
+        {"top to bottom",
+         "\u2580\u2554/\u2590\r\nab(\u2598",
+         false,
+         {"ab(\u2596", "\u2584\u255A\\\u2590"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawFixture doc(c.text, TextEncoding::Utf8, PreviewRules::Modern);
+        const CanvasRect all{0, 0, doc.canvas.Height(), doc.canvas.Width()};
+        EXPECT_EQ(Flip(doc.canvas, all, c.horizontally), Refusal::None);
+        EXPECT_EQ(doc.Picture(), c.expected);
+        doc.control.Undo();
+        EXPECT_EQ(doc.control.Text().Text(), c.text);
+    }
+}
+
+TEST(BlockTest, CopyPasteAndMoveCarryCellsWithTheirMarksAndColours) {
+    DrawFixture doc("\x03"
+                    "4,2a\xE3\x81\x82"
+                    "e\xCC\x81\x03"
+                    "b\r\n......\r\n......",
+                    TextEncoding::Utf8, PreviewRules::Modern);
+    const Block block = Copy(doc.canvas, {0, 0, 1, 5});
+    EXPECT_EQ(Paste(doc.canvas, block, {1, 1}), Refusal::None);
+    EXPECT_EQ(doc.Picture()[1], ".a\u3042e\u0301b");
+    EXPECT_EQ(doc.canvas.At({1, 2}).look.back, Blue);
+    EXPECT_EQ(doc.canvas.At({1, 4}).characters, U"e\u0301");
+    EXPECT_EQ(doc.canvas.At({1, 5}).look.back, DefaultColor);
+
+    // A rectangle that cuts the wide character keeps a space of its look for the half inside.
+    EXPECT_EQ(Move(doc.canvas, {0, 2, 1, 3}, {2, 0}), Refusal::None);
+    EXPECT_EQ(doc.Picture()[0], "a     ");
+    EXPECT_EQ(doc.Picture()[2], " e\u0301b...");
+    EXPECT_EQ(doc.canvas.At({2, 0}).look.back, Blue);
+    doc.control.Undo();
+    EXPECT_EQ(doc.Picture()[0], "a\u3042e\u0301b ");
+    EXPECT_EQ(doc.Picture()[2], "......");
+}
+
+TEST(BlockTest, BlocksGoToTextAndComeBackAsTheSameCells) {
+    DrawFixture doc("\x03"
+                    "4,2\xE2\x96\x80\xE2\x96\x84 \x02x\r\n\x03"
+                    "3y\xE3\x81\x82",
+                    TextEncoding::Utf8, PreviewRules::Modern);
+    const Block block = Copy(doc.canvas, {0, 0, 2, 4});
+    const std::string text = BlockText(block, PreviewRules::Modern);
+    const Block back = BlockOfText(text, PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(back.rows, 2);
+    ASSERT_EQ(back.columns, 4);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(back.At(row, column).span, block.At(row, column).span);
+            EXPECT_TRUE(SameLook(back.At(row, column).cells, block.At(row, column).cells))
+                << row << "," << column;
+        }
+    }
+}
+
+TEST(BlockTest, APasteIntoAnotherEncodingTakesWhatTheCodePageHolds) {
+    DrawFixture from("ab\xE2\x96\x88", TextEncoding::Utf8, PreviewRules::Classic);
+    DrawFixture to("....", TextEncoding::Windows1252, PreviewRules::Classic);
+    const Block block = Copy(from.canvas, {0, 0, 1, 3});
+    EXPECT_EQ(Paste(to.canvas, block, {0, 0}), Refusal::NotInCodePage);
+    EXPECT_EQ(to.Line(0), "ab..");
+    EXPECT_EQ(Paste(to.canvas, Copy(from.canvas, {0, 0, 1, 2}), {0, 2}), Refusal::None);
+    EXPECT_EQ(to.Line(0), "abab");
+}
+
+} // namespace
