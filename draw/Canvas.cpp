@@ -260,16 +260,21 @@ void Canvas::Flush() {
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     std::vector<EditControl::TextEdit> edits;
     edits.reserve(dirty_.size());
+    bool shrank = false;
     for (const int index : dirty_) {
         const CanvasRow& row = RowAt(index);
         EditControl::TextEdit& edit = edits.emplace_back();
         edit.from = {index, 0};
         edit.to = {index, static_cast<int>(control_.Text().Line(index).size())};
         encoder_.Encode(row.Cells(), edit.bytes);
-        columns_[static_cast<std::size_t>(index)] = row.Columns();
-        longest_ = std::max(longest_, row.Columns());
+        int& columns = columns_[static_cast<std::size_t>(index)];
+        shrank = shrank || (columns == longest_ && row.Columns() < columns);
+        columns = row.Columns();
+        longest_ = std::max(longest_, columns);
     }
     dirty_.clear();
+    if (shrank)
+        RemeasureLongest();
     control_.Apply(edits, JoinsStroke());
     // The rows kept are the ones just written: nothing to read again.
     seen_ = control_.Text().Revision();
@@ -279,6 +284,34 @@ void Canvas::Rewrite(std::span<const EditControl::TextEdit> edits) {
     Flush();
     Follow();
     control_.Apply(edits, JoinsStroke());
+}
+
+void Canvas::ChangeRows(const std::function<void(CanvasRow&)>& change) {
+    const Step step(*this);
+    Follow();
+    for (int index = 0; index < Height(); ++index) {
+        CanvasRow& row = RowAt(index);
+        const int before = row.Columns();
+        change(row);
+        if (row.Columns() != before)
+            dirty_.push_back(index);
+        // Written back in parts, so that a long document is never all held in cells.
+        if (dirty_.size() >= KeptRows / 2)
+            Flush();
+    }
+    Flush();
+}
+
+Canvas::Step::Step(Canvas& canvas)
+    : canvas_(canvas)
+    , began_(!canvas.InStroke()) {
+    if (began_)
+        canvas_.BeginStroke();
+}
+
+Canvas::Step::~Step() {
+    if (began_)
+        canvas_.EndStroke();
 }
 
 void Canvas::BeginStroke() {

@@ -12,6 +12,7 @@
 #include "preview/PreviewRules.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,8 +84,25 @@ public:
         Canvas& canvas_;
     };
 
+    // A stroke for as long as it lives, unless one is in progress: one undo step.
+    class Step {
+    public:
+        explicit Step(Canvas& canvas);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Canvas& canvas_;
+        bool began_;
+    };
+
     // Rewrites lines of the text as one change of the canvas: the canvas reads them again.
     void Rewrite(std::span<const EditControl::TextEdit> edits);
+    // Changes every row's cells, one undo step; the rows whose columns changed are written back.
+    void ChangeRows(const std::function<void(CanvasRow&)>& change);
+    // The line of a row as the text holds it.
+    const std::string& RowText(int row) const { return control_.Text().Line(row); }
     // The cells of a row as the encoder takes them.
     std::span<const Cell> RowCells(int row) const;
 
