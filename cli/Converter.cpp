@@ -203,7 +203,7 @@ private:
         const bool textKept = format == OutputFormat::Raw || format == OutputFormat::Mcl ||
                               format == OutputFormat::Pcl || format == OutputFormat::Mcp;
         Message(input, "line " + std::to_string(first + 1) + " holds bytes that are not UTF-8" +
-                           (count > 1 ? " (" + std::to_string(count) + " lines in all)" : "") +
+                           (count > 1 ? " (" + Grouped(count) + " lines in all)" : "") +
                            (textKept ? "; they are kept as they are" : "; they show as U+FFFD"));
     }
 
@@ -221,7 +221,7 @@ private:
             linesLeftOut_ = true;
             Message(input, "holds more popup lines than fit: the first " +
                                std::to_string(PopupLineCapacity) + " were read, and " +
-                               std::to_string(leftOut) + " more were left out");
+                               Grouped(leftOut) + " more were left out");
         }
         return {};
     }

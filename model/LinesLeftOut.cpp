@@ -18,12 +18,20 @@ LinesLeftOut LinesAfterPopup(const PopupDocument& document) {
     return leftOut;
 }
 
+std::string Grouped(long long number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3;
+         at > (digits.front() == '-' ? 1 : 0); at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
 std::string LinesText(int count) {
-    return std::to_string(count) + (count == 1 ? " line" : " lines");
+    return Grouped(count) + (count == 1 ? " line" : " lines");
 }
 
 std::string WhyLeftOut(const LinesLeftOut& leftOut) {
     if (leftOut.reason == LinesLeftOut::Reason::Capacity)
         return "a popup holds at most " + LinesText(PopupLineCapacity);
-    return "a popup ends at its first empty line, line " + std::to_string(leftOut.lastLine + 2);
+    return "a popup ends at its first empty line, line " + Grouped(leftOut.lastLine + 2);
 }

@@ -19,7 +19,9 @@ struct LinesLeftOut {
 
 LinesLeftOut LinesAfterPopup(const PopupDocument& document);
 
-// "1 line", "12 lines".
+// A number with its thousands set apart: 16,777,216.
+std::string Grouped(long long number);
+// "1 line", "12 lines", "1,000,000 lines".
 std::string LinesText(int count);
 // Why the lines are left out: "a popup ends at its first empty line, line 4" (counted from 1,
 // as the user sees lines) or "a popup holds at most 101 lines".

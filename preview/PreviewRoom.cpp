@@ -25,17 +25,9 @@ int RowLimit(int cols) {
     return static_cast<int>(std::max(PreviewCellLimit / std::max(cols, 1), 1LL));
 }
 
-std::string Grouped(long long number) {
-    std::string digits = std::to_string(number);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3;
-         at > (digits.front() == '-' ? 1 : 0); at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, ',');
-    return digits;
-}
-
 std::string LinesBeyondTheLimit(int shown, int total, long long cellLimit) {
     return (shown == 0 ? "none of its " + LinesText(total)
-                       : "only the first " + std::to_string(shown) + " of " + LinesText(total)) +
+                       : "only the first " + Grouped(shown) + " of " + LinesText(total)) +
            ": the rest would take more than the " + Grouped(cellLimit) +
            " character cells a preview holds";
 }

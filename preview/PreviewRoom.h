@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LinesLeftOut.h"
 #include "model/PopupArrays.h"
 
 #include <string>
@@ -26,5 +27,3 @@ int RowLimit(int cols);
 // "only the first 41 of 101 lines: the rest would take more than ...", for a preview or an
 // export that stopped at its limit of cells.
 std::string LinesBeyondTheLimit(int shown, int total, long long cellLimit);
-// A number with its thousands set apart: 16,777,216.
-std::string Grouped(long long number);

@@ -30,5 +30,12 @@ TEST(LinesAfterPopup, CountsTheLinesWithTextAfterThePopup) {
     }
     EXPECT_EQ(WhyLeftOut(LinesAfterPopup(StringDocument("a\r\nb\r\n\r\nc"))),
               "a popup ends at its first empty line, line 3");
-    EXPECT_EQ(LinesText(1), "1 line");
+    // Counts read as people write them, in every message that names lines.
+    const struct {
+        int count;
+        const char* text;
+    } counts[] = {
+        {1, "1 line"}, {999, "999 lines"}, {1000, "1,000 lines"}, {1000000, "1,000,000 lines"}};
+    for (const auto& c : counts)
+        EXPECT_EQ(LinesText(c.count), c.text);
 }
