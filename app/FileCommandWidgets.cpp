@@ -1,5 +1,6 @@
 #include "app/FileCommandWidgets.h"
 
+#include "app/LongWork.h"
 #include "files/FileTypeChooser.h"
 #include "platform/WindowOps.h"
 
@@ -30,4 +31,8 @@ void FileCommandWidgets::CloseChooser() {
 
 void FileCommandWidgets::FocusEditor() {
     window::Focus(editor_);
+}
+
+bool FileCommandWidgets::RunLong(const QString& label, const LongWorkBody& work) {
+    return LongWork(&mainWindow_, label).Run(work);
 }

@@ -18,6 +18,7 @@ public:
     QString ChooserName() const override;
     void CloseChooser() override;
     void FocusEditor() override;
+    bool RunLong(const QString& label, const LongWorkBody& work) override;
 
 private:
     Tfiltype& chooser_;

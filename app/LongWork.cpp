@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -44,4 +49,37 @@ bool LongWork::Step(long long done, long long total) {
     // Cancel, Escape and the close box each leave the dialog cancelled or hidden.
     stopped_ = dialog_->wasCanceled() || !dialog_->isVisible();
     return !stopped_;
+}
+
+bool LongWork::Run(const std::function<void(WorkProgress&)>& work) {
+    WorkProgress progress;
+    std::exception_ptr error;
+    bool finished = false;
+    bool stopped = false;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::thread worker([&] {
+        try {
+            work(progress);
+        } catch (const WorkStopped&) {
+            stopped = true;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        ended.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished; })) {
+        lock.unlock();
+        if (!Step(progress.Done(), progress.Total()))
+            progress.Stop();
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+    return !stopped;
 }

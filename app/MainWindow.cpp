@@ -375,6 +375,9 @@ void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCo
 
 void TForm1::AttachExport(ExportCommand& exportCommand) {
     exportCommand_ = &exportCommand;
+    exportCommand_->RunLong = [this](const LongWorkBody& work) {
+        return LongWork(this, QStringLiteral("Exporting the preview...")).Run(work);
+    };
     exportCommand_->DocumentFile = [this] {
         return fileCommands_ ? fileCommands_->FileName() : QString();
     };
@@ -776,12 +779,15 @@ void TForm1::SaveFileAs() {
 }
 void TForm1::ExportPreview() {
     RunCommand(messages_, [this] {
-        const std::string leftOut =
+        const ExportCommand::Outcome outcome =
             exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules(),
                                 DefaultColours1->Colours());
-        if (!leftOut.empty())
+        if (outcome.stopped)
+            PreviewNotice1->Say(QStringLiteral("The export was stopped: nothing was written to %1.")
+                                    .arg(QFileInfo(outcome.file).fileName()));
+        else if (!outcome.leftOut.empty())
             PreviewNotice1->Say(QStringLiteral("The export holds less than the preview: %1.")
-                                    .arg(QString::fromStdString(leftOut)));
+                                    .arg(QString::fromStdString(outcome.leftOut)));
     });
     window::Focus(*Memo1);
 }

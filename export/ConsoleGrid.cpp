@@ -2,6 +2,8 @@
 
 #include "console/ColorScreen.h"
 
+#include <algorithm>
+
 namespace {
 
 QRgb ToRgb(ColorValue color) {
@@ -29,20 +31,29 @@ ExportCell LookOf(const TAttr& attr, ColorValue unwrittenMark, const ExportGrid&
 
 } // namespace
 
-ExportGrid GridFromScreen(const ColorScreen& screen, int rowCount, int firstCol,
-                          ColorValue unwrittenMark, const DefaultColours& blank) {
+ExportGrid BlankGrid(const DefaultColours& blank) {
     ExportGrid grid;
     grid.blankFore = ToRgb(blank.fore);
     grid.blankBack = ToRgb(blank.back);
-    grid.rows.resize(static_cast<std::size_t>(rowCount));
+    return grid;
+}
+
+long long AppendWrittenRows(const ColorScreen& screen, int rowCount, int firstCol,
+                            ColorValue unwrittenMark, ExportGrid& grid) {
     const TAttrManager& attrs = screen.Attrs();
+    long long cells = 0;
     for (int r = 0; r < rowCount; ++r) {
-        auto& row = grid.rows[static_cast<std::size_t>(r)];
-        row.reserve(static_cast<std::size_t>(screen.Cols() - firstCol));
+        int end = screen.Cols();
+        while (end > firstCol &&
+               attrs.GetAttr(screen.AttrCellAt(end - 1, r))->BkColor() == unwrittenMark)
+            --end;
+        // Only the written cells are kept: art may have a million empty lines.
+        auto& row = grid.rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(std::max(end - firstCol, 0)));
         // Neighbouring cells mostly share their attribute: it is read once for each run of them.
         std::int32_t lookOf = -1;
         ExportCell look;
-        for (int c = firstCol; c < screen.Cols(); ++c) {
+        for (int c = firstCol; c < end; ++c) {
             if (screen.AttrCellAt(c, r) != lookOf) {
                 lookOf = screen.AttrCellAt(c, r);
                 look = LookOf(*attrs.GetAttr(lookOf), unwrittenMark, grid);
@@ -58,6 +69,7 @@ ExportGrid GridFromScreen(const ColorScreen& screen, int rowCount, int firstCol,
             if (const std::u32string* marks = screen.MarksAt(c, r))
                 cell.marks = *marks;
         }
+        cells += static_cast<long long>(row.size());
     }
-    return grid;
+    return cells;
 }

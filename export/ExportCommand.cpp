@@ -39,8 +39,8 @@ ExportCommand::ExportCommand(const PopupDocument& document, const Identity& iden
 
 ExportCommand::~ExportCommand() = default;
 
-std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules,
-                               const DefaultColours& defaults) {
+ExportCommand::Outcome ExportCommand::Run(int cols, bool monochrome, PreviewRules rules,
+                                          const DefaultColours& defaults) {
     ExportChoice offer = last_;
     if (offer.cols == 0)
         offer.cols = cols;
@@ -66,9 +66,16 @@ std::string ExportCommand::Run(int cols, bool monochrome, PreviewRules rules,
     options.monochrome = monochrome;
     options.rules = rules;
     options.defaults = defaults;
-    const ExportedPreview exported =
-        ExportPreview(*renderer_, document_, identity_, *choice, options,
-                      QFileInfo(name).completeBaseName().toStdString());
-    WriteFileAtomically(name.toStdString(), exported.bytes);
-    return exported.leftOut;
+    Outcome outcome;
+    outcome.file = name;
+    outcome.stopped = !RunLong([&](WorkProgress& progress) {
+        const ExportedPreview exported =
+            ExportPreview(*renderer_, document_, identity_, *choice, options,
+                          QFileInfo(name).completeBaseName().toStdString(), &progress);
+        // The last chance to stop before the file is touched.
+        progress.Step(progress.Total(), progress.Total());
+        WriteFileAtomically(name.toStdString(), exported.bytes);
+        outcome.leftOut = exported.leftOut;
+    });
+    return outcome;
 }

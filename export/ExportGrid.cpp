@@ -6,7 +6,7 @@
 #include <algorithm>
 
 int ExportGrid::Columns() const {
-    std::size_t widest = 0;
+    auto widest = static_cast<std::size_t>(std::max(width, 0));
     for (const auto& row : rows)
         widest = std::max(widest, row.size());
     return static_cast<int>(widest);

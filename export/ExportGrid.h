@@ -29,15 +29,17 @@ struct ExportCell {
     }
 };
 
-// The preview's cells, row by row. Rows may differ in length: the art alone ends each row at its
-// last written cell.
+// The preview's cells, row by row. Each row ends at its last written cell.
 struct ExportGrid {
     std::vector<std::vector<ExportCell>> rows;
     // The colours of the page around the rows, and of the cells nothing was written to: those a
     // line starts in.
     QRgb blankFore = qRgb(0, 0, 0);
     QRgb blankBack = qRgb(255, 255, 255);
-    // The width of the widest row, in cells.
+    // The least width, in cells: a channel window is as wide as its columns, whatever its rows
+    // hold.
+    int width = 0;
+    // The width of the widest row, in cells, or the least width.
     int Columns() const;
 };
 

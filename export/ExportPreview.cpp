@@ -6,10 +6,11 @@
 
 ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& document,
                               const Identity& identity, const ExportChoice& choice,
-                              const RenderOptions& options, const std::string& title) {
+                              const RenderOptions& options, const std::string& title,
+                              WorkProgress* progress) {
     RenderOptions render = options;
     render.bare = choice.bare;
-    const ExportGrid grid = renderer.Render(document, identity, render);
+    const ExportGrid grid = renderer.Render(document, identity, render, {}, progress);
     ExportedPreview exported;
     exported.leftOut = renderer.LeftOut();
     switch (choice.format) {

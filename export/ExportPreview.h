@@ -15,7 +15,8 @@ struct ExportedPreview {
     std::string leftOut;
 };
 // A page and terminal text need no application object; a picture is drawn with fonts, which
-// need one.
+// need one. The progress steps at each line rendered.
 ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& document,
                               const Identity& identity, const ExportChoice& choice,
-                              const RenderOptions& options, const std::string& title);
+                              const RenderOptions& options, const std::string& title,
+                              WorkProgress* progress = nullptr);

@@ -20,8 +20,12 @@ PreviewRenderer::PreviewRenderer() {
     pen.OnChange = [this, &pen] { stylesUsed_ |= 1u << pen.StyleIndex(); };
 }
 
+// Each line is rendered alone, in a grid as wide as the channel or, for the art alone, as wide
+// as the line may be, and only its written cells are kept: one long line does not make every row
+// as long, and an empty line keeps nothing.
 ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity& identity,
-                                   const RenderOptions& options, const PreviewClock& clock) {
+                                   const RenderOptions& options, const PreviewClock& clock,
+                                   WorkProgress* progress) {
     // The art alone is every line of the file, whatever the document is played as.
     PreparePopupLines(document, options.bare ? DocumentKind::Art : document.Kind(), identity, clock,
                       lines_);
@@ -29,61 +33,52 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     preview_.SetDefaultColours(options.defaults);
     // The preview starts in the plain style.
     stylesUsed_ = 1;
-    const int lines = LastPopupLine(lines_) + 1;
-    ExportGrid grid = options.bare ? RenderBare(document, identity, options)
-                                   : RenderWrapped(document, identity, options, clock);
-    leftOut_ = linesShown_ < lines ? LinesBeyondTheLimit(linesShown_, lines, PreviewCellLimit)
-                                   : std::string();
-    return grid;
-}
-
-ExportGrid PreviewRenderer::RenderWrapped(const PopupDocument& document, const Identity& identity,
-                                          const RenderOptions& options, const PreviewClock& clock) {
-    const int cols = std::max(options.cols, 1);
-    screen_.SetCols(cols);
     const auto nickBytes = static_cast<int>(identity.Nick.size());
-    screen_.SetRows(
-        static_cast<int>(std::min<long long>(RowsAtMost(lines_, nickBytes, cols), RowLimit(cols))));
-    preview_.Show(document, identity, lines_, options.monochrome, clock);
-    linesShown_ = preview_.LinesShown();
-    return GridFromScreen(screen_, screen_.CursorRow(), 0, UnwrittenMark, preview_.StartColours());
-}
-
-// Each line on a row of its own, rendered alone in a grid as wide as it may be, so that one long
-// line does not make every row as long.
-ExportGrid PreviewRenderer::RenderBare(const PopupDocument& document, const Identity& identity,
-                                       const RenderOptions& options) {
-    const auto nickBytes = static_cast<int>(identity.Nick.size());
+    const int channelCols = std::max(options.cols, 1);
     // The prefix takes as many cells as the screen gives it: a nick's control bytes take none.
     screen_.SetRows(2);
     screen_.SetCols(nickBytes + 1);
     screen_.Clear();
     screen_.SetEncoding(document.Encoding());
     screen_.Write(identity.Nick);
-    const int prefix = screen_.CursorCol();
+    const int prefix = options.bare ? screen_.CursorCol() : 0;
     preview_.StartOver(options.monochrome, document.Encoding());
-    const DefaultColours blank = preview_.StartColours();
-    // No rows yet, in the colours of the page.
-    ExportGrid grid = GridFromScreen(screen_, 0, prefix, UnwrittenMark, blank);
+    ExportGrid grid = BlankGrid(preview_.StartColours());
+    if (!options.bare)
+        grid.width = channelCols;
+    const int lines = LastPopupLine(lines_) + 1;
     long long cells = 0;
-    for (linesShown_ = 0; linesShown_ <= LastPopupLine(lines_); ++linesShown_) {
+    for (linesShown_ = 0; linesShown_ < lines; ++linesShown_) {
+        StepOf(progress, linesShown_, lines);
         const std::string& line = lines_[static_cast<std::size_t>(linesShown_)];
-        const long long cols = nickBytes + CellsAtMost(line) + 1;
-        cells += cols;
-        if (cells > PreviewCellLimit)
+        const long long cols =
+            options.bare ? nickBytes + CellsAtMost(line) + 1 : static_cast<long long>(channelCols);
+        const long long rows = options.bare ? 1 : RowsAtMost(line, nickBytes, channelCols);
+        // A line whose grid alone is larger than a preview holds is not rendered at all.
+        if (rows * cols > PreviewCellLimit)
             break;
         screen_.Pen().SetBkColor(UnwrittenMark);
         screen_.SetCols(static_cast<int>(cols));
+        // The line break takes the cursor to a row of its own.
+        screen_.SetRows(static_cast<int>(rows) + 1);
         screen_.Clear();
         preview_.LineStart();
-        preview_.RenderLine(lines_, linesShown_, identity.Nick);
-        ExportGrid row = GridFromScreen(screen_, 1, prefix, UnwrittenMark, blank);
-        auto& written = row.rows.front();
-        written.resize(static_cast<std::size_t>(WrittenLength(written)));
-        // The screen's row was reserved whole; art of a million empty lines keeps none of it.
-        written.shrink_to_fit();
-        grid.rows.push_back(std::move(written));
+        const bool more = preview_.RenderLine(lines_, linesShown_, identity.Nick);
+        const std::size_t before = grid.rows.size();
+        const long long written = AppendWrittenRows(screen_, options.bare ? 1 : screen_.CursorRow(),
+                                                    prefix, UnwrittenMark, grid);
+        if (cells + written > PreviewCellLimit) {
+            grid.rows.resize(before);
+            break;
+        }
+        cells += written;
+        if (!more) {
+            ++linesShown_;
+            break;
+        }
     }
+    leftOut_ = linesShown_ < lines ? LinesBeyondTheLimit(linesShown_, lines, PreviewCellLimit)
+                                   : std::string();
     return grid;
 }
 

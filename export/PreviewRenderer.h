@@ -4,6 +4,7 @@
 #include "export/ExportGrid.h"
 #include "export/PngExport.h"
 #include "model/DefaultColours.h"
+#include "model/WorkProgress.h"
 #include "preview/LinePreparation.h"
 #include "preview/PopupPreview.h"
 #include "preview/PreviewRules.h"
@@ -35,22 +36,18 @@ public:
     PreviewRenderer(const PreviewRenderer&) = delete;
     PreviewRenderer& operator=(const PreviewRenderer&) = delete;
 
-    // Reads the document's text in the document's encoding.
+    // Reads the document's text in the document's encoding; steps the progress at each line.
     ExportGrid Render(const PopupDocument& document, const Identity& identity,
-                      const RenderOptions& options, const PreviewClock& clock = {});
+                      const RenderOptions& options, const PreviewClock& clock = {},
+                      WorkProgress* progress = nullptr);
     // The typeface of the last rendering, its cells as large as the largest style it used takes,
     // as the preview's cells grow with the styles written in them.
     ExportFace Face() const;
     // What the last rendering left out at the cell limit, in words; empty when it holds the
-    // whole popup.
+    // whole popup. Only written cells count: an empty line of art costs nothing.
     const std::string& LeftOut() const { return leftOut_; }
 
 private:
-    ExportGrid RenderWrapped(const PopupDocument& document, const Identity& identity,
-                             const RenderOptions& options, const PreviewClock& clock);
-    ExportGrid RenderBare(const PopupDocument& document, const Identity& identity,
-                          const RenderOptions& options);
-
     ColorScreen screen_;
     PopupPreview preview_{screen_};
     // Bit n for each style the pen took since the rendering began, n as StyleIndex gives it.

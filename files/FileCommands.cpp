@@ -15,6 +15,8 @@ std::string Path(const QString& name) {
     return name.toLocal8Bit().toStdString();
 }
 
+const QString Saving = QStringLiteral("Saving...");
+
 } // namespace
 
 FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
@@ -41,7 +43,7 @@ void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
         messages_.ShowNotice(QStringLiteral("The file holds more popup lines than fit: the first "
                                             "%1 were opened, and %2 more were left out.")
                                  .arg(PopupLineCapacity)
-                                 .arg(leftOut));
+                                 .arg(QString::fromStdString(Grouped(leftOut))));
 }
 
 void FileCommands::Read(PopupFileType type, const QString& name) {
@@ -63,9 +65,18 @@ void FileCommands::ReadRaw(const QString& name) {
                                  .arg(QFileInfo(name).fileName()));
 }
 
-void FileCommands::WriteRaw(const QString& name) {
-    RawSave(Path(name), editor_, lineBreaks_,
-            byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8);
+bool FileCommands::WriteRaw(const QString& name) {
+    const bool byteOrderMark = byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8;
+    return Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
+        RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, WriteFileAtomically, &progress);
+    }));
+}
+
+bool FileCommands::Finished(const QString& name, bool finished) {
+    if (!finished)
+        messages_.ShowNotice(QStringLiteral("Save was stopped: nothing was written to %1.")
+                                 .arg(QFileInfo(name).fileName()));
+    return finished;
 }
 
 void FileCommands::OpenChooser(const QString& name, FileDialogMode mode) {
@@ -116,8 +127,12 @@ std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
                                .arg(QString::fromStdString(LinesText(leftOut.count)),
                                     QString::fromStdString(WhyLeftOut(leftOut)))))
         return std::nullopt;
-    SnapshotEditorLines(editor_, arrays_, kind);
-    WriteConvertedFile(Path(name), format, arrays_.ExportLines, editor_.Encoding());
+    const TextEncoding encoding = editor_.Encoding();
+    if (!Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
+            SnapshotEditorLines(editor_, arrays_, kind);
+            WriteConvertedFile(Path(name), format, arrays_.ExportLines, encoding, &progress);
+        })))
+        return std::nullopt;
     if (format == ConvertedFormat::Mcp && OnPlayFileWritten)
         OnPlayFileWritten(arrays_.ExportLines, editor_.Encoding());
     return leftOut;
@@ -157,7 +172,8 @@ void FileCommands::SaveAs() {
 std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QString& name) {
     if (type != PopupFileType::Raw)
         return WriteConverted(name, ConvertedFormatOf(type));
-    WriteRaw(name);
+    if (!WriteRaw(name))
+        return std::nullopt;
     return LinesLeftOut{};
 }
 

@@ -53,10 +53,15 @@ private:
     void Read(PopupFileType type, const QString& name);
     void ReadConverted(const QString& name, ConvertedFormat format);
     void ReadRaw(const QString& name);
-    // The lines left out of the file; none when the user declined and nothing was written.
+    // The lines left out of the file; none when the user declined or stopped the save and
+    // nothing was written.
     std::optional<LinesLeftOut> Write(PopupFileType type, const QString& name);
-    void WriteRaw(const QString& name);
-    // None when the user would rather not lose the lines the popup leaves out.
+    // False when the user stopped it.
+    bool WriteRaw(const QString& name);
+    // Tells the user of a save that was stopped.
+    bool Finished(const QString& name, bool finished);
+    // None when the user would rather not lose the lines the popup leaves out, or stopped the
+    // save.
     std::optional<LinesLeftOut> WriteConverted(const QString& name, ConvertedFormat format);
     void OpenChooser(const QString& name, FileDialogMode mode);
     void FileDone(const QString& name, PopupFileType type, const LinesLeftOut& notWritten = {});

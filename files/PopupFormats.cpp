@@ -43,10 +43,11 @@ template <typename Read> void ReadNamedFile(const std::string& path, Read read) 
 } // namespace
 
 std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines,
-                           TextEncoding encoding) {
+                           TextEncoding encoding, WorkProgress* progress) {
     std::string bytes;
     const int last = LastPopupLine(exportLines);
     for (int i = 0; i <= last; ++i) {
+        StepOf(progress, i, last + 1);
         if (i > 0 && format != ConvertedFormat::Mcp)
             bytes += " | ";
         if (format != ConvertedFormat::Pcl)
@@ -63,8 +64,9 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
 }
 
 void WriteConvertedFile(const std::string& path, ConvertedFormat format,
-                        const PopupLineArray& exportLines, TextEncoding encoding) {
-    WriteFileAtomically(path, ConvertedBytes(format, exportLines, encoding));
+                        const PopupLineArray& exportLines, TextEncoding encoding,
+                        WorkProgress* progress) {
+    WriteFileAtomically(path, ConvertedBytes(format, exportLines, encoding, progress));
 }
 
 std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextEncoding encoding,
@@ -190,10 +192,20 @@ TextEncoding EncodingOf(std::string_view bytes, TextEncoding forPlainText) {
 }
 
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
-             bool byteOrderMark, const FileWriter& write) {
+             bool byteOrderMark, const FileWriter& write, WorkProgress* progress) {
     try {
-        std::string bytes = byteOrderMark ? std::string(utf8::ByteOrderMark) : std::string();
-        bytes += breaks.Apply(editor.GetText());
+        std::string text;
+        const int lines = editor.LineCount();
+        for (int i = 0; i < lines; ++i) {
+            StepOf(progress, i, lines);
+            if (i > 0)
+                text += "\r\n";
+            text += editor.GetLine(i);
+        }
+        std::string bytes = breaks.Apply(text);
+        text = {};
+        if (byteOrderMark)
+            bytes.insert(0, utf8::ByteOrderMark);
         write(path, bytes);
     } catch (const ECreateError&) {
         RaiseCannot("Cannot create file", path);

@@ -4,6 +4,7 @@
 #include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
 #include "model/TextEncoding.h"
+#include "model/WorkProgress.h"
 
 #include "platform/AtomicFile.h"
 
@@ -17,13 +18,16 @@ enum class ConvertedFormat { Mcl, Pcl, Mcp };
 // The bytes of a converted popup file, from the popup's lines in ExportLines: each line's spaces
 // become no-break spaces of the document's encoding, then the encoder frees the ones beside
 // placeholders.
+// The progress steps at each line.
 std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines,
-                           TextEncoding encoding = TextEncoding::Windows1252);
+                           TextEncoding encoding = TextEncoding::Windows1252,
+                           WorkProgress* progress = nullptr);
 
 // Writes the popup in ExportLines in the format; the file is replaced only when completely written.
 void WriteConvertedFile(const std::string& path, ConvertedFormat format,
                         const PopupLineArray& exportLines,
-                        TextEncoding encoding = TextEncoding::Windows1252);
+                        TextEncoding encoding = TextEncoding::Windows1252,
+                        WorkProgress* progress = nullptr);
 
 // A "/play" line that one IRC message cannot carry: its text, as written, is longer than the
 // `room` of a message. Lines count from 1, as the user sees them.
@@ -77,8 +81,10 @@ struct RawFileForm {
 using FileWriter = std::function<void(const std::string& path, std::string_view bytes)>;
 
 // The editor's whole text to a file, unchanged but for the line breaks, which are the file's.
+// The progress steps at each line; nothing is written once it stops.
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
-             bool byteOrderMark = false, const FileWriter& write = WriteFileAtomically);
+             bool byteOrderMark = false, const FileWriter& write = WriteFileAtomically,
+             WorkProgress* progress = nullptr);
 // Replaces the editor's text by the file's and gives the editor the encoding of the file's bytes;
 // errors as ReadPopupFile's, and the editor keeps its text. A byte-order mark is not text: it is
 // kept aside, and a UTF-16 file becomes the text of a UTF-8 document.

@@ -4,9 +4,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
 
 TEST(LongWork, TheDialogComesAfterAMomentAndEachWayOfClosingItStopsTheWork) {
     const struct {
@@ -35,4 +39,38 @@ TEST(LongWork, TheDialogComesAfterAMomentAndEachWayOfClosingItStopsTheWork) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !work.Step(50, 100); })) << c.name;
         EXPECT_FALSE(work.Step(60, 100)) << c.name;
     }
+}
+
+// Work on a thread of its own: short work shows nothing, a stop reaches the work at its next
+// step, and its errors come back to the window's thread.
+TEST(LongWork, WorkOnItsOwnThreadStopsAtItsNextStepAndRaisesItsErrors) {
+    QWidget window;
+    window.show();
+    {
+        LongWork work(&window, QStringLiteral("Saving..."));
+        EXPECT_TRUE(work.Run([](WorkProgress& progress) { progress.Step(1, 2); }));
+        EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
+    }
+    {
+        LongWork work(&window, QStringLiteral("Saving..."));
+        EXPECT_THROW(work.Run([](WorkProgress&) { throw std::runtime_error("Disk full"); }),
+                     std::runtime_error);
+    }
+    LongWork work(&window, QStringLiteral("Saving..."));
+    // The dialog is answered while the window's thread waits for the work.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* dialog = window.findChild<QProgressDialog*>(); dialog && dialog->isVisible())
+            dialog->findChild<QPushButton*>()->click();
+    });
+    cancel.start(20);
+    std::thread::id worker;
+    EXPECT_FALSE(work.Run([&](WorkProgress& progress) {
+        worker = std::this_thread::get_id();
+        for (long long step = 0;; ++step) {
+            progress.Step(step % 100, 100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }));
+    EXPECT_NE(worker, std::this_thread::get_id());
 }

@@ -97,10 +97,10 @@ TEST(ExportCommand, SaysWhatAPictureCannotHold) {
     ExportChoice answer{ExportChoice::Format::Html, 1, true};
     command.AskChoice = [&](const ExportChoice&) { return answer; };
     prompt.answers = {{dir.filePath(QStringLiteral("long.html")), 1}};
-    EXPECT_EQ(command.Run(80, false, PreviewRules::Classic), "");
+    EXPECT_EQ(command.Run(80, false, PreviewRules::Classic).leftOut, "");
     answer.format = ExportChoice::Format::Png;
     prompt.answers = {{dir.filePath(QStringLiteral("long.png")), 1}};
-    EXPECT_EQ(command.Run(80, false, PreviewRules::Classic),
+    EXPECT_EQ(command.Run(80, false, PreviewRules::Classic).leftOut,
               "a picture holds at most 1,000,000 pixels a side and 134,217,728 in all, so it "
               "leaves out the columns after 125,000 of 203,082");
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("long.png"))).width(), 1000000);

@@ -126,8 +126,10 @@ TEST(PreviewExport, TheArtAloneHasOneRowPerLineEndingAtItsLastCell) {
     const ExportGrid channel = renderer.Render(document, SampleIdentity(), options);
     ASSERT_EQ(channel.rows.size(), 1u + 3u + 1u);
     EXPECT_EQ(channel.rows[0][0].character, U'<');
-    EXPECT_EQ(channel.rows[0].size(), 80u);
-    EXPECT_FALSE(channel.rows[0][10].written);
+    // Each row ends at its last written cell, within the channel's width.
+    EXPECT_EQ(channel.Columns(), 80);
+    EXPECT_EQ(WrittenLength(channel.rows[0]), static_cast<int>(channel.rows[0].size()));
+    EXPECT_LT(channel.rows[0].size(), 80u);
     // As a channel shows art: past the empty lines too.
     document.SetKind(DocumentKind::Art);
     const ExportGrid art = renderer.Render(document, SampleIdentity(), options);
@@ -186,8 +188,7 @@ TEST(PreviewExport, TheDefaultColoursReachEveryExport) {
     // default background too.
     options.bare = false;
     const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
-    EXPECT_FALSE(grid.rows[0][40].written);
-    EXPECT_EQ(grid.rows[0][40].back, black);
+    EXPECT_LT(grid.rows[0].size(), 40u);
     const QImage picture = ImageFromGrid(grid, renderer.Face(), 1, false);
     EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1), black);
     // The Classic rules keep their own black on white.
@@ -458,5 +459,27 @@ TEST(PreviewExport, ArtBeyondTheCellLimitIsCutBetweenLinesWithAWord) {
         EXPECT_EQ(renderer.LeftOut(), "only the first " + std::to_string(shown) +
                                           " of 101 lines: the rest would take more than the "
                                           "8,388,608 character cells a preview holds");
+    }
+}
+
+// An empty line of art holds no cell: the art alone takes a million of them, and a channel
+// counts only the nick before each, not the width of its window.
+TEST(PreviewExport, EmptyLinesOfArtCostNothingAgainstTheCellLimit) {
+    const struct {
+        bool bare;
+        int lines;
+    } cases[] = {{true, 1000000}, {false, 200000}};
+    PreviewRenderer renderer;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bare ? "the art alone" : "as a channel shows it");
+        LineListDocument document;
+        document.SetText(std::string(static_cast<std::size_t>(c.lines), '\n') + "x");
+        document.SetKind(DocumentKind::Art);
+        RenderOptions options;
+        options.bare = c.bare;
+        const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
+        EXPECT_EQ(renderer.LeftOut(), "");
+        ASSERT_EQ(grid.rows.size(), static_cast<std::size_t>(c.lines) + 1);
+        EXPECT_EQ(grid.rows.back()[c.bare ? 0 : grid.rows.back().size() - 1].character, U'x');
     }
 }

@@ -1,0 +1,75 @@
+// The widget-free Open and Save commands, on windows that a test answers.
+#include "files/FileCommands.h"
+#include "files/FileCommandWindows.h"
+#include "files/FileNames.h"
+#include "model/LineListDocument.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestText.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Windows whose user stops every long piece of work at its first step.
+class StoppingWindows final : public FileCommandWindows {
+public:
+    void OfferPirch(bool) override {}
+    void OpenChooser(const QString&) override {}
+    QString ChooserName() const override { return {}; }
+    void CloseChooser() override {}
+    void FocusEditor() override {}
+    bool RunLong(const QString& label, const LongWorkBody& work) override {
+        labels << label;
+        WorkProgress progress;
+        progress.Stop();
+        try {
+            work(progress);
+        } catch (const WorkStopped&) {
+            return false;
+        }
+        return true;
+    }
+    QStringList labels;
+};
+
+} // namespace
+
+TEST(FileCommands, AStoppedSaveWritesNothingAndLeavesTheDocumentUnsaved) {
+    const struct {
+        const char* name;
+        int filter;
+    } cases[] = {{"art.col", 1}, {"art.mcp", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        std::ofstream(path.toStdString(), std::ios::binary) << "old contents";
+        LineListDocument document;
+        document.SetText("a\r\n\r\nb");
+        document.SetKind(DocumentKind::Art);
+        PopupArrays arrays;
+        LineBreaks breaks;
+        FileDialogMode mode = FileDialogMode::Save;
+        RecordingMessages messages;
+        ScriptedPrompt prompt;
+        prompt.answers = {{path, c.filter}};
+        StoppingWindows windows;
+        FileCommands commands(document, arrays, breaks, mode, messages, prompt, windows);
+        bool saved = false;
+        commands.OnFileDone = [&](const QString&, const LinesLeftOut&) { saved = true; };
+        commands.SaveAs();
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(commands.FileName().isEmpty());
+        EXPECT_EQ(windows.labels, QStringList({"Saving..."}));
+        EXPECT_EQ(messages.notices,
+                  QStringList({QStringLiteral("Save was stopped: nothing was written to %1.")
+                                   .arg(QString::fromLatin1(c.name))}));
+        EXPECT_EQ(FileContents(path.toStdString()), "old contents");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({c.name}))
+            << "no partial file remains";
+    }
+}
