@@ -17,17 +17,15 @@ Canvas::Canvas(EditControl& control, PreviewRules rules)
     , rules_(rules)
     , encoding_(control.Encoding())
     , decoder_(rules, control.Encoding())
-    , encoder_(rules) {}
+    , encoder_(rules)
+    , blank_(BlankCell(rules)) {}
 
 void Canvas::SetRules(PreviewRules rules) {
     Flush();
     rules_ = rules;
     encoder_ = CellEncoder(rules);
+    blank_ = BlankCell(rules);
     read_ = false;
-}
-
-Cell Canvas::Blank() const {
-    return BlankCell(rules_);
 }
 
 int Canvas::Width() const {
@@ -71,7 +69,7 @@ void Canvas::Follow() const {
 void Canvas::ReadAll() const {
     encoding_ = control_.Encoding();
     decoder_ = CellDecoder(rules_, encoding_);
-    rows_.clear();
+    ForgetRows();
     columns_.assign(static_cast<std::size_t>(Height()), 0);
     longest_ = 0;
     for (int row = 0; row < Height(); ++row) {
@@ -92,6 +90,7 @@ void Canvas::TakeEdit(const EditorText::LineEdit& edit) const {
         else if (row >= gone)
             kept.emplace(row + shift, std::move(cached));
     }
+    ForgetRows();
     rows_ = std::move(kept);
 
     const auto begin = columns_.begin() + edit.line;
@@ -114,7 +113,17 @@ int Canvas::MeasureRow(int row) const {
     return CountColumns(scratchCells_, encoding_, scratchText_);
 }
 
+void Canvas::ForgetRows() const {
+    rows_.clear();
+    lastIndex_ = -1;
+    last_ = nullptr;
+}
+
 CanvasRow& Canvas::RowAt(int row) const {
+    if (row == lastIndex_) {
+        last_->used = ++uses_;
+        return last_->row;
+    }
     auto found = rows_.find(row);
     if (found == rows_.end()) {
         if (rows_.size() >= KeptRows) {
@@ -128,35 +137,42 @@ CanvasRow& Canvas::RowAt(int row) const {
             std::erase_if(rows_, [&](const auto& entry) {
                 return entry.second.used < *middle && !dirty.contains(entry.first);
             });
+            lastIndex_ = -1;
         }
         std::vector<Cell> cells;
         decoder_.Decode(control_.Text().Line(row), cells);
         found = rows_.emplace(row, CachedRow{CanvasRow(std::move(cells), encoding_), 0}).first;
     }
-    found->second.used = ++uses_;
-    return found->second.row;
+    lastIndex_ = row;
+    last_ = &found->second;
+    last_->used = ++uses_;
+    return last_->row;
+}
+
+Canvas::ColumnCells Canvas::LookIn(const CanvasRow& row, int column) const {
+    if (column >= row.Columns())
+        return {std::span<const Cell>(&blank_, 1), column, 1, true};
+    const CanvasRow::Place place = row.PlaceAt(column);
+    return {row.Cells().subspan(place.first, place.end - place.first), place.column, place.span,
+            row.Editable(place)};
+}
+
+Canvas::ColumnCells Canvas::Look(CanvasPoint at) const {
+    Follow();
+    if (at.row < 0 || at.row >= Height() || at.column < 0)
+        return {std::span<const Cell>(&blank_, 1), std::max(at.column, 0), 1, true};
+    return LookIn(RowAt(at.row), at.column);
 }
 
 ColumnCell Canvas::At(CanvasPoint at) const {
-    Follow();
+    const ColumnCells look = Look(at);
     ColumnCell shown;
-    shown.look = Blank();
-    shown.characters = U" ";
-    shown.pastLine = true;
-    if (at.row < 0 || at.row >= Height() || at.column < 0)
-        return shown;
-    const CanvasRow& row = RowAt(at.row);
-    if (at.column >= row.Columns())
-        return shown;
-    const CanvasRow::Place place = row.PlaceAt(at.column);
-    const std::span<const Cell> cells = row.Cells().subspan(place.first, place.end - place.first);
-    shown.look = cells.front();
-    shown.characters.clear();
-    for (const Cell& cell : cells)
+    shown.look = look.cells.front();
+    for (const Cell& cell : look.cells)
         shown.characters += cell.character;
-    shown.span = place.span == 1 ? 1 : place.column == at.column ? 2 : 0;
-    shown.editable = row.Editable(place);
-    shown.pastLine = false;
+    shown.span = look.span == 1 ? 1 : look.column == at.column ? 2 : 0;
+    shown.editable = look.editable;
+    shown.pastLine = look.cells.data() == &blank_;
     return shown;
 }
 
@@ -165,65 +181,89 @@ std::span<const Cell> Canvas::RowCells(int row) const {
     return RowAt(row).Cells();
 }
 
-Canvas::Existing Canvas::ExistingAt(const CanvasRow& row, int column, const Cell& blank) const {
-    if (column >= row.Columns())
-        return {std::span<const Cell>(&blank, 1), column, 1, true};
-    const CanvasRow::Place place = row.PlaceAt(column);
-    return {row.Cells().subspan(place.first, place.end - place.first), place.column, place.span,
-            row.Editable(place)};
-}
-
 template <typename Change> Refusal Canvas::ChangeAt(CanvasPoint at, Change&& change) {
     Follow();
     if (at.row < 0 || at.row >= Height() || at.column < 0)
         return Refusal::None;
-    CanvasRow& row = RowAt(at.row);
-    const Cell blank = Blank();
-    const Existing old = ExistingAt(row, at.column, blank);
+    return ChangeIn(RowAt(at.row), at, change);
+}
+
+template <typename Change>
+Refusal Canvas::ChangeIn(CanvasRow& row, CanvasPoint at, Change&& change) {
+    const ColumnCells old = LookIn(row, at.column);
     if (!old.editable)
         return Refusal::BrokenCell;
-    std::vector<Cell> cells;
+    std::vector<Cell>& cells = placeCells_;
+    cells.clear();
     int column = at.column;
     int span = 1;
     if (const Refusal refusal = change(old, cells, column, span); refusal != Refusal::None)
         return refusal;
     if (column == old.column && span == old.span && SameLook(cells, old.cells))
         return Refusal::None;
-    row.Put(column, cells, span, blank);
-    dirty_.push_back(at.row);
+    row.Put(column, cells, span, blank_);
+    if (dirty_.empty() || dirty_.back() != at.row)
+        dirty_.push_back(at.row);
     if (batches_ == 0)
         Flush();
     return Refusal::None;
 }
 
+Refusal Canvas::Painted(const Paint& paint, const ColumnCells& old, std::vector<Cell>& cells,
+                        int& column, int& span) const {
+    const auto painted = [&](Cell cell) {
+        if (paint.Sets(Paint::Fore))
+            cell.fore = paint.fore;
+        if (paint.Sets(Paint::Back))
+            cell.back = paint.back;
+        if (paint.Sets(Paint::Styles))
+            cell.styles = paint.styles;
+        return cell;
+    };
+    if (!paint.Sets(Paint::Character)) {
+        for (const Cell& cell : old.cells)
+            cells.push_back(painted(cell));
+        column = old.column;
+        span = old.span;
+        return Refusal::None;
+    }
+    MadeCell made = DrawnCell(paint.character, encoding_);
+    made.cell.fore = old.cells.front().fore;
+    made.cell.back = old.cells.front().back;
+    made.cell.styles = old.cells.front().styles;
+    cells.push_back(painted(made.cell));
+    span = ColumnsOf(paint.character, encoding_);
+    return made.refusal;
+}
+
 Refusal Canvas::Put(CanvasPoint at, const Paint& paint) {
     if (const Refusal refusal = Palette().Check(paint); refusal != Refusal::None)
         return refusal;
-    return ChangeAt(at, [&](const Existing& old, std::vector<Cell>& cells, int& column, int& span) {
-        const auto painted = [&](Cell cell) {
-            if (paint.Sets(Paint::Fore))
-                cell.fore = paint.fore;
-            if (paint.Sets(Paint::Back))
-                cell.back = paint.back;
-            if (paint.Sets(Paint::Styles))
-                cell.styles = paint.styles;
-            return cell;
-        };
-        if (!paint.Sets(Paint::Character)) {
-            for (const Cell& cell : old.cells)
-                cells.push_back(painted(cell));
-            column = old.column;
-            span = old.span;
-            return Refusal::None;
-        }
-        MadeCell made = DrawnCell(paint.character, encoding_);
-        made.cell.fore = old.cells.front().fore;
-        made.cell.back = old.cells.front().back;
-        made.cell.styles = old.cells.front().styles;
-        cells.push_back(painted(made.cell));
-        span = ColumnsOf(paint.character, encoding_);
-        return made.refusal;
-    });
+    return ChangeAt(at, [&](const ColumnCells& old, std::vector<Cell>& cells, int& column,
+                            int& span) { return Painted(paint, old, cells, column, span); });
+}
+
+Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
+    if (const Refusal refusal = Palette().Check(paint); refusal != Refusal::None)
+        return refusal;
+    Follow();
+    if (row < 0 || row >= Height())
+        return Refusal::None;
+    const Batch batch(*this);
+    CanvasRow& cells = RowAt(row);
+    bool broken = false;
+    for (int column = std::max(left, 0); column <= right; ++column) {
+        const Refusal refusal =
+            ChangeIn(cells, {row, column},
+                     [&](const ColumnCells& old, std::vector<Cell>& put, int& at, int& span) {
+                         return Painted(paint, old, put, at, span);
+                     });
+        if (refusal == Refusal::BrokenCell)
+            broken = true;
+        else if (refusal != Refusal::None)
+            return refusal;
+    }
+    return broken ? Refusal::BrokenCell : Refusal::None;
 }
 
 Refusal Canvas::PutCells(CanvasPoint at, std::span<const Cell> cells, int span) {
@@ -233,7 +273,7 @@ Refusal Canvas::PutCells(CanvasPoint at, std::span<const Cell> cells, int span) 
             refusal != Refusal::None)
             return refusal;
     }
-    return ChangeAt(at, [&](const Existing&, std::vector<Cell>& put, int&, int& putSpan) {
+    return ChangeAt(at, [&](const ColumnCells&, std::vector<Cell>& put, int&, int& putSpan) {
         put.assign(cells.begin(), cells.end());
         putSpan = span;
         return cells.empty() ? Refusal::NotDrawable : Refusal::None;
@@ -241,12 +281,8 @@ Refusal Canvas::PutCells(CanvasPoint at, std::span<const Cell> cells, int span) 
 }
 
 std::vector<Cell> Canvas::CellsAt(CanvasPoint at) const {
-    Follow();
-    const Cell blank = Blank();
-    if (at.row < 0 || at.row >= Height() || at.column < 0)
-        return {blank};
-    const Existing old = ExistingAt(RowAt(at.row), at.column, blank);
-    return {old.cells.begin(), old.cells.end()};
+    const ColumnCells look = Look(at);
+    return {look.cells.begin(), look.cells.end()};
 }
 
 bool Canvas::JoinsStroke() const {
@@ -261,12 +297,18 @@ void Canvas::Flush() {
     std::vector<EditControl::TextEdit> edits;
     edits.reserve(dirty_.size());
     bool shrank = false;
+    // Fills and clears leave many rows alike: a row like the one before it takes its text.
+    const CanvasRow* previous = nullptr;
     for (const int index : dirty_) {
         const CanvasRow& row = RowAt(index);
         EditControl::TextEdit& edit = edits.emplace_back();
         edit.from = {index, 0};
         edit.to = {index, static_cast<int>(control_.Text().Line(index).size())};
-        encoder_.Encode(row.Cells(), edit.bytes);
+        if (previous != nullptr && SameLook(row.Cells(), previous->Cells()))
+            edit.bytes = edits[edits.size() - 2].bytes;
+        else
+            encoder_.Encode(row.Cells(), edit.bytes);
+        previous = &row;
         int& columns = columns_[static_cast<std::size_t>(index)];
         shrank = shrank || (columns == longest_ && row.Columns() < columns);
         columns = row.Columns();

@@ -56,7 +56,18 @@ public:
 
     ColumnCell At(CanvasPoint at) const;
     // What the eraser leaves: a space in the colours a line starts in.
-    Cell Blank() const;
+    Cell Blank() const { return blank_; }
+
+    // The cells of the character that covers a column, without a copy: valid until the canvas
+    // changes or reads other rows. Past the line, the blank.
+    struct ColumnCells {
+        std::span<const Cell> cells;
+        // The character's first column and the columns it takes.
+        int column;
+        int span;
+        bool editable;
+    };
+    ColumnCells Look(CanvasPoint at) const;
 
     // Everything from Begin to End is one undo step. The text follows each change at once.
     void BeginStroke();
@@ -65,6 +76,8 @@ public:
 
     // Paints the cell at a point inside the canvas's rows, or refuses to.
     Refusal Put(CanvasPoint at, const Paint& paint);
+    // Paints columns left to right of a row, as Put paints each, in one change.
+    Refusal PutRun(int row, int left, int right, const Paint& paint);
     // The cells of the character that covers a column, its marks and bytes as they are: a blank
     // past the line.
     std::vector<Cell> CellsAt(CanvasPoint at) const;
@@ -107,17 +120,14 @@ public:
     std::span<const Cell> RowCells(int row) const;
 
 private:
-    // What stands at a column before a change.
-    struct Existing {
-        std::span<const Cell> cells;
-        int column;
-        int span;
-        bool editable;
-    };
-    Existing ExistingAt(const CanvasRow& row, int column, const Cell& blank) const;
+    ColumnCells LookIn(const CanvasRow& row, int column) const;
     // Changes the cell at a point: `change` is given what stands there and fills in the cells
     // to put, their column and span, or refuses.
     template <typename Change> Refusal ChangeAt(CanvasPoint at, Change&& change);
+    template <typename Change> Refusal ChangeIn(CanvasRow& row, CanvasPoint at, Change&& change);
+    // The cells a paint makes of what stands at a column.
+    Refusal Painted(const Paint& paint, const ColumnCells& old, std::vector<Cell>& cells,
+                    int& column, int& span) const;
 
     struct CachedRow {
         CanvasRow row;
@@ -131,6 +141,7 @@ private:
     int MeasureRow(int row) const;
     void RemeasureLongest() const;
     CanvasRow& RowAt(int row) const;
+    void ForgetRows() const;
     void Flush();
     bool JoinsStroke() const;
 
@@ -147,11 +158,16 @@ private:
     mutable int longest_ = 0;
     mutable std::unordered_map<int, CachedRow> rows_;
     mutable std::uint64_t uses_ = 0;
+    // The row read last: strokes and fills stay on one row for many cells.
+    mutable int lastIndex_ = -1;
+    mutable CachedRow* last_ = nullptr;
     mutable CellDecoder decoder_;
     mutable std::vector<Cell> scratchCells_;
     mutable std::string scratchText_;
 
     CellEncoder encoder_;
+    Cell blank_;
+    std::vector<Cell> placeCells_;
     std::vector<int> dirty_;
     int batches_ = 0;
     bool inStroke_ = false;

@@ -1,0 +1,128 @@
+// The canvas on art of 400 x 200 cells: one pencil cell with the re-encoding and rewriting of its
+// line, a stroke of 100 cells, and a flood fill of all 80,000 cells with the write-back of every
+// line, each against a Show of the same document in the program; the cell again on a canvas a
+// hundred times taller, whose cost must not grow with it. CPU time, repeated, medians.
+#include "bench/BenchProgram.h"
+#include "draw/Canvas.h"
+#include "draw/Tools.h"
+#include "model/Palette.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Columns = 400;
+constexpr int Rows = 200;
+
+// Art of blocks and shades, a colour change every eight cells (0), or one background (1).
+std::string Art(int rows, bool uniform) {
+    static const char* const glyphs[] = {"\xE2\x96\x88", "\xE2\x96\x80", "\xE2\x96\x84", " ",
+                                         "\xE2\x96\x91", "\xE2\x96\x92", "\xE2\x96\x93", "/"};
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        if (uniform) {
+            text += "\x03"
+                    "0,2" +
+                    std::string(Columns, ' ');
+        } else {
+            for (int column = 0; column < Columns; column += 8) {
+                text += "\x03" + std::to_string((row + column / 8) % 16) + "," +
+                        std::to_string((row * 3 + column / 8) % 16);
+                for (int i = 0; i < 8; ++i)
+                    text += glyphs[(row + column + i) % 8];
+            }
+        }
+        if (row + 1 < rows)
+            text += "\r\n";
+    }
+    return text;
+}
+
+struct Drawing {
+    Drawing(int rows, bool uniform)
+        : canvas(Prepared(control, Art(rows, uniform)), PreviewRules::Classic) {
+        canvas.Width();
+    }
+    static EditControl& Prepared(EditControl& control, const std::string& text) {
+        control.SetEncoding(TextEncoding::Utf8);
+        control.SetAllText(text);
+        return control;
+    }
+    EditControl control;
+    Canvas canvas;
+};
+
+const CellColor Colours[] = {MircIndexToColor(4), MircIndexToColor(9)};
+
+// Show of the document in the program, as the preview button gives it.
+void DrawShow(benchmark::State& state) {
+    BenchProgram bench;
+    TForm1& form = bench.form;
+    form.show();
+    form.Document().SetEncoding(TextEncoding::Utf8);
+    form.Document().SetText(Art(Rows, state.range(0) == 1));
+    form.Document().SetKind(DocumentKind::Art);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.Button4->click();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// One cell in the middle, its colour changed each time; on 200 rows and on 20,000.
+void DrawPencilCell(benchmark::State& state) {
+    Drawing drawing(static_cast<int>(state.range(0)), false);
+    const CanvasPoint at{drawing.canvas.Height() / 2, Columns / 2};
+    std::size_t turn = 0;
+    for (auto _ : state)
+        drawing.canvas.Put(at, Pencil(U'\u2588', Colours[++turn % 2], Colours[0]));
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A diagonal stroke of 100 cells over 100 rows, one undo step.
+void DrawStroke100(benchmark::State& state) {
+    Drawing drawing(Rows, false);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const Paint paint = Pencil(U'\u2588', Colours[++turn % 2], Colours[0]);
+        drawing.canvas.BeginStroke();
+        for (int i = 0; i < 100; ++i)
+            drawing.canvas.Put({50 + i, 100 + i}, paint);
+        drawing.canvas.EndStroke();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Every one of the 80,000 cells, filled from the middle, the colour changed each time.
+void DrawFlood80000(benchmark::State& state) {
+    Drawing drawing(Rows, true);
+    std::size_t turn = 0;
+    for (auto _ : state)
+        FloodFill(drawing.canvas, {Rows / 2, Columns / 2}, Brush(Colours[++turn % 2]));
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(DrawShow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawPencilCell)
+    ->Arg(Rows)
+    ->Arg(100 * Rows)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawStroke100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawFlood80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
