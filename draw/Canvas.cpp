@@ -9,6 +9,7 @@ namespace {
 
 // Rows kept read; the least used half goes when there are more. A row read again costs one line.
 constexpr std::size_t KeptRows = 4096;
+constexpr std::size_t KeptLineLength = 65536;
 
 } // namespace
 
@@ -109,6 +110,9 @@ void Canvas::RemeasureLongest() const {
 }
 
 int Canvas::MeasureRow(int row) const {
+    // A long line is kept as read, so that the first look at it does not read it again.
+    if (control_.Text().Line(row).size() >= KeptLineLength)
+        return RowAt(row).Columns();
     decoder_.Decode(control_.Text().Line(row), scratchCells_);
     return CountColumns(scratchCells_, encoding_, scratchText_);
 }
