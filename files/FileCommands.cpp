@@ -17,6 +17,10 @@ std::string Path(const QString& name) {
 
 const QString Saving = QStringLiteral("Saving...");
 
+QString Opening(const QString& name) {
+    return QStringLiteral("Opening %1...").arg(QFileInfo(name).fileName());
+}
+
 } // namespace
 
 FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreaks& lineBreaks,
@@ -30,9 +34,14 @@ FileCommands::FileCommands(PopupDocument& editor, PopupArrays& arrays, LineBreak
     , prompt_(prompt)
     , windows_(windows) {}
 
-void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
+bool FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
     PopupArrays read;
-    const int leftOut = ReadConvertedFile(Path(name), format, read);
+    int leftOut = 0;
+    if (!windows_.RunLong(Opening(name), [&](WorkProgress& progress) {
+            leftOut = ReadConvertedFile(Path(name), format, read);
+            progress.Step(1, 1);
+        }))
+        return false;
     arrays_.PopupLines = read.PopupLines;
     arrays_.ExportLineCount = read.ExportLineCount;
     LoadPiecesIntoEditor(editor_, arrays_, format == ConvertedFormat::Mcp);
@@ -44,25 +53,33 @@ void FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
                                             "%1 were opened, and %2 more were left out.")
                                  .arg(PopupLineCapacity)
                                  .arg(QString::fromStdString(Grouped(leftOut))));
+    return true;
 }
 
-void FileCommands::Read(PopupFileType type, const QString& name) {
+bool FileCommands::Read(PopupFileType type, const QString& name) {
+    if (!(type == PopupFileType::Raw ? ReadRaw(name)
+                                     : ReadConverted(name, ConvertedFormatOf(type))))
+        return false;
     // Whether a file is art is the user's to say, whatever its lines look like.
     editor_.SetKind(DocumentKind::Popup);
-    if (type == PopupFileType::Raw)
-        ReadRaw(name);
-    else
-        ReadConverted(name, ConvertedFormatOf(type));
+    return true;
 }
 
-void FileCommands::ReadRaw(const QString& name) {
-    const RawFileForm form = RawLoad(Path(name), editor_, EncodingForPlainText());
-    lineBreaks_ = form.breaks;
-    byteOrderMark_ = form.byteOrderMark;
-    if (form.fromUtf16)
+bool FileCommands::ReadRaw(const QString& name) {
+    const TextEncoding forPlainText = EncodingForPlainText();
+    RawFile file;
+    if (!windows_.RunLong(Opening(name), [&](WorkProgress& progress) {
+            file = ReadRawFile(Path(name), forPlainText, &progress);
+        }))
+        return false;
+    PutRawFile(file, editor_);
+    lineBreaks_ = file.form.breaks;
+    byteOrderMark_ = file.form.byteOrderMark;
+    if (file.form.fromUtf16)
         messages_.ShowNotice(QStringLiteral("%1 is UTF-16 text. It opens as a UTF-8 document "
                                             "and will be saved as UTF-8.")
                                  .arg(QFileInfo(name).fileName()));
+    return true;
 }
 
 bool FileCommands::WriteRaw(const QString& name) {
@@ -111,8 +128,8 @@ void FileCommands::OpenNamed(const QString& name) {
         OpenChooser(name, FileDialogMode::Open);
         return;
     }
-    Read(*type, name);
-    FileDone(name, *type);
+    if (Read(*type, name))
+        FileDone(name, *type);
     windows_.FocusEditor();
 }
 
@@ -180,7 +197,8 @@ std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QStrin
 void FileCommands::ChooserOk(PopupFileType type) {
     const QString name = windows_.ChooserName();
     if (fileDialogMode_ == FileDialogMode::Open) {
-        Read(type, name);
+        if (!Read(type, name))
+            return;
         FileDone(name, type);
     } else if (fileDialogMode_ == FileDialogMode::Save) {
         // Declined, the chooser stays open for another format or Cancel.

@@ -50,9 +50,10 @@ public:
     std::function<TextEncoding()> EncodingForPlainText = [] { return TextEncoding::Windows1252; };
 
 private:
-    void Read(PopupFileType type, const QString& name);
-    void ReadConverted(const QString& name, ConvertedFormat format);
-    void ReadRaw(const QString& name);
+    // Each false when the user stopped the reading and the editor was left as it was.
+    bool Read(PopupFileType type, const QString& name);
+    bool ReadConverted(const QString& name, ConvertedFormat format);
+    bool ReadRaw(const QString& name);
     // The lines left out of the file; none when the user declined or stopped the save and
     // nothing was written.
     std::optional<LinesLeftOut> Write(PopupFileType type, const QString& name);

@@ -228,22 +228,37 @@ std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian) {
 
 } // namespace
 
-RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText) {
-    std::string bytes;
+RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProgress* progress) {
+    constexpr int Passes = 4;
+    RawFile file;
+    std::string& bytes = file.text;
     ReadNamedFile(path, [&] { bytes = ReadWholeFile(path); });
-    RawFileForm form;
-    TextEncoding encoding = TextEncoding::Utf8;
+    StepOf(progress, 1, Passes);
+    file.encoding = TextEncoding::Utf8;
     if (bytes.starts_with(utf8::ByteOrderMark)) {
-        form.byteOrderMark = true;
+        file.form.byteOrderMark = true;
         bytes.erase(0, utf8::ByteOrderMark.size());
     } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        form.fromUtf16 = true;
+        file.form.fromUtf16 = true;
         bytes = Utf16AsUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
     } else {
-        encoding = EncodingOf(bytes, forPlainText);
+        file.encoding = EncodingOf(bytes, forPlainText);
     }
-    editor.SetText(bytes);
-    editor.SetEncoding(encoding);
-    form.breaks = LineBreaks::Of(bytes);
-    return form;
+    StepOf(progress, 2, Passes);
+    file.form.breaks = LineBreaks::Of(bytes);
+    StepOf(progress, 3, Passes);
+    bytes = NormalizeLineBreaks(bytes);
+    StepOf(progress, Passes, Passes);
+    return file;
+}
+
+void PutRawFile(const RawFile& file, PopupDocument& editor) {
+    editor.SetText(file.text);
+    editor.SetEncoding(file.encoding);
+}
+
+RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText) {
+    const RawFile file = ReadRawFile(path, forPlainText);
+    PutRawFile(file, editor);
+    return file.form;
 }

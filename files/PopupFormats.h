@@ -85,6 +85,18 @@ using FileWriter = std::function<void(const std::string& path, std::string_view 
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
              bool byteOrderMark = false, const FileWriter& write = WriteFileAtomically,
              WorkProgress* progress = nullptr);
+// A raw file read whole, not yet in an editor: its text with CR LF line breaks, and how it reads.
+struct RawFile {
+    std::string text;
+    TextEncoding encoding = TextEncoding::Windows1252;
+    RawFileForm form;
+};
+// Reads a raw file as RawLoad does, without an editor; the progress steps between the passes over
+// its bytes.
+RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText,
+                    WorkProgress* progress = nullptr);
+// Replaces the editor's text by the file's and gives it the file's encoding.
+void PutRawFile(const RawFile& file, PopupDocument& editor);
 // Replaces the editor's text by the file's and gives the editor the encoding of the file's bytes;
 // errors as ReadPopupFile's, and the editor keeps its text. A byte-order mark is not text: it is
 // kept aside, and a UTF-16 file becomes the text of a UTF-8 document.

@@ -36,6 +36,24 @@ public:
     QStringList labels;
 };
 
+// The commands over a document of art, on windows whose user stops every long piece of work.
+struct Stopped {
+    Stopped() {
+        document.SetText("a\r\n\r\nb");
+        document.SetKind(DocumentKind::Art);
+        commands.OnFileDone = [this](const QString&, const LinesLeftOut&) { done = true; };
+    }
+    LineListDocument document;
+    PopupArrays arrays;
+    LineBreaks breaks;
+    FileDialogMode mode = FileDialogMode::Save;
+    RecordingMessages messages;
+    ScriptedPrompt prompt;
+    StoppingWindows windows;
+    FileCommands commands{document, arrays, breaks, mode, messages, prompt, windows};
+    bool done = false;
+};
+
 } // namespace
 
 TEST(FileCommands, AStoppedSaveWritesNothingAndLeavesTheDocumentUnsaved) {
@@ -48,28 +66,34 @@ TEST(FileCommands, AStoppedSaveWritesNothingAndLeavesTheDocumentUnsaved) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         std::ofstream(path.toStdString(), std::ios::binary) << "old contents";
-        LineListDocument document;
-        document.SetText("a\r\n\r\nb");
-        document.SetKind(DocumentKind::Art);
-        PopupArrays arrays;
-        LineBreaks breaks;
-        FileDialogMode mode = FileDialogMode::Save;
-        RecordingMessages messages;
-        ScriptedPrompt prompt;
-        prompt.answers = {{path, c.filter}};
-        StoppingWindows windows;
-        FileCommands commands(document, arrays, breaks, mode, messages, prompt, windows);
-        bool saved = false;
-        commands.OnFileDone = [&](const QString&, const LinesLeftOut&) { saved = true; };
-        commands.SaveAs();
-        EXPECT_FALSE(saved);
-        EXPECT_TRUE(commands.FileName().isEmpty());
-        EXPECT_EQ(windows.labels, QStringList({"Saving..."}));
-        EXPECT_EQ(messages.notices,
+        Stopped stopped;
+        stopped.prompt.answers = {{path, c.filter}};
+        stopped.commands.SaveAs();
+        EXPECT_FALSE(stopped.done);
+        EXPECT_TRUE(stopped.commands.FileName().isEmpty());
+        EXPECT_EQ(stopped.windows.labels, QStringList({"Saving..."}));
+        EXPECT_EQ(stopped.messages.notices,
                   QStringList({QStringLiteral("Save was stopped: nothing was written to %1.")
                                    .arg(QString::fromLatin1(c.name))}));
         EXPECT_EQ(FileContents(path.toStdString()), "old contents");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({c.name}))
             << "no partial file remains";
+    }
+}
+
+TEST(FileCommands, AStoppedOpenLeavesTheDocumentAsItWas) {
+    for (const char* name : {"art.txt", "art.mcp"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        std::ofstream(path.toStdString(), std::ios::binary) << "/say other\r\n";
+        Stopped stopped;
+        stopped.commands.OpenNamed(path);
+        EXPECT_FALSE(stopped.done);
+        EXPECT_TRUE(stopped.commands.FileName().isEmpty());
+        EXPECT_EQ(stopped.windows.labels, QStringList({QStringLiteral("Opening %1...").arg(name)}));
+        EXPECT_EQ(stopped.document.GetText(), "a\r\n\r\nb");
+        EXPECT_EQ(stopped.document.Kind(), DocumentKind::Art);
+        EXPECT_TRUE(stopped.messages.notices.isEmpty());
     }
 }
