@@ -91,6 +91,53 @@ TEST(EditorText, OffsetsCountALineBreakAsTwoAndKeepTheLongestLine) {
     EXPECT_EQ(lines.Clamp({7, 0}), (TextPosition{2, 4}));
 }
 
+// The longest line is kept through edits that grow, shrink, join, split and remove lines, and
+// through undo; readers learn which lines changed, until there were too many changes to list.
+TEST(EditorText, TheLongestLineAndTheChangedLinesFollowEveryEdit) {
+    EditorText lines = Holding("abcdef\r\nab\r\nabcd");
+    const auto longest = [&] {
+        std::size_t length = 0;
+        for (int i = 0; i < lines.LineCount(); ++i)
+            length = std::max(length, lines.Line(i).size());
+        return length;
+    };
+    const std::uint64_t start = lines.Revision();
+    const struct {
+        TextPosition from;
+        TextPosition to;
+        const char* text;
+        EditorText::LineEdit edit;
+    } edits[] = {
+        {{0, 2}, {0, 6}, "", {0, 1, 1}},   {{1, 2}, {1, 2}, "xxxxxxxx", {1, 1, 1}},
+        {{1, 0}, {2, 1}, "", {1, 2, 1}},   {{0, 1}, {0, 1}, "\r\n\r\n", {0, 1, 3}},
+        {{2, 0}, {3, 11}, "q", {2, 2, 1}},
+    };
+    for (const auto& edit : edits) {
+        lines.Replace(edit.from, edit.to, edit.text);
+        EXPECT_EQ(lines.LongestLineLength(), longest()) << lines.Text();
+    }
+    const auto changes = lines.EditsSince(start);
+    ASSERT_TRUE(changes.has_value());
+    ASSERT_EQ(changes->size(), std::size(edits));
+    for (std::size_t i = 0; i < changes->size(); ++i) {
+        const EditorText::LineEdit& change = (*changes)[i];
+        EXPECT_EQ(change.line, edits[i].edit.line) << i;
+        EXPECT_EQ(change.removed, edits[i].edit.removed) << i;
+        EXPECT_EQ(change.inserted, edits[i].edit.inserted) << i;
+    }
+    while (lines.CanUndo()) {
+        lines.Undo();
+        EXPECT_EQ(lines.LongestLineLength(), longest()) << lines.Text();
+    }
+    EXPECT_TRUE(lines.EditsSince(lines.Revision())->empty());
+    for (int i = 0; i < 10000; ++i)
+        lines.Replace({0, 0}, {0, 0}, "x");
+    EXPECT_FALSE(lines.EditsSince(start).has_value());
+    const std::uint64_t before = lines.Revision();
+    lines.Reset("new");
+    EXPECT_FALSE(lines.EditsSince(before).has_value());
+}
+
 // The saved state is found again by undo and redo, typing after a save starts a step of its own,
 // and an edit on top of an undone saved state loses it for good.
 TEST(EditorText, UndoAndRedoComeBackToTheSavedText) {
