@@ -62,20 +62,33 @@ void AppendStyle(std::string& out, const ExportCell& look) {
     out += "\">";
 }
 
-// The text of a run is gathered in `text`, which the rows share so that it is allocated once.
-void AppendRow(std::string& out, const std::vector<ExportCell>& row, std::string& text) {
+// Most cells hold one printable ASCII character, which goes in as it is or as its entity;
+// anything else is made UTF-8 in `shown`, which the cells share so that it is allocated once.
+void AppendCell(std::string& out, const ExportCell& cell, std::string& shown) {
+    if (cell.marks.empty() && cell.character >= 0x20 && cell.character < 0x7F) {
+        const char c = static_cast<char>(cell.character);
+        if (const char* entity = EntityOf(c))
+            out += entity;
+        else
+            out += c;
+        return;
+    }
+    shown.clear();
+    AppendShownCell(shown, cell);
+    AppendEscaped(out, shown);
+}
+
+void AppendRow(std::string& out, const std::vector<ExportCell>& row, std::string& shown) {
     const int length = WrittenLength(row);
     for (int start = 0; start < length;) {
         const ExportCell& look = row[static_cast<std::size_t>(start)];
+        AppendStyle(out, look);
         int end = start;
-        text.clear();
         for (; end < length && row[static_cast<std::size_t>(end)].SameLook(look); ++end) {
             const ExportCell& cell = row[static_cast<std::size_t>(end)];
             if (cell.width != 0)
-                AppendShownCell(text, cell);
+                AppendCell(out, cell, shown);
         }
-        AppendStyle(out, look);
-        AppendEscaped(out, text);
         out += "</span>";
         start = end;
     }
@@ -102,9 +115,9 @@ std::string HtmlFromGrid(const ExportGrid& grid, std::string_view title) {
     out += ";background-color:";
     AppendHex(out, grid.blankBack);
     out += "\">\n";
-    std::string text;
+    std::string shown;
     for (const auto& row : grid.rows) {
-        AppendRow(out, row, text);
+        AppendRow(out, row, shown);
         out += '\n';
     }
     out += "</pre>\n</body>\n</html>\n";
