@@ -105,6 +105,24 @@ void DrawFlood80000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A fill of the first four columns of every line of a document of plain lines: the cost grows
+// with the rows, no faster.
+void DrawFillTall(benchmark::State& state) {
+    EditControl control;
+    control.SetEncoding(TextEncoding::Utf8);
+    std::string text;
+    for (int row = 0; row < state.range(0); ++row)
+        text += "abcdefgh\r\n";
+    control.SetAllText(text);
+    Canvas canvas(control, PreviewRules::Classic);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const CellColor colour = Colours[++turn % 2];
+        FillRect(canvas, {0, 0, canvas.Height(), 4}, Pencil('x', colour, colour));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(DrawShow)
@@ -123,6 +141,15 @@ BENCHMARK(DrawStroke100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 BENCHMARK(DrawFlood80000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(DrawFillTall)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

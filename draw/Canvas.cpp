@@ -130,19 +130,8 @@ CanvasRow& Canvas::RowAt(int row) const {
     }
     auto found = rows_.find(row);
     if (found == rows_.end()) {
-        if (rows_.size() >= KeptRows) {
-            // Rows changed and not yet written back stay.
-            const std::unordered_set<int> dirty(dirty_.begin(), dirty_.end());
-            std::vector<std::uint64_t> uses;
-            for (const auto& [index, cached] : rows_)
-                uses.push_back(cached.used);
-            auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
-            std::nth_element(uses.begin(), middle, uses.end());
-            std::erase_if(rows_, [&](const auto& entry) {
-                return entry.second.used < *middle && !dirty.contains(entry.first);
-            });
-            lastIndex_ = -1;
-        }
+        if (rows_.size() >= KeptRows)
+            ForgetLeastUsed();
         std::vector<Cell> cells;
         decoder_.Decode(control_.Text().Line(row), cells);
         found = rows_.emplace(row, CachedRow{CanvasRow(std::move(cells), encoding_), 0}).first;
@@ -151,6 +140,25 @@ CanvasRow& Canvas::RowAt(int row) const {
     last_ = &found->second;
     last_->used = ++uses_;
     return last_->row;
+}
+
+void Canvas::ForgetLeastUsed() const {
+    // Rows changed and not yet written back stay; of the others, the least used half goes.
+    const std::unordered_set<int> dirty(dirty_.begin(), dirty_.end());
+    std::vector<std::uint64_t> uses;
+    for (const auto& [index, cached] : rows_) {
+        if (!dirty.contains(index))
+            uses.push_back(cached.used);
+    }
+    if (uses.empty())
+        return;
+    auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    std::erase_if(rows_, [&](const auto& entry) {
+        return entry.second.used <= *middle && !dirty.contains(entry.first);
+    });
+    lastIndex_ = -1;
+    last_ = nullptr;
 }
 
 Canvas::ColumnCells Canvas::LookIn(const CanvasRow& row, int column) const {
@@ -187,6 +195,7 @@ std::span<const Cell> Canvas::RowCells(int row) const {
 
 template <typename Change> Refusal Canvas::ChangeAt(CanvasPoint at, Change&& change) {
     Follow();
+    FlushIfMany();
     if (at.row < 0 || at.row >= Height() || at.column < 0)
         return Refusal::None;
     return ChangeIn(RowAt(at.row), at, change);
@@ -254,6 +263,7 @@ Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
     if (row < 0 || row >= Height())
         return Refusal::None;
     const Batch batch(*this);
+    FlushIfMany();
     CanvasRow& cells = RowAt(row);
     bool broken = false;
     for (int column = std::max(left, 0); column <= right; ++column) {
@@ -326,6 +336,13 @@ void Canvas::Flush() {
     seen_ = control_.Text().Revision();
 }
 
+void Canvas::FlushIfMany() {
+    // Written back in parts, so that a long document is never all held in cells and rows not
+    // changed can still make room. Batches run inside a stroke, so the parts stay one undo step.
+    if (dirty_.size() >= KeptRows / 2)
+        Flush();
+}
+
 void Canvas::Rewrite(std::span<const EditControl::TextEdit> edits) {
     Flush();
     Follow();
@@ -341,9 +358,7 @@ void Canvas::ChangeRows(const std::function<void(CanvasRow&)>& change) {
         change(row);
         if (row.Columns() != before)
             dirty_.push_back(index);
-        // Written back in parts, so that a long document is never all held in cells.
-        if (dirty_.size() >= KeptRows / 2)
-            Flush();
+        FlushIfMany();
     }
     Flush();
 }
@@ -373,7 +388,8 @@ void Canvas::EndStroke() {
 }
 
 Canvas::Batch::Batch(Canvas& canvas)
-    : canvas_(canvas) {
+    : canvas_(canvas)
+    , step_(canvas) {
     ++canvas_.batches_;
 }
 

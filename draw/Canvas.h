@@ -84,19 +84,6 @@ public:
     // Puts such cells back, as a block moves them, taking `span` columns.
     Refusal PutCells(CanvasPoint at, std::span<const Cell> cells, int span);
 
-    // Changes made while one lives are written back together when the last one ends: each
-    // touched row once.
-    class Batch {
-    public:
-        explicit Batch(Canvas& canvas);
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-
-    private:
-        Canvas& canvas_;
-    };
-
     // A stroke for as long as it lives, unless one is in progress: one undo step.
     class Step {
     public:
@@ -108,6 +95,20 @@ public:
     private:
         Canvas& canvas_;
         bool began_;
+    };
+
+    // Changes made while one lives are one undo step, written back together when the last one
+    // ends: each touched row once (a change of many rows in parts of many rows each).
+    class Batch {
+    public:
+        explicit Batch(Canvas& canvas);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Canvas& canvas_;
+        Step step_;
     };
 
     // Rewrites lines of the text as one change of the canvas: the canvas reads them again.
@@ -142,7 +143,9 @@ private:
     void RemeasureLongest() const;
     CanvasRow& RowAt(int row) const;
     void ForgetRows() const;
+    void ForgetLeastUsed() const;
     void Flush();
+    void FlushIfMany();
     bool JoinsStroke() const;
 
     EditControl& control_;

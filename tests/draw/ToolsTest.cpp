@@ -92,6 +92,22 @@ TEST(ToolsTest, FloodFillTakesTheCellsJoinedByEdgesThatLookTheSame) {
     EXPECT_EQ(doc.control.Text().Text(), text);
 }
 
+TEST(ToolsTest, AFillOfThousandsOfRowsIsWrittenBackWholeAsOneUndoStep) {
+    // More rows than the canvas keeps read, so the fill is written back in parts.
+    const std::string text = Blank(10000, 8);
+    DrawFixture doc(text, TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(FillRect(doc.canvas, {1, 2, 9998, 2}, Pencil('x', Red, Blue)), Refusal::None);
+    const std::string filled = doc.Line(5000);
+    EXPECT_NE(filled, "........");
+    for (int row = 1; row < 9999; ++row)
+        ASSERT_EQ(doc.Line(row), filled) << row;
+    EXPECT_EQ(doc.Line(0), "........");
+    EXPECT_EQ(doc.canvas.At({9998, 3}).characters, U"x");
+    EXPECT_EQ(doc.canvas.At({9998, 4}).characters, U".");
+    doc.control.Undo();
+    EXPECT_EQ(doc.control.Text().Text(), text);
+}
+
 TEST(ToolsTest, HalfBlocksKeepTheOtherPixelOfTheCell) {
     DrawFixture doc(Blank(2, 3), TextEncoding::Utf8, PreviewRules::Classic);
     const struct {
