@@ -55,10 +55,12 @@ Block Copy(const Canvas& canvas, CanvasRect rect) {
     return block;
 }
 
-Block Cut(Canvas& canvas, CanvasRect rect) {
+Block Cut(Canvas& canvas, CanvasRect rect, Refusal* refusal) {
     const Canvas::Batch batch(canvas);
     Block block = Copy(canvas, rect);
-    FillRect(canvas, rect, Erase(canvas.Blank()));
+    const Refusal erased = FillRect(canvas, rect, Erase(canvas.Blank()));
+    if (refusal != nullptr)
+        *refusal = erased;
     return block;
 }
 
@@ -87,7 +89,12 @@ Refusal Paste(Canvas& canvas, const Block& block, CanvasPoint topLeft) {
 
 Refusal Move(Canvas& canvas, CanvasRect from, CanvasPoint to) {
     const Canvas::Batch batch(canvas);
-    return Paste(canvas, Cut(canvas, from), to);
+    Refusals refusals;
+    Refusal cut = Refusal::None;
+    const Block block = Cut(canvas, from, &cut);
+    refusals.Take(cut);
+    refusals.Take(Paste(canvas, block, to));
+    return refusals.Result();
 }
 
 Block FlippedHorizontally(const Block& block) {
@@ -154,14 +161,15 @@ Block BlockOfText(std::string_view text, PreviewRules rules, TextEncoding encodi
     std::vector<CanvasRow> lines;
     CellDecoder decoder(rules, encoding);
     int columns = 0;
+    // Other programs end lines with CR LF, LF or CR alike.
     for (;;) {
-        const std::size_t end = text.find("\r\n");
+        const std::size_t end = text.find_first_of("\r\n");
         std::vector<Cell> cells;
         decoder.Decode(text.substr(0, end), cells);
         columns = std::max(columns, lines.emplace_back(std::move(cells), encoding).Columns());
         if (end == std::string_view::npos)
             break;
-        text.remove_prefix(end + 2);
+        text.remove_prefix(text.substr(end, 2) == "\r\n" ? end + 2 : end + 1);
     }
     Block block{static_cast<int>(lines.size()), columns, {}, encoding};
     const Cell blank = BlankCell(rules);

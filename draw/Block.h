@@ -31,8 +31,8 @@ struct Block {
 };
 
 Block Copy(const Canvas& canvas, CanvasRect rect);
-// Copies, then erases the rectangle; one change.
-Block Cut(Canvas& canvas, CanvasRect rect);
+// Copies, then erases the rectangle; one change. `refusal`, where given, tells why a cell stayed.
+Block Cut(Canvas& canvas, CanvasRect rect, Refusal* refusal = nullptr);
 // Puts the block's cells with its top left corner at a point; rows past the canvas's last one
 // are left out. A block from a document in another encoding comes in by its characters, those
 // the document cannot hold refused.

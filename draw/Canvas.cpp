@@ -281,16 +281,25 @@ Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
 }
 
 Refusal Canvas::PutCells(CanvasPoint at, std::span<const Cell> cells, int span) {
+    if (cells.empty())
+        return Refusal::NotDrawable;
     for (const Cell& cell : cells) {
+        // A broken byte copied elsewhere would be a second broken byte, the cell there lost.
+        if (IsBrokenCell(cell))
+            return Refusal::BrokenCell;
         if (const Refusal refusal =
                 Palette().Check(Pencil(U' ', cell.fore, cell.back, cell.styles));
             refusal != Refusal::None)
             return refusal;
     }
+    // The marks that follow the first character join it; the first must stand in a cell.
+    if (const Refusal refusal = CanDraw(cells.front().character, Encoding());
+        refusal != Refusal::None)
+        return refusal;
     return ChangeAt(at, [&](const ColumnCells&, std::vector<Cell>& put, int&, int& putSpan) {
         put.assign(cells.begin(), cells.end());
         putSpan = span;
-        return cells.empty() ? Refusal::NotDrawable : Refusal::None;
+        return Refusal::None;
     });
 }
 

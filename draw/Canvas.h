@@ -81,7 +81,8 @@ public:
     // The cells of the character that covers a column, its marks and bytes as they are: a blank
     // past the line.
     std::vector<Cell> CellsAt(CanvasPoint at) const;
-    // Puts such cells back, as a block moves them, taking `span` columns.
+    // Puts such cells back, as a block moves them, taking `span` columns; refused as Put refuses,
+    // and for a broken byte, which stays where it is.
     Refusal PutCells(CanvasPoint at, std::span<const Cell> cells, int span);
 
     // A stroke for as long as it lives, unless one is in progress: one undo step.

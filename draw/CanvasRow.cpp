@@ -88,13 +88,14 @@ CanvasRow::Place CanvasRow::PlaceAt(int column) const {
             after < columns_.size() ? columns_[after] : cells_.size(), lead, span};
 }
 
-bool CanvasRow::Editable(const Place& place) const {
+bool IsBrokenCell(const Cell& cell) {
     constexpr std::string_view Replacement = "\xEF\xBF\xBD";
-    return std::none_of(
-        cells_.begin() + static_cast<std::ptrdiff_t>(place.first),
-        cells_.begin() + static_cast<std::ptrdiff_t>(place.end), [&](const Cell& cell) {
-            return cell.character == utf8::Replacement && cell.Bytes() != Replacement;
-        });
+    return cell.character == utf8::Replacement && cell.Bytes() != Replacement;
+}
+
+bool CanvasRow::Editable(const Place& place) const {
+    return std::none_of(cells_.begin() + static_cast<std::ptrdiff_t>(place.first),
+                        cells_.begin() + static_cast<std::ptrdiff_t>(place.end), IsBrokenCell);
 }
 
 void CanvasRow::Put(int column, std::span<const Cell> place, int span, const Cell& blank) {

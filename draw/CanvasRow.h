@@ -58,6 +58,10 @@ private:
 // Columns of a line's cells, counted the way CanvasRow lays them out; `scratch` saves allocations.
 int CountColumns(std::span<const Cell> cells, TextEncoding encoding, std::string& scratch);
 
+// A broken byte of the document, shown as the replacement character: no character written back
+// could give its byte again.
+bool IsBrokenCell(const Cell& cell);
+
 // A space with the look of a cell: what is left of a wide character cut in half.
 Cell SpaceLike(const Cell& cell);
 

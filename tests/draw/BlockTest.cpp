@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Picture = std::vector<std::string>;
@@ -78,6 +80,66 @@ TEST(BlockTest, BlocksGoToTextAndComeBackAsTheSameCells) {
                 << row << "," << column;
         }
     }
+}
+
+TEST(BlockTest, ABrokenByteStaysWhereItIsAndKeepsTheCellsAroundIt) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::function<Refusal(Canvas&)> edit;
+        const char* expected;
+    } cases[] = {
+        {"flip: neither the byte nor the character mirrored onto it moves", "X\x80",
+         [](Canvas& canvas) {
+             return Flip(canvas, {0, 0, 1, 2}, true);
+         },
+         "X\x80"},
+        {"move onto a plain cell", "\x80.\r\n..",
+         [](Canvas& canvas) {
+             return Move(canvas, {0, 0, 1, 1}, {1, 0});
+         },
+         "\x80.\r\n.."},
+        {"move with a plain cell beside it", "X\x80..",
+         [](Canvas& canvas) {
+             return Move(canvas, {0, 0, 1, 2}, {0, 2});
+         },
+         " \x80X."},
+        {"move whose paste falls below the canvas", "..\r\n\x80.",
+         [](Canvas& canvas) {
+             return Move(canvas, {1, 0, 1, 2}, {2, 0});
+         },
+         "..\r\n\x80 "},
+        {"cut", "\x80.",
+         [](Canvas& canvas) {
+             Refusal refusal = Refusal::None;
+             Cut(canvas, {0, 0, 1, 2}, &refusal);
+             return refusal;
+         },
+         "\x80 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawFixture doc(c.text, TextEncoding::Utf8, PreviewRules::Modern);
+        EXPECT_EQ(c.edit(doc.canvas), Refusal::BrokenCell);
+        EXPECT_EQ(doc.control.Text().Text(), c.expected);
+    }
+}
+
+TEST(BlockTest, PastedTextEndsRowsAtAnyLineEndAndRefusesWhatTakesNoCell) {
+    for (const char* text : {"ab\ncd", "ab\rcd", "ab\r\ncd"}) {
+        const Block block = BlockOfText(text, PreviewRules::Modern, TextEncoding::Utf8);
+        EXPECT_EQ(block.rows, 2) << text;
+        EXPECT_EQ(block.columns, 2) << text;
+    }
+    DrawFixture doc("....\r\n....", TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(
+        Paste(doc.canvas, BlockOfText("ab\ncd", PreviewRules::Modern, TextEncoding::Utf8), {0, 1}),
+        Refusal::None);
+    EXPECT_EQ(doc.control.Text().Text(), ".ab.\r\n.cd.");
+    EXPECT_EQ(
+        Paste(doc.canvas, BlockOfText("x\x01y", PreviewRules::Modern, TextEncoding::Utf8), {0, 0}),
+        Refusal::NotDrawable);
+    EXPECT_EQ(doc.Line(0), "xab.");
 }
 
 TEST(BlockTest, APasteIntoAnotherEncodingTakesWhatTheCodePageHolds) {
