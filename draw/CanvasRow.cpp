@@ -118,7 +118,9 @@ void CanvasRow::InsertBlanks(int column, int count, const Cell& blank) {
     if (column >= Columns() || count <= 0)
         return;
     const std::vector<Cell> blanks(static_cast<std::size_t>(count), blank);
-    Splice(column, column, blanks);
+    // A wide character the column falls inside moves right whole, as the columns after it do.
+    const int lead = PlaceAt(column).column;
+    Splice(lead, lead, blanks);
 }
 
 void CanvasRow::Erase(int column, int count) {

@@ -43,11 +43,11 @@ TEST(CanvasOpsTest, RowsAndColumnsComeAndGoAsOneUndoStep) {
           "4  d\xE3\x81\x82",
           "e  f"},
          6},
-        {"insert into a wide character",
+        {"insert into a wide character, which moves whole",
          [](Canvas& c) { InsertColumns(c, 3, 1); },
          {"ab",
           "c\x03"
-          "4d   ",
+          "4d \xE3\x81\x82",
           "ef"},
          5},
         {"delete columns cutting a wide character",
