@@ -2,8 +2,39 @@
 
 #include <QRgb>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The combining marks on a cell. Few cells have any, and art has millions of cells: a cell
+// without marks keeps one empty pointer.
+class CellMarks {
+public:
+    CellMarks() = default;
+    CellMarks(const CellMarks& other) { *this = other.View(); }
+    CellMarks& operator=(const CellMarks& other) {
+        if (this != &other)
+            *this = other.View();
+        return *this;
+    }
+    CellMarks(CellMarks&&) noexcept = default;
+    CellMarks& operator=(CellMarks&&) noexcept = default;
+    ~CellMarks() = default;
+    CellMarks& operator=(std::u32string_view marks) {
+        text_ = marks.empty() ? nullptr : std::make_unique<std::u32string>(marks);
+        return *this;
+    }
+
+    bool empty() const { return text_ == nullptr; }
+    std::u32string_view View() const { return text_ ? std::u32string_view(*text_) : U""; }
+    auto begin() const { return View().begin(); }
+    auto end() const { return View().end(); }
+    bool operator==(std::u32string_view other) const { return View() == other; }
+
+private:
+    std::unique_ptr<std::u32string> text_;
+};
 
 // One cell of the preview as the exports see it, independent of how the console stores it.
 struct ExportCell {
@@ -17,10 +48,10 @@ struct ExportCell {
     bool underline = false;
     bool italic = false;
     bool strike = false;
-    // Combining marks that sit on the character.
-    std::u32string marks;
     // False for a cell that nothing was written to: a blank of the console.
     bool written = true;
+    // Combining marks that sit on the character.
+    CellMarks marks;
 
     // Whether two cells can share one run of equal attributes.
     bool SameLook(const ExportCell& other) const {

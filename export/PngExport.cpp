@@ -110,7 +110,8 @@ QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
         } else if (cell.character != U' ') {
             painter.setFont(font);
             painter.setPen(QColor(cell.fore));
-            const std::u32string shown = cell.character + cell.marks;
+            std::u32string shown(1, cell.character);
+            shown += cell.marks.View();
             painter.drawText(QPointF(cells.left(), baselineY),
                              QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())));
         }
