@@ -786,7 +786,7 @@ void TForm1::ExportPreview() {
             PreviewNotice1->Say(QStringLiteral("The export was stopped: nothing was written to %1.")
                                     .arg(QFileInfo(outcome.file).fileName()));
         else if (!outcome.leftOut.empty())
-            PreviewNotice1->Say(QStringLiteral("The export holds less than the preview: %1.")
+            PreviewNotice1->Say(QStringLiteral("The export leaves out part of the document: %1.")
                                     .arg(QString::fromStdString(outcome.leftOut)));
     });
     window::Focus(*Memo1);
