@@ -15,6 +15,7 @@
 #include "app/TidyCodes.h"
 #include "app/WindowTitle.h"
 #include "console/ColorConsole.h"
+#include "draw/DrawPanel.h"
 #include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
@@ -49,6 +50,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +111,7 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     UpdateLineStatus();
     connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateTitle);
     BuildLivePreview();
+    BuildDrawView();
     SetRules(Preferences().value(RulesKey).toString() == QStringLiteral("modern")
                  ? PreviewRules::Modern
                  : PreviewRules::Classic);
@@ -139,6 +142,39 @@ void TForm1::BuildLivePreview() {
     if (LivePreview1->isChecked())
         liveTimer_->start();
     connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
+}
+
+// F7 or the menu: the canvas follows every change of the text while it shows.
+void TForm1::BuildDrawView() {
+    DrawPanel1->SwitchToUtf8 = [this] { Encoding->Choose(TextEncoding::Utf8); };
+    const auto follow = [this] {
+        if (Views1->currentWidget() == DrawPanel1)
+            DrawPanel1->TextChanged();
+    };
+    connect(Memo1, &PopupEditor::textChanged, DrawPanel1, follow);
+    connect(Memo1, &PopupEditor::encodingChanged, DrawPanel1, follow);
+    connect(DrawView1, &QAction::triggered, this, &TForm1::ShowDrawView);
+    connect(Views1, &QStackedWidget::currentChanged, this, [this, follow] {
+        const bool drawing = Views1->currentWidget() == DrawPanel1;
+        DrawView1->setChecked(drawing);
+        DrawPanel1->CanvasMenu()->setEnabled(drawing);
+        follow();
+    });
+    DrawPanel1->CanvasMenu()->setEnabled(false);
+}
+
+void TForm1::ShowDrawView(bool shown) {
+    Views1->setCurrentWidget(shown ? static_cast<QWidget*>(DrawPanel1) : Views1->widget(0));
+    if (shown)
+        DrawPanel1->setFocus();
+    else
+        Memo1->setFocus();
+}
+
+bool TForm1::Drawing() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return Views1->currentWidget() == DrawPanel1 && focus != nullptr &&
+           (focus == DrawPanel1 || DrawPanel1->isAncestorOf(focus));
 }
 
 // The live preview starts over from the top, and the rules bar is decided again; the notice was
@@ -359,6 +395,12 @@ bool TForm1::MayDropChanges(const std::function<void()>& again) {
 void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
     windows_ = windows;
     fileCommands_ = &fileCommands;
+    windows_.Form4->CharacterPicked = [this](char32_t c) {
+        if (Views1->currentWidget() != DrawPanel1)
+            return false;
+        DrawPanel1->SetCharacter(c);
+        return true;
+    };
     fileCommands_->OnFileDone = [this](const QString& name, const LinesLeftOut& notWritten) {
         FileNamed(name, notWritten);
     };
@@ -425,7 +467,13 @@ void TForm1::BuildControls() {
     ColorConsole1 = new TColorConsole;
     ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
     previewColumn->addWidget(ColorConsole1, 1);
-    Splitter1->addWidget(previewPane);
+    // The preview or the Draw view, in the same place: F7 switches.
+    Views1 = new QStackedWidget;
+    Views1->setObjectName(QStringLiteral("Views1"));
+    Views1->addWidget(previewPane);
+    DrawPanel1 = new DrawPanel(Memo1->Control());
+    Views1->addWidget(DrawPanel1);
+    Splitter1->addWidget(Views1);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
     ColorConsole1->SetOptions(PreviewConsoleOptions);
     ColorConsole1->SetGrowLimit(WindowPreviewCellLimit);
@@ -557,9 +605,12 @@ void TForm1::BuildMenu() {
     Undo1 = Edit1->addAction(QStringLiteral("&Undo"), Memo1, &PopupEditor::undo);
     Redo1 = Edit1->addAction(QStringLiteral("&Redo"), Memo1, &PopupEditor::redo);
     Edit1->addSeparator();
-    Cut1 = Edit1->addAction(QStringLiteral("Cu&t"), Memo1, &PopupEditor::cut);
-    Copy1 = Edit1->addAction(QStringLiteral("&Copy"), Memo1, &PopupEditor::copy);
-    Paste1 = Edit1->addAction(QStringLiteral("&Paste"), Memo1, &PopupEditor::paste);
+    Cut1 = Edit1->addAction(QStringLiteral("Cu&t"), this,
+                            [this] { Drawing() ? DrawPanel1->Cut() : Memo1->cut(); });
+    Copy1 = Edit1->addAction(QStringLiteral("&Copy"), this,
+                             [this] { Drawing() ? DrawPanel1->Copy() : Memo1->copy(); });
+    Paste1 = Edit1->addAction(QStringLiteral("&Paste"), this,
+                              [this] { Drawing() ? DrawPanel1->Paste() : Memo1->paste(); });
     Edit1->addSeparator();
     SelectAll1 = Edit1->addAction(QStringLiteral("Select &All"), Memo1, &PopupEditor::selectAll);
     const auto followText = [this] { SelectAll1->setEnabled(Memo1->HasText()); };
@@ -571,6 +622,10 @@ void TForm1::BuildMenu() {
     LivePreview1 = View1->addAction(QStringLiteral("&Live Preview"));
     LivePreview1->setObjectName(QStringLiteral("LivePreview1"));
     LivePreview1->setCheckable(true);
+    DrawView1 = View1->addAction(QStringLiteral("&Draw view"));
+    DrawView1->setObjectName(QStringLiteral("DrawView1"));
+    DrawView1->setCheckable(true);
+    View1->addMenu(DrawPanel1->CanvasMenu());
     View1->addSeparator();
     Colour1 = View1->addAction(QStringLiteral("&Colour"), this, &TForm1::InsertColourCode);
     Bold1 = View1->addAction(QStringLiteral("&Bold"), this, &TForm1::InsertBoldCode);
@@ -626,6 +681,7 @@ const QList<TForm1::MenuKey>& TForm1::MenuKeys() {
         {&TForm1::SelectAll1, K::SelectAll, {}},
         {&TForm1::Show1, K::UnknownKey, K(Qt::Key_F5)},
         {&TForm1::LivePreview1, K::UnknownKey, K(Qt::Key_F6)},
+        {&TForm1::DrawView1, K::UnknownKey, K(Qt::Key_F7)},
         {&TForm1::Colour1, K::UnknownKey, K(Qt::CTRL | Qt::Key_K)},
         {&TForm1::Bold1, K::UnknownKey, K(Qt::CTRL | Qt::Key_B)},
         {&TForm1::Underline1, K::UnknownKey, K(Qt::CTRL | Qt::Key_U)},
@@ -963,6 +1019,8 @@ void TForm1::BuildModernMenu() {
 
 void TForm1::SetRules(PreviewRules rules) {
     preview_->SetRules(rules);
+    DrawPanel1->SetRules(rules);
+    DrawPanel1->SetDefaultColours(preview_->StartColours());
     const bool modern = rules == PreviewRules::Modern;
     (modern ? Modern1 : Classic1)->setChecked(true);
     Memo1->SetModernCodes(modern);
@@ -975,6 +1033,7 @@ void TForm1::SetRules(PreviewRules rules) {
 // The preview shows the new colours at once; the Classic rules have colours of their own.
 void TForm1::DefaultColoursChanged(const DefaultColours& colours) {
     preview_->SetDefaultColours(colours);
+    DrawPanel1->SetDefaultColours(preview_->StartColours());
     if (Rules() != PreviewRules::Modern)
         return;
     if (LivePreview1->isChecked()) {

@@ -26,6 +26,8 @@ class QSplitter;
 class QTimer;
 class QLabel;
 class DocumentEncoding;
+class DrawPanel;
+class QStackedWidget;
 class DefaultColoursMenu;
 class DocumentKindChoice;
 class PopupEditor;
@@ -76,6 +78,9 @@ public:
     TColorConsole* ColorConsole1;
     PreviewNotice* PreviewNotice1;
     QSplitter* Splitter1;
+    // The preview and the Draw view share the lower pane.
+    QStackedWidget* Views1;
+    DrawPanel* DrawPanel1;
     QLabel* LineStatus;
     DocumentEncoding* Encoding;
     DocumentKindChoice* Kind;
@@ -112,6 +117,7 @@ public:
     QAction* SelectAll1;
     QAction* Show1;
     QAction* LivePreview1;
+    QAction* DrawView1;
     QAction* Colour1;
     QAction* Bold1;
     QAction* Underline1;
@@ -227,6 +233,10 @@ private:
     void PopupShownAnew();
     void ShowRulesBar(bool shown);
     void BuildLivePreview();
+    void BuildDrawView();
+    void ShowDrawView(bool shown);
+    // The Draw view has the keyboard: the clipboard commands work on its cells.
+    bool Drawing() const;
     void FollowLive();
     void RenderLive();
 

@@ -36,6 +36,8 @@ public:
     explicit PopupEditor(QWidget* parent = nullptr);
 
     const EditorText& Text() const { return control_.Text(); }
+    // For the Draw view, which edits the same text cell by cell; the view follows its signals.
+    EditControl& Control() { return control_; }
     TextEncoding Encoding() const { return control_.Encoding(); }
     // Reads the same bytes the other way; nothing in the text changes.
     void SetEncoding(TextEncoding encoding);

@@ -157,6 +157,8 @@ void TForm4::ShowCode(const QString& code) {
 
 void TForm4::InsertCharacter(unsigned char c) {
     ShowCode(QStringLiteral(" Alt-%1").arg(c));
+    if (CharacterPicked && CharacterPicked(cp1252::ToChar(c).unicode()))
+        return;
     std::string bytes(1, static_cast<char>(c));
     // A UTF-8 document takes the character the byte stands for in the code page.
     if (editor_.Encoding() == TextEncoding::Utf8 && c >= 0x80) {
@@ -168,6 +170,8 @@ void TForm4::InsertCharacter(unsigned char c) {
 
 void TForm4::InsertArtCharacter(char32_t c) {
     ShowCode(QStringLiteral(" U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper());
+    if (CharacterPicked && CharacterPicked(c))
+        return;
     std::string bytes;
     utf8::Append(bytes, c);
     InsertAtCaret(editor_, bytes);

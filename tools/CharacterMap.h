@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QPlainTextEdit;
@@ -40,6 +41,10 @@ public:
     void ShowArtPage(bool shown);
     // The document's encoding changed: the art page is offered only for UTF-8.
     void EncodingChanged();
+
+    // Hears each character picked before it is inserted; true when it took the character, which
+    // then stays out of the text (the Draw view's pencil takes it).
+    std::function<bool(char32_t c)> CharacterPicked;
 
     void InsertCharacter(unsigned char c);
     void InsertArtCharacter(char32_t c);

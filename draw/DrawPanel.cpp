@@ -1,0 +1,545 @@
+#include "draw/DrawPanel.h"
+
+#include "draw/Block.h"
+#include "draw/CanvasOps.h"
+#include "draw/DrawPalette.h"
+#include "draw/DrawView.h"
+#include "draw/HalfBlock.h"
+#include "draw/Tools.h"
+#include "platform/TextCodec.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ToolEntry {
+    Tool tool;
+    const char* name;
+    Qt::Key key;
+    const char* tip;
+};
+
+constexpr ToolEntry ToolTable[] = {
+    {Tool::Pencil, "Pencil", Qt::Key_P, "the pencil's character in the colour of the button"},
+    {Tool::Brush, "Brush", Qt::Key_B, "colours the background, the characters stay"},
+    {Tool::Eraser, "Eraser", Qt::Key_E, "makes cells blank"},
+    {Tool::Line, "Line", Qt::Key_L, "drag from one end to the other"},
+    {Tool::Rectangle, "Rectangle", Qt::Key_R,
+     "drag from corner to corner; R again: filled or outline"},
+    {Tool::Fill, "Fill", Qt::Key_F, "colours the connected cells that look the same"},
+    {Tool::Text, "Text", Qt::Key_T, "click, then type; arrows move, Backspace deletes"},
+    {Tool::Eyedropper, "Eyedropper", Qt::Key_I, "takes a cell's colours and character"},
+    {Tool::Select, "Select", Qt::Key_S,
+     "drag a rectangle, then drag it or use the arrows to move it; Ctrl+C, Ctrl+X, Ctrl+V"},
+};
+
+QAction* MakeAction(QWidget* owner, const QString& text, const QKeySequence& key,
+                    const QString& tip) {
+    auto* action = new QAction(text, owner);
+    action->setShortcut(key);
+    // The letters draw only while the Draw view has the focus; elsewhere they are text.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setToolTip(
+        key.isEmpty() ? tip
+                      : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+    owner->addAction(action);
+    return action;
+}
+
+} // namespace
+
+DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
+    : QWidget(parent)
+    , canvas_(control, PreviewRules::Classic)
+    , tools_(canvas_) {
+    setObjectName(QStringLiteral("DrawPanel"));
+    // Room to draw beside short lines, as wide as the preview at least.
+    canvas_.SetWidth(80);
+    View = new DrawView;
+    View->setObjectName(QStringLiteral("DrawView"));
+    View->setAccessibleName(QStringLiteral("Canvas"));
+    View->SetCanvas(&canvas_);
+    Palette = new DrawPalette;
+    Palette->setObjectName(QStringLiteral("DrawPalette"));
+    ToolBar = new QToolBar(QStringLiteral("Drawing tools"));
+    ToolBar->setObjectName(QStringLiteral("DrawTools"));
+    ToolBar->setIconSize({16, 16});
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BuildToolBar();
+    BuildCanvasMenu();
+
+    Hint = new QLabel;
+    Hint->setObjectName(QStringLiteral("DrawHint"));
+    Hint->setWordWrap(true);
+    HintAction = new QPushButton(QStringLiteral("Switch to &UTF-8"));
+    HintAction->setObjectName(QStringLiteral("DrawHintAction"));
+    HintAction->setToolTip(
+        QStringLiteral("Read the document as UTF-8, which holds every character; no byte changes"));
+    connect(HintAction, &QPushButton::clicked, this, [this] {
+        if (SwitchToUtf8)
+            SwitchToUtf8();
+        ShowHint({}, false);
+    });
+    Status = new QLabel;
+    Status->setObjectName(QStringLiteral("DrawStatus"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(ToolBar);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    auto* side = new QVBoxLayout;
+    side->addWidget(Palette);
+    side->addStretch(1);
+    row->addLayout(side);
+    row->addWidget(View, 1);
+    column->addLayout(row, 1);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(Hint, 1);
+    hintRow->addWidget(HintAction);
+    column->addLayout(hintRow);
+    column->addWidget(Status);
+    ShowHint({}, false);
+
+    connect(View, &DrawView::CellPressed, this, &DrawPanel::Press);
+    connect(View, &DrawView::CellDragged, this, &DrawPanel::Drag);
+    connect(View, &DrawView::CellReleased, this, &DrawPanel::Release);
+    connect(View, &DrawView::KeyPressed, this, &DrawPanel::Key);
+    connect(View, &DrawView::CellCursorMoved, this, &DrawPanel::ShowStatus);
+    connect(View, &DrawView::ZoomChanged, this, &DrawPanel::ShowStatus);
+    connect(Palette, &DrawPalette::Changed, this, &DrawPanel::InkChanged);
+    setFocusProxy(View);
+    SetCharacter(U'#');
+    InkChanged();
+    ToolChanged();
+}
+
+DrawPanel::~DrawPanel() = default;
+
+void DrawPanel::BuildToolBar() {
+    toolGroup_ = new QActionGroup(this);
+    for (const ToolEntry& entry : ToolTable) {
+        const QString name = QString::fromLatin1(entry.name);
+        QAction* action = MakeAction(this, name, entry.key,
+                                     name + QStringLiteral(": ") + QString::fromLatin1(entry.tip));
+        action->setObjectName(QStringLiteral("Tool") + name);
+        action->setCheckable(true);
+        action->setData(static_cast<int>(entry.tool));
+        toolGroup_->addAction(action);
+        ToolBar->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tool = entry.tool] {
+            // The rectangle's key again switches between filled and outline.
+            if (tool == Tool::Rectangle && tools_.CurrentTool() == Tool::Rectangle)
+                Filled->toggle();
+            SelectTool(tool);
+        });
+    }
+    ToolAction(Tool::Pencil)->setChecked(true);
+    ToolBar->addSeparator();
+    Filled = MakeAction(this, QStringLiteral("Filled"), {},
+                        QStringLiteral("Filled: the rectangle is filled, or only its outline"));
+    Filled->setObjectName(QStringLiteral("DrawFilled"));
+    Filled->setCheckable(true);
+    Filled->setChecked(tools_.Filled());
+    connect(Filled, &QAction::toggled, this, [this](bool on) {
+        tools_.SetFilled(on);
+        ShowStatus();
+    });
+    HalfBlocks = MakeAction(this, QStringLiteral("Half-blocks"), Qt::Key_H,
+                            QStringLiteral("Half-blocks: each cell is two pixels, drawn with "
+                                           "\u2580 \u2584 \u2588; pencil, brush and line"));
+    HalfBlocks->setObjectName(QStringLiteral("DrawHalfBlocks"));
+    HalfBlocks->setCheckable(true);
+    connect(HalfBlocks, &QAction::toggled, this, [this](bool on) {
+        tools_.SetHalfBlocks(on);
+        ShowStatus();
+    });
+    Grid = MakeAction(this, QStringLiteral("Grid"), Qt::Key_G,
+                      QStringLiteral("Grid: lines between the cells"));
+    Grid->setObjectName(QStringLiteral("DrawGrid"));
+    Grid->setCheckable(true);
+    connect(Grid, &QAction::toggled, View, &DrawView::SetGridShown);
+    FlipHorizontally = MakeAction(this, QStringLiteral("Flip \u2194"), Qt::Key_X,
+                                  QStringLiteral("Flip the selection left to right"));
+    FlipHorizontally->setObjectName(QStringLiteral("DrawFlipHorizontally"));
+    connect(FlipHorizontally, &QAction::triggered, this,
+            [this] { WithSelection([this] { tools_.Flip(true); }); });
+    FlipVertically = MakeAction(this, QStringLiteral("Flip \u2195"), Qt::Key_Y,
+                                QStringLiteral("Flip the selection top to bottom"));
+    FlipVertically->setObjectName(QStringLiteral("DrawFlipVertically"));
+    connect(FlipVertically, &QAction::triggered, this,
+            [this] { WithSelection([this] { tools_.Flip(false); }); });
+    ZoomIn = MakeAction(this, QStringLiteral("Zoom in"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                        QStringLiteral("Zoom in (Ctrl+wheel)"));
+    ZoomOut = MakeAction(this, QStringLiteral("Zoom out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                         QStringLiteral("Zoom out (Ctrl+wheel)"));
+    connect(ZoomIn, &QAction::triggered, View, &DrawView::ZoomIn);
+    connect(ZoomOut, &QAction::triggered, View, &DrawView::ZoomOut);
+    for (QAction* action : {Filled, HalfBlocks, Grid, FlipHorizontally, FlipVertically})
+        ToolBar->addAction(action);
+    ToolBar->addSeparator();
+    ToolBar->addAction(ZoomOut);
+    ToolBar->addAction(ZoomIn);
+}
+
+QAction* DrawPanel::ToolAction(Tool tool) const {
+    for (QAction* action : toolGroup_->actions())
+        if (action->data().toInt() == static_cast<int>(tool))
+            return action;
+    return nullptr;
+}
+
+void DrawPanel::SelectTool(Tool tool) {
+    tools_.SetTool(tool);
+    ToolAction(tool)->setChecked(true);
+    spanAnchor_.reset();
+    ToolChanged();
+}
+
+void DrawPanel::ToolChanged() {
+    View->SetTakesTyping(tools_.CurrentTool() == Tool::Text);
+    if (tools_.CurrentTool() == Tool::Text)
+        View->SetCellCursor(tools_.TextAt());
+    Done();
+}
+
+void DrawPanel::BuildCanvasMenu() {
+    canvasMenu_ = new QMenu(QStringLiteral("&Canvas"), this);
+    canvasMenu_->setObjectName(QStringLiteral("CanvasMenu"));
+    const auto add = [this](const QString& text, const std::function<void()>& run) {
+        QAction* action = canvasMenu_->addAction(text);
+        connect(action, &QAction::triggered, this, [this, run] {
+            run();
+            Done();
+        });
+        return action;
+    };
+    add(QStringLiteral("Insert &row"), [this] { InsertRows(canvas_, View->CellCursor().row, 1); });
+    add(QStringLiteral("&Delete row"), [this] { DeleteRows(canvas_, View->CellCursor().row, 1); });
+    add(QStringLiteral("Insert &column"),
+        [this] { InsertColumns(canvas_, View->CellCursor().column, 1); });
+    add(QStringLiteral("D&elete column"),
+        [this] { DeleteColumns(canvas_, View->CellCursor().column, 1); });
+    canvasMenu_->addSeparator();
+    add(QStringLiteral("Re&size canvas..."), [this] { ResizeCanvas(); });
+    add(QStringLiteral("Cro&p to selection"), [this] {
+        WithSelection([this] {
+            Crop(canvas_, *tools_.Selection());
+            tools_.SetSelection(std::nullopt);
+        });
+    });
+    add(QStringLiteral("&Fill selection"), [this] {
+        WithSelection([this] {
+            FillRect(canvas_, *tools_.Selection(),
+                     Pencil(U' ', Palette->TextColour(), Palette->TextColour()));
+        });
+    });
+    add(QStringLiteral("Clear to &background colour"),
+        [this] { ClearTo(canvas_, Palette->BackgroundColour()); });
+}
+
+void DrawPanel::WithSelection(const std::function<void()>& operation) {
+    if (tools_.HasSelection()) {
+        operation();
+        Done();
+        return;
+    }
+    ShowHint(QStringLiteral("Select a rectangle first: the Select tool (S), then drag, or Shift "
+                            "with the arrow keys."),
+             false);
+}
+
+void DrawPanel::ResizeCanvas() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Resize canvas"));
+    auto* form = new QFormLayout(&dialog);
+    auto* columns = new QSpinBox;
+    columns->setRange(1, 100000);
+    columns->setValue(canvas_.Width());
+    auto* rows = new QSpinBox;
+    rows->setRange(1, 1000000);
+    rows->setValue(canvas_.Height());
+    form->addRow(QStringLiteral("&Columns:"), columns);
+    form->addRow(QStringLiteral("&Rows:"), rows);
+    form->addRow(new QLabel(QStringLiteral("Cells and lines beyond the new size are cut off.")));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    canvas_.SetWidth(columns->value());
+    Resize(canvas_, columns->value(), rows->value());
+}
+
+void DrawPanel::SetRules(PreviewRules rules) {
+    canvas_.SetRules(rules);
+    Palette->SetRules(rules);
+    // A hidden canvas reads the document when it shows.
+    if (isVisible())
+        TextChanged();
+}
+
+void DrawPanel::SetDefaultColours(const DefaultColours& colours) {
+    View->SetDefaultColours(colours);
+}
+
+void DrawPanel::TextChanged() {
+    View->CanvasChanged();
+    View->SetOutline(std::nullopt);
+    if (const std::optional<CanvasRect> outline = tools_.Outline())
+        View->SetOutline(QRect(outline->column, outline->row, outline->columns, outline->rows));
+    ShowStatus();
+}
+
+void DrawPanel::SetCharacter(char32_t character) {
+    tools_.ink.character = character;
+    Palette->SetCharacter(character);
+    const Refusal refusal = DrawnCell(character, canvas_.Encoding()).refusal;
+    if (refusal != Refusal::None)
+        ShowHint(QString::fromUtf8(RefusalHint(refusal)), refusal == Refusal::NotInCodePage);
+    ShowStatus();
+}
+
+void DrawPanel::InkChanged() {
+    tools_.ink.text = Palette->TextColour();
+    tools_.ink.background = Palette->BackgroundColour();
+}
+
+void DrawPanel::Press(ToolPoint at, Qt::MouseButton button) {
+    spanAnchor_.reset();
+    tools_.Press(at, button == Qt::RightButton);
+    Done();
+}
+
+void DrawPanel::Drag(ToolPoint at) {
+    tools_.Drag(at);
+    Done();
+}
+
+void DrawPanel::Release(ToolPoint at) {
+    tools_.Release(at);
+    Done();
+}
+
+void DrawPanel::Done() {
+    if (std::optional<Cell> picked = tools_.TakePicked()) {
+        Palette->Pick(picked->fore, picked->back);
+        SetCharacter(picked->character);
+    }
+    const Refusal refusal = tools_.LastRefusal();
+    if (refusal != Refusal::None)
+        ShowHint(QString::fromUtf8(RefusalHint(refusal)), refusal == Refusal::NotInCodePage);
+    if (tools_.CurrentTool() == Tool::Text)
+        View->SetCellCursor(tools_.TextAt());
+    TextChanged();
+}
+
+void DrawPanel::ShowHint(const QString& text, bool offerUtf8) {
+    Hint->setText(text);
+    Hint->setVisible(!text.isEmpty());
+    HintAction->setVisible(offerUtf8 && !text.isEmpty());
+}
+
+void DrawPanel::ShowStatus() {
+    const QString tool =
+        toolGroup_->checkedAction() ? toolGroup_->checkedAction()->text() : QString();
+    QString mode;
+    if (tools_.CurrentTool() == Tool::Rectangle)
+        mode = tools_.Filled() ? QStringLiteral(" (filled)") : QStringLiteral(" (outline)");
+    if (tools_.HalfBlocks())
+        mode += QStringLiteral(" in half-blocks");
+    const QString cell = View->DescribeCell(View->CellCursor());
+    Status->setText(QStringLiteral("%1%2   %3   %4 x %5 cells   zoom %6 px")
+                        .arg(tool, mode, cell)
+                        .arg(canvas_.Width())
+                        .arg(canvas_.Height())
+                        .arg(View->Zoom()));
+    // A screen reader hears the cell under the cursor as the canvas's name.
+    View->setAccessibleName(QStringLiteral("Canvas, ") + cell);
+}
+
+void DrawPanel::MoveCursor(int rows, int columns, bool span) {
+    if (span && !spanAnchor_)
+        spanAnchor_ = View->CellCursor();
+    if (!span)
+        spanAnchor_.reset();
+    const CanvasPoint at = View->CellCursor();
+    View->SetCellCursor({at.row + rows, at.column + columns});
+    if (spanAnchor_ && tools_.CurrentTool() == Tool::Select)
+        tools_.SetSelection(SpanOf(*spanAnchor_, View->CellCursor()));
+    std::optional<QRect> outline;
+    if (spanAnchor_) {
+        const CanvasRect cells = SpanOf(*spanAnchor_, View->CellCursor());
+        outline = QRect(cells.column, cells.row, cells.columns, cells.rows);
+    } else if (const std::optional<CanvasRect> selection = tools_.Outline()) {
+        outline = QRect(selection->column, selection->row, selection->columns, selection->rows);
+    }
+    View->SetOutline(outline);
+}
+
+void DrawPanel::Apply(bool secondary) {
+    const ToolPoint at{View->CellCursor()};
+    const ToolPoint from{spanAnchor_.value_or(at.cell)};
+    tools_.Press(from, secondary);
+    tools_.Drag(at);
+    tools_.Release(at);
+    spanAnchor_.reset();
+    Done();
+}
+
+void DrawPanel::Key(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const Tool tool = tools_.CurrentTool();
+    int rows = 0;
+    int columns = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        columns = -1;
+        break;
+    case Qt::Key_Right:
+        columns = 1;
+        break;
+    case Qt::Key_Up:
+        rows = -1;
+        break;
+    case Qt::Key_Down:
+        rows = 1;
+        break;
+    default:
+        break;
+    }
+    if (rows != 0 || columns != 0) {
+        event->accept();
+        if (tool == Tool::Text) {
+            tools_.MoveText(rows, columns);
+            Done();
+        } else if (tool == Tool::Select && tools_.HasSelection() && !spanAnchor_ && !shift) {
+            tools_.MoveSelection(rows, columns);
+            const CanvasPoint at = View->CellCursor();
+            View->SetCellCursor({at.row + rows, at.column + columns});
+            Done();
+        } else {
+            MoveCursor(rows, columns, shift);
+        }
+        return;
+    }
+    if (control &&
+        (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
+        event->accept();
+        if (event->key() == Qt::Key_C)
+            Copy();
+        else if (event->key() == Qt::Key_X)
+            Cut();
+        else
+            Paste();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        // Esc ends typing: the letters are the tools' keys again.
+        if (tool == Tool::Text)
+            SelectTool(Tool::Pencil);
+        spanAnchor_.reset();
+        tools_.SetSelection(std::nullopt);
+        ShowHint({}, false);
+        Done();
+        return;
+    case Qt::Key_Space:
+        if (tool != Tool::Text) {
+            event->accept();
+            Apply(control);
+            return;
+        }
+        break;
+    case Qt::Key_Backspace:
+        if (tool == Tool::Text) {
+            event->accept();
+            tools_.Backspace();
+            Done();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (tool == Tool::Text) {
+            event->accept();
+            tools_.NewLine();
+            Done();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        event->accept();
+        WithSelection([this] { tools_.EraseSelection(); });
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (control || (event->modifiers() & Qt::AltModifier) || text.isEmpty() ||
+        !text.at(0).isPrint())
+        return;
+    event->accept();
+    const char32_t typed = text.toUcs4().value(0);
+    if (tool == Tool::Text) {
+        tools_.Type(typed);
+        Done();
+    } else {
+        SetCharacter(typed);
+    }
+}
+
+QString DrawPanel::CopiedText() const {
+    const std::optional<Block>& copied = tools_.Copied();
+    return copied ? textcodec::ToQString(BlockText(*copied, canvas_.Rules()), copied->encoding)
+                  : QString();
+}
+
+void DrawPanel::Copy() {
+    WithSelection([this] {
+        tools_.Copy();
+        QApplication::clipboard()->setText(CopiedText());
+    });
+}
+
+void DrawPanel::Cut() {
+    WithSelection([this] {
+        tools_.Cut();
+        QApplication::clipboard()->setText(CopiedText());
+    });
+}
+
+// The cells copied here come back as they were; text from another program is read with its
+// codes.
+void DrawPanel::Paste() {
+    const QString text = QApplication::clipboard()->text();
+    const std::optional<Block>& copied = tools_.Copied();
+    if (copied && text == CopiedText()) {
+        tools_.Paste(*copied, View->CellCursor());
+    } else if (!text.isEmpty()) {
+        tools_.Paste(BlockOfText(text.toUtf8().toStdString(), canvas_.Rules(), TextEncoding::Utf8),
+                     View->CellCursor());
+    } else {
+        ShowHint(QStringLiteral("Nothing to paste: copy cells or text first."), false);
+        return;
+    }
+    Done();
+}

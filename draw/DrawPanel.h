@@ -1,0 +1,97 @@
+#pragma once
+
+#include "draw/Canvas.h"
+#include "draw/ToolController.h"
+#include "model/DefaultColours.h"
+#include "preview/PreviewRules.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class EditControl;
+class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class DrawPalette;
+class DrawView;
+
+// The Draw view: the document as a canvas of cells with the tools' toolbar, the palette, a hint
+// line and the canvas operations. Every change goes through the canvas into the document's text,
+// so the editor, its undo and the preview follow it.
+class DrawPanel final : public QWidget {
+    Q_OBJECT
+public:
+    DrawPanel(EditControl& control, QWidget* parent = nullptr);
+    ~DrawPanel() override;
+
+    void SetRules(PreviewRules rules);
+    void SetDefaultColours(const DefaultColours& colours);
+    // The document's text changed, from the editor or from here.
+    void TextChanged();
+    // The character the pencil draws, from the character map or a typed key.
+    void SetCharacter(char32_t character);
+    char32_t Character() const { return tools_.ink.character; }
+
+    // The selection's cells to the clipboard and back; the clipboard holds their text with codes,
+    // which other programs paste as IRC text, and text from them pastes here as cells.
+    void Copy();
+    void Cut();
+    void Paste();
+
+    Canvas& CanvasModel() { return canvas_; }
+    ToolController& Tools() { return tools_; }
+    void SelectTool(Tool tool);
+    QAction* ToolAction(Tool tool) const;
+    QMenu* CanvasMenu() const { return canvasMenu_; }
+    // Asked when a character needs UTF-8: the document switches its encoding.
+    std::function<void()> SwitchToUtf8;
+
+    DrawView* View;
+    DrawPalette* Palette;
+    QToolBar* ToolBar;
+    QLabel* Hint;
+    QPushButton* HintAction;
+    QLabel* Status;
+    QAction* Filled;
+    QAction* HalfBlocks;
+    QAction* Grid;
+    QAction* FlipHorizontally;
+    QAction* FlipVertically;
+    QAction* ZoomIn;
+    QAction* ZoomOut;
+
+private:
+    void BuildToolBar();
+    void BuildCanvasMenu();
+    void Press(ToolPoint at, Qt::MouseButton button);
+    void Drag(ToolPoint at);
+    void Release(ToolPoint at);
+    void Key(QKeyEvent* event);
+    // Space at the cell cursor: the tool's press and release there, or across the span that
+    // Shift with the arrows made.
+    void Apply(bool secondary);
+    void MoveCursor(int rows, int columns, bool span);
+    // Shows what the last operation did: the cells, the outline, a refusal.
+    void Done();
+    void ShowHint(const QString& text, bool offerUtf8);
+    void ShowStatus();
+    void InkChanged();
+    void ToolChanged();
+    // Runs an operation that needs the selection, or says how to make one.
+    void WithSelection(const std::function<void()>& operation);
+    void ResizeCanvas();
+    // The text of the cells last copied, as the clipboard holds it.
+    QString CopiedText() const;
+
+    Canvas canvas_;
+    ToolController tools_;
+    QActionGroup* toolGroup_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
+    // The cell where Shift with the arrows started a span.
+    std::optional<CanvasPoint> spanAnchor_;
+};

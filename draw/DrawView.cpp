@@ -1,0 +1,422 @@
+#include "draw/DrawView.h"
+
+#include "console/BlockGlyphs.h"
+#include "platform/ColorRef.h"
+#include "platform/Fonts.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::array ZoomSteps = {6, 8, 10, 12, 14, 16, 20, 24, 32, 40, 48, 64};
+
+QString CharacterText(char32_t c) {
+    return QString::fromUcs4(&c, 1);
+}
+
+} // namespace
+
+DrawView::DrawView(QWidget* parent)
+    : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setMouseTracking(false);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setCursor(Qt::CrossCursor);
+    font_ = fonts::Named(QStringLiteral("Courier"), zoom_);
+    font_.setStyleStrategy(QFont::NoFontMerging);
+    UpdateMetrics();
+}
+
+void DrawView::SetCanvas(const Canvas* canvas) {
+    canvas_ = canvas;
+    CanvasChanged();
+}
+
+int DrawView::RowCount() const {
+    return canvas_ ? std::max(canvas_->Height(), 1) : 1;
+}
+
+int DrawView::ColumnCount() const {
+    return canvas_ ? std::max(canvas_->Width(), 1) : 1;
+}
+
+void DrawView::CanvasChanged() {
+    UpdateScrollBars();
+    SetCellCursor(cursor_);
+    viewport()->update();
+}
+
+void DrawView::SetDefaultColours(const DefaultColours& colours) {
+    defaults_ = colours;
+    viewport()->update();
+}
+
+void DrawView::SetZoom(int cellHeight) {
+    const int zoom = std::clamp(cellHeight, ZoomSteps.front(), ZoomSteps.back());
+    if (zoom == zoom_)
+        return;
+    // The cell in the middle of the view stays there.
+    const QPoint middle = viewport()->rect().center();
+    const CanvasPoint centre = CellAt(middle);
+    zoom_ = zoom;
+    UpdateMetrics();
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(centre.column * cellWidth_ - middle.x());
+    verticalScrollBar()->setValue(centre.row * cellHeight_ - middle.y());
+    viewport()->update();
+    emit ZoomChanged(zoom_);
+}
+
+void DrawView::ZoomIn() {
+    const auto next = std::upper_bound(ZoomSteps.begin(), ZoomSteps.end(), zoom_);
+    if (next != ZoomSteps.end())
+        SetZoom(*next);
+}
+
+void DrawView::ZoomOut() {
+    const auto next = std::lower_bound(ZoomSteps.begin(), ZoomSteps.end(), zoom_);
+    if (next != ZoomSteps.begin())
+        SetZoom(*(next - 1));
+}
+
+void DrawView::SetGridShown(bool shown) {
+    grid_ = shown;
+    viewport()->update();
+}
+
+void DrawView::UpdateMetrics() {
+    font_.setPixelSize(std::max(zoom_ * 13 / 16, 5));
+    const QFontMetrics metrics(font_);
+    cellHeight_ = zoom_;
+    cellWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 3);
+    // The text sits in the middle of its cell, whatever the face's own leading.
+    ascent_ = (cellHeight_ - metrics.height()) / 2 + metrics.ascent();
+}
+
+void DrawView::UpdateScrollBars() {
+    const QSize room = viewport()->size();
+    const qint64 width = qint64{ColumnCount()} * cellWidth_;
+    const qint64 height = qint64{RowCount()} * cellHeight_;
+    const auto range = [](qint64 whole, int shown) {
+        return static_cast<int>(std::clamp<qint64>(whole - shown, 0, INT_MAX));
+    };
+    horizontalScrollBar()->setRange(0, range(width, room.width()));
+    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setSingleStep(cellWidth_);
+    verticalScrollBar()->setRange(0, range(height, room.height()));
+    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setSingleStep(cellHeight_);
+}
+
+void DrawView::SetCellCursor(CanvasPoint at) {
+    at.column = std::clamp(at.column, 0, ColumnCount() - 1);
+    at.row = std::clamp(at.row, 0, RowCount() - 1);
+    const bool moved = !(at == cursor_);
+    viewport()->update(CellRect(cursor_).adjusted(-2, -2, 2, 2));
+    cursor_ = at;
+    viewport()->update(CellRect(cursor_).adjusted(-2, -2, 2, 2));
+    EnsureVisible(at);
+    if (moved)
+        emit CellCursorMoved(at);
+}
+
+void DrawView::EnsureVisible(CanvasPoint at) {
+    const QRect cell = CellRect(at);
+    const QRect room = viewport()->rect();
+    if (cell.left() < 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + cell.left());
+    else if (cell.right() > room.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + cell.right() -
+                                        room.right());
+    if (cell.top() < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.top());
+    else if (cell.bottom() > room.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.bottom() - room.bottom());
+}
+
+void DrawView::SetOutline(std::optional<QRect> cells) {
+    if (cells == outline_)
+        return;
+    outline_ = cells;
+    viewport()->update();
+}
+
+CanvasPoint DrawView::CellAt(QPoint viewportPoint) const {
+    const qint64 x = qint64{viewportPoint.x()} + horizontalScrollBar()->value();
+    const qint64 y = qint64{viewportPoint.y()} + verticalScrollBar()->value();
+    CanvasPoint at;
+    at.row = static_cast<int>(std::clamp<qint64>(y / cellHeight_, 0, RowCount() - 1));
+    at.column = static_cast<int>(std::clamp<qint64>(x / cellWidth_, 0, ColumnCount() - 1));
+    return at;
+}
+
+ToolPoint DrawView::PointAt(QPoint viewportPoint) const {
+    ToolPoint at{CellAt(viewportPoint)};
+    const qint64 y = qint64{viewportPoint.y()} + verticalScrollBar()->value();
+    at.lowerHalf = y - qint64{at.cell.row} * cellHeight_ >= cellHeight_ / 2;
+    return at;
+}
+
+QRect DrawView::CellRect(CanvasPoint at) const {
+    return {at.column * cellWidth_ - horizontalScrollBar()->value(),
+            at.row * cellHeight_ - verticalScrollBar()->value(), cellWidth_, cellHeight_};
+}
+
+namespace {
+
+QString ColourName(CellColor colour, const char* defaultName) {
+    if (colour == DefaultColor)
+        return QString::fromLatin1(defaultName);
+    const std::int32_t index = ColorToMircIndex(colour);
+    const QString hex = ToQColor(colour).name();
+    return index >= 0 && index < 16 ? QStringLiteral("%1 (%2)").arg(index).arg(hex) : hex;
+}
+
+QString CharacterName(char32_t c) {
+    switch (c) {
+    case U' ':
+        return QStringLiteral("space");
+    case U'\u00A0':
+        return QStringLiteral("no-break space");
+    default:
+        return CharacterText(c);
+    }
+}
+
+} // namespace
+
+QString DrawView::DescribeCell(CanvasPoint at) const {
+    if (canvas_ == nullptr || at.row >= canvas_->Height())
+        return {};
+    const ColumnCell cell = canvas_->At(at);
+    return QStringLiteral("Row %1, column %2: %3, text %4 on %5")
+        .arg(at.row + 1)
+        .arg(at.column + 1)
+        .arg(CharacterName(cell.look.character),
+             ColourName(TextColorOf(cell.look), "default text colour"),
+             ColourName(BackgroundOf(cell.look), "default background"));
+}
+
+QColor DrawView::TextColour(const Cell& cell) const {
+    const bool reversed = cell.Has(cellstyle::Reverse);
+    const CellColor colour = reversed ? cell.back : cell.fore;
+    if (colour == DefaultColor)
+        return ToQColor(reversed ? defaults_.back : defaults_.fore);
+    return ToQColor(colour);
+}
+
+QColor DrawView::BackgroundColour(const Cell& cell) const {
+    const bool reversed = cell.Has(cellstyle::Reverse);
+    const CellColor colour = reversed ? cell.fore : cell.back;
+    if (colour == DefaultColor)
+        return ToQColor(reversed ? defaults_.fore : defaults_.back);
+    return ToQColor(colour);
+}
+
+void DrawView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    const int x0 = horizontalScrollBar()->value();
+    const int y0 = verticalScrollBar()->value();
+    const int firstRow = (y0 + dirty.top()) / cellHeight_;
+    const int lastRow = std::min((y0 + dirty.bottom()) / cellHeight_, RowCount() - 1);
+    const int firstColumn = (x0 + dirty.left()) / cellWidth_;
+    const int lastColumn = std::min((x0 + dirty.right()) / cellWidth_, ColumnCount() - 1);
+    // Beyond the canvas: the window's own colour, so that its edge shows.
+    painter.fillRect(dirty, palette().color(QPalette::Dark));
+    painter.setFont(font_);
+    if (canvas_ != nullptr)
+        for (int row = firstRow; row <= lastRow; ++row)
+            PaintRow(painter, row, firstColumn, lastColumn);
+    if (grid_) {
+        QColor line = palette().color(QPalette::Mid);
+        line.setAlpha(128);
+        painter.setPen(line);
+        const int right = std::min((lastColumn + 1) * cellWidth_ - x0, viewport()->width());
+        const int bottom = std::min((lastRow + 1) * cellHeight_ - y0, viewport()->height());
+        for (int column = firstColumn; column <= lastColumn + 1; ++column)
+            painter.drawLine(column * cellWidth_ - x0, 0, column * cellWidth_ - x0, bottom);
+        for (int row = firstRow; row <= lastRow + 1; ++row)
+            painter.drawLine(0, row * cellHeight_ - y0, right, row * cellHeight_ - y0);
+    }
+    if (outline_) {
+        const QRect cells = outline_->normalized();
+        const QRect area(cells.left() * cellWidth_ - x0, cells.top() * cellHeight_ - y0,
+                         cells.width() * cellWidth_, cells.height() * cellHeight_);
+        // Two dashes of opposite shades show on any colour.
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+    if (hasFocus()) {
+        const QRect cell = CellRect(cursor_);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(cell.adjusted(-1, -1, 0, 0));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+}
+
+void DrawView::PaintRow(QPainter& painter, int row, int firstColumn, int lastColumn) {
+    const int x0 = horizontalScrollBar()->value();
+    const int top = row * cellHeight_ - verticalScrollBar()->value();
+    // A wide character whose left half is out of view still draws its right half.
+    const int from = firstColumn > 0 ? firstColumn - 1 : firstColumn;
+    std::vector<ColumnCell> cells;
+    cells.reserve(static_cast<std::size_t>(lastColumn - from + 1));
+    if (row < canvas_->Height())
+        for (int column = from; column <= lastColumn; ++column)
+            cells.push_back(canvas_->At({row, column}));
+    else
+        cells.assign(static_cast<std::size_t>(lastColumn - from + 1),
+                     ColumnCell{canvas_->Blank(), {}, 1, true, true});
+    const auto cellAt = [&](int column) -> const ColumnCell& {
+        return cells[static_cast<std::size_t>(column - from)];
+    };
+    // Backgrounds in runs of one colour, then the characters over them.
+    for (int column = firstColumn; column <= lastColumn;) {
+        const QColor back = BackgroundColour(cellAt(column).look);
+        int end = column + 1;
+        while (end <= lastColumn && BackgroundColour(cellAt(end).look) == back)
+            ++end;
+        painter.fillRect(column * cellWidth_ - x0, top, (end - column) * cellWidth_, cellHeight_,
+                         back);
+        column = end;
+    }
+    for (int column = from; column <= lastColumn; ++column) {
+        const ColumnCell& cell = cellAt(column);
+        if (cell.span == 0)
+            continue;
+        PaintText(painter, cell,
+                  QRect(column * cellWidth_ - x0, top, cell.span * cellWidth_, cellHeight_));
+    }
+}
+
+void DrawView::PaintText(QPainter& painter, const ColumnCell& cell, const QRect& box) {
+    const Cell& look = cell.look;
+    const bool underline = look.Has(cellstyle::Underline);
+    const bool strike = look.Has(cellstyle::StrikeThrough);
+    if ((look.character == U' ' || look.character == U'\u00A0') && !underline && !strike)
+        return;
+    const QColor text = TextColour(look);
+    if (DrawBlockElement(painter, box, look.character, text))
+        return;
+    QFont face = font_;
+    face.setBold(look.Has(cellstyle::Bold));
+    face.setItalic(look.Has(cellstyle::Italic));
+    face.setUnderline(underline);
+    face.setStrikeOut(strike);
+    if (face != painter.font())
+        painter.setFont(face);
+    painter.setPen(text);
+    const QString characters =
+        cell.characters.empty() ? CharacterText(look.character)
+                                : QString::fromUcs4(cell.characters.data(),
+                                                    static_cast<qsizetype>(cell.characters.size()));
+    painter.drawText(QPointF(box.left(), box.top() + ascent_), characters);
+    // A cell that edits skip is marked, so the user sees why it does not change.
+    if (!cell.editable) {
+        painter.setPen(QPen(text, 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+}
+
+void DrawView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void DrawView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->angleDelta().y() > 0)
+            ZoomIn();
+        else if (event->angleDelta().y() < 0)
+            ZoomOut();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void DrawView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    pressed_ = true;
+    lastDragged_ = PointAt(event->position().toPoint());
+    SetCellCursor(lastDragged_.cell);
+    emit CellPressed(lastDragged_, event->button());
+}
+
+void DrawView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_)
+        return;
+    const ToolPoint at = PointAt(event->position().toPoint());
+    if (at.cell == lastDragged_.cell && at.lowerHalf == lastDragged_.lowerHalf)
+        return;
+    lastDragged_ = at;
+    emit CellDragged(at);
+}
+
+void DrawView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_ || (event->buttons() & (Qt::LeftButton | Qt::RightButton)))
+        return;
+    pressed_ = false;
+    emit CellReleased(PointAt(event->position().toPoint()));
+}
+
+void DrawView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) {
+            ZoomIn();
+            return;
+        }
+        if (event->key() == Qt::Key_Minus) {
+            ZoomOut();
+            return;
+        }
+    }
+    // The tools accept the keys they use; the others scroll as in any view.
+    event->ignore();
+    emit KeyPressed(event);
+    if (!event->isAccepted())
+        QAbstractScrollArea::keyPressEvent(event);
+}
+
+void DrawView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(CellRect(cursor_).adjusted(-2, -2, 2, 2));
+}
+
+void DrawView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update(CellRect(cursor_).adjusted(-2, -2, 2, 2));
+}
+
+bool DrawView::event(QEvent* event) {
+    // Ctrl+plus and Ctrl+minus zoom here even where a menu item claims the key; while the text
+    // tool types, a letter is text, not a tool's key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool zoomKey = key->modifiers() & Qt::ControlModifier &&
+                             (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal ||
+                              key->key() == Qt::Key_Minus);
+        const bool typed = takesTyping_ &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                           !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (zoomKey || typed) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}

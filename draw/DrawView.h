@@ -1,0 +1,98 @@
+#pragma once
+
+#include "cells/Cell.h"
+#include "draw/Canvas.h"
+#include "draw/ToolPoint.h"
+#include "model/DefaultColours.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+// The canvas on screen: the document's cells at a zoom the user picks, with optional grid lines,
+// a cell cursor for the keyboard, the selection and the outline of a shape being drawn. It paints
+// only the cells in view, so a document of any size scrolls without delay. What the mouse and
+// keys mean is the tools' business; the view only tells which cell they reached.
+class DrawView final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit DrawView(QWidget* parent = nullptr);
+
+    void SetCanvas(const Canvas* canvas);
+    // The canvas changed, perhaps its size too: the scroll ranges and the cells follow.
+    void CanvasChanged();
+    void SetDefaultColours(const DefaultColours& colours);
+
+    // The zoom is the cell's height in pixels, one of a few steps.
+    int Zoom() const { return zoom_; }
+    void SetZoom(int cellHeight);
+    void ZoomIn();
+    void ZoomOut();
+    bool GridShown() const { return grid_; }
+    void SetGridShown(bool shown);
+    QSize CellSize() const { return {cellWidth_, cellHeight_}; }
+
+    CanvasPoint CellCursor() const { return cursor_; }
+    // Moves the cell cursor, kept on the canvas, and scrolls it into view.
+    void SetCellCursor(CanvasPoint at);
+    // The outlined rectangle of cells (a selection or a shape on its way), or none.
+    void SetOutline(std::optional<QRect> cells);
+    std::optional<QRect> Outline() const { return outline_; }
+    // While the text tool types, plain keys are text rather than the tools' shortcuts.
+    void SetTakesTyping(bool takes) { takesTyping_ = takes; }
+
+    // The cell under a point of the viewport, clamped to the canvas, and its half.
+    CanvasPoint CellAt(QPoint viewportPoint) const;
+    ToolPoint PointAt(QPoint viewportPoint) const;
+    QRect CellRect(CanvasPoint at) const;
+    // How a cell reads to a person: its character and colours.
+    QString DescribeCell(CanvasPoint at) const;
+
+signals:
+    void CellPressed(ToolPoint at, Qt::MouseButton button);
+    void CellDragged(ToolPoint at);
+    void CellReleased(ToolPoint at);
+    void CellCursorMoved(CanvasPoint at);
+    void ZoomChanged(int cellHeight);
+    // A key the view does not use itself, for the tools; they accept what they use.
+    void KeyPressed(QKeyEvent* event);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void UpdateMetrics();
+    void UpdateScrollBars();
+    void EnsureVisible(CanvasPoint at);
+    int RowCount() const;
+    int ColumnCount() const;
+    QColor TextColour(const Cell& cell) const;
+    QColor BackgroundColour(const Cell& cell) const;
+    void PaintText(QPainter& painter, const ColumnCell& cell, const QRect& box);
+    void PaintRow(QPainter& painter, int row, int firstColumn, int lastColumn);
+
+    const Canvas* canvas_ = nullptr;
+    DefaultColours defaults_;
+    int zoom_ = 16;
+    bool grid_ = false;
+    int cellWidth_ = 8;
+    int cellHeight_ = 16;
+    int ascent_ = 12;
+    QFont font_;
+    CanvasPoint cursor_;
+    std::optional<QRect> outline_;
+    bool pressed_ = false;
+    bool takesTyping_ = false;
+    ToolPoint lastDragged_;
+};

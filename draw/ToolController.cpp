@@ -1,0 +1,209 @@
+#include "draw/ToolController.h"
+
+#include "draw/Tools.h"
+
+ToolController::ToolController(Canvas& canvas)
+    : canvas_(canvas) {}
+
+void ToolController::SetTool(Tool tool) {
+    if (pressed_)
+        Release(last_);
+    tool_ = tool;
+    moving_ = false;
+}
+
+Paint ToolController::FreehandPaint() const {
+    switch (tool_) {
+    case Tool::Brush:
+        return Brush(DrawingColour());
+    case Tool::Eraser:
+        return Erase(canvas_.Blank());
+    default:
+        return Pencil(ink.character, DrawingColour(), OtherColour(), ink.styles);
+    }
+}
+
+// A space shows no text colour: the shortest text for a cell of one colour.
+Paint ToolController::ShapePaint() const {
+    return Pencil(U' ', DrawingColour(), DrawingColour());
+}
+
+void ToolController::Note(Refusal refusal) {
+    if (refusal != Refusal::None)
+        refusal_ = refusal;
+}
+
+// The stretch between two mouse events is drawn too, so a quick stroke leaves no gaps.
+void ToolController::Freehand(ToolPoint from, ToolPoint to) {
+    if (halfBlocks_ && tool_ != Tool::Eraser) {
+        Note(DrawPixelLine(canvas_, {from.PixelRow(), from.cell.column},
+                           {to.PixelRow(), to.cell.column}, DrawingColour()));
+        return;
+    }
+    Note(DrawLine(canvas_, from.cell, to.cell, FreehandPaint()));
+}
+
+void ToolController::Press(ToolPoint at, bool secondary) {
+    if (pressed_)
+        return;
+    secondary_ = secondary;
+    refusal_ = Refusal::None;
+    start_ = last_ = at;
+    switch (tool_) {
+    case Tool::Pencil:
+    case Tool::Brush:
+    case Tool::Eraser:
+        pressed_ = true;
+        canvas_.BeginStroke();
+        Freehand(at, at);
+        return;
+    case Tool::Fill:
+        Note(FloodFill(canvas_, at.cell, ShapePaint()));
+        return;
+    case Tool::Eyedropper:
+        picked_ = Pick(canvas_, at.cell);
+        return;
+    case Tool::Text:
+        text_.MoveTo(at.cell);
+        return;
+    case Tool::Select:
+        moving_ = selection_ && selection_->Contains(at.cell);
+        if (!moving_)
+            selection_ = SpanOf(at.cell, at.cell);
+        pressed_ = true;
+        return;
+    case Tool::Line:
+    case Tool::Rectangle:
+        pressed_ = true;
+        return;
+    }
+}
+
+void ToolController::Drag(ToolPoint at) {
+    if (!pressed_)
+        return;
+    switch (tool_) {
+    case Tool::Pencil:
+    case Tool::Brush:
+    case Tool::Eraser:
+        Freehand(last_, at);
+        break;
+    case Tool::Select:
+        if (!moving_)
+            selection_ = SpanOf(start_.cell, at.cell);
+        break;
+    default:
+        break;
+    }
+    last_ = at;
+}
+
+void ToolController::Release(ToolPoint at) {
+    if (!pressed_)
+        return;
+    Drag(at);
+    pressed_ = false;
+    Finish(at);
+}
+
+void ToolController::Finish(ToolPoint at) {
+    switch (tool_) {
+    case Tool::Pencil:
+    case Tool::Brush:
+    case Tool::Eraser:
+        canvas_.EndStroke();
+        return;
+    case Tool::Line:
+        if (halfBlocks_)
+            Note(DrawPixelLine(canvas_, {start_.PixelRow(), start_.cell.column},
+                               {at.PixelRow(), at.cell.column}, DrawingColour()));
+        else
+            Note(DrawLine(canvas_, start_.cell, at.cell, ShapePaint()));
+        return;
+    case Tool::Rectangle:
+        if (halfBlocks_)
+            Note(DrawPixelRectangle(
+                canvas_,
+                SpanOf({start_.PixelRow(), start_.cell.column}, {at.PixelRow(), at.cell.column}),
+                DrawingColour(), filled_));
+        else
+            Note(DrawRectangle(canvas_, SpanOf(start_.cell, at.cell), ShapePaint(), filled_));
+        return;
+    case Tool::Select:
+        if (moving_)
+            MoveSelection(at.cell.row - start_.cell.row, at.cell.column - start_.cell.column);
+        moving_ = false;
+        return;
+    default:
+        return;
+    }
+}
+
+std::optional<CanvasRect> ToolController::Outline() const {
+    if (pressed_ && (tool_ == Tool::Line || tool_ == Tool::Rectangle))
+        return SpanOf(start_.cell, last_.cell);
+    if (tool_ != Tool::Select || !selection_)
+        return std::nullopt;
+    CanvasRect shown = *selection_;
+    if (moving_) {
+        shown.row = std::max(0, shown.row + last_.cell.row - start_.cell.row);
+        shown.column = std::max(0, shown.column + last_.cell.column - start_.cell.column);
+    }
+    return shown;
+}
+
+std::optional<Cell> ToolController::TakePicked() {
+    std::optional<Cell> picked;
+    picked.swap(picked_);
+    return picked;
+}
+
+void ToolController::Type(char32_t character) {
+    refusal_ = Refusal::None;
+    Note(text_.Type(canvas_, character, Pencil(character, ink.text, ink.background, ink.styles)));
+}
+
+void ToolController::Copy() {
+    if (selection_)
+        copied_ = ::Copy(canvas_, *selection_);
+}
+
+void ToolController::Cut() {
+    if (selection_)
+        copied_ = ::Cut(canvas_, *selection_);
+}
+
+void ToolController::Paste(const Block& block, CanvasPoint at) {
+    if (block.rows == 0 || block.columns == 0)
+        return;
+    refusal_ = Refusal::None;
+    Note(::Paste(canvas_, block, at));
+    selection_ = CanvasRect{at.row, at.column, block.rows, block.columns};
+}
+
+// A selection moves within the canvas: a step past its top or left edge is not taken.
+void ToolController::MoveSelection(int rows, int columns) {
+    if (!selection_ || (rows == 0 && columns == 0))
+        return;
+    const CanvasPoint to{selection_->row + rows, selection_->column + columns};
+    if (to.row < 0 || to.column < 0 || to.row + selection_->rows > canvas_.Height())
+        return;
+    refusal_ = Refusal::None;
+    Note(Move(canvas_, *selection_, to));
+    selection_->row = to.row;
+    selection_->column = to.column;
+}
+
+void ToolController::Flip(bool horizontally) {
+    if (!selection_)
+        return;
+    refusal_ = Refusal::None;
+    Note(::Flip(canvas_, *selection_, horizontally));
+}
+
+void ToolController::EraseSelection() {
+    if (!selection_)
+        return;
+    refusal_ = Refusal::None;
+    Note(FillRect(canvas_, *selection_, Erase(canvas_.Blank())));
+}

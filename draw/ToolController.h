@@ -1,0 +1,97 @@
+#pragma once
+
+#include "draw/Block.h"
+#include "draw/Canvas.h"
+#include "draw/CanvasGeometry.h"
+#include "draw/CanvasPalette.h"
+#include "draw/HalfBlock.h"
+#include "draw/Paint.h"
+#include "draw/TextCursor.h"
+#include "draw/ToolPoint.h"
+
+#include <optional>
+
+enum class Tool { Pencil, Brush, Eraser, Line, Rectangle, Fill, Text, Eyedropper, Select };
+
+// What the tools draw with: the palette's two colours, the styles and the pencil's character.
+struct ToolInk {
+    CellColor text = DefaultColor;
+    CellColor background = DefaultColor;
+    std::uint8_t styles = 0;
+    char32_t character = U'#';
+};
+
+// What a press, a drag and a release mean for each tool, the mouse and the keyboard alike. A
+// press starts a stroke, so that everything up to the release is one undo step. The primary
+// button draws in the text colour, the secondary one in the background colour.
+class ToolController {
+public:
+    explicit ToolController(Canvas& canvas);
+
+    Tool CurrentTool() const { return tool_; }
+    void SetTool(Tool tool);
+    bool Filled() const { return filled_; }
+    void SetFilled(bool filled) { filled_ = filled; }
+    bool HalfBlocks() const { return halfBlocks_; }
+    void SetHalfBlocks(bool on) { halfBlocks_ = on; }
+    ToolInk ink;
+
+    void Press(ToolPoint at, bool secondary);
+    void Drag(ToolPoint at);
+    void Release(ToolPoint at);
+    bool Pressed() const { return pressed_; }
+
+    // The rectangle to outline: a shape on its way, or the selection where it is or is dragged.
+    std::optional<CanvasRect> Outline() const;
+    std::optional<CanvasRect> Selection() const { return selection_; }
+    void SetSelection(std::optional<CanvasRect> selection) { selection_ = selection; }
+    // Why the last operation left a cell as it was.
+    Refusal LastRefusal() const { return refusal_; }
+    // What the eyedropper took at the last press, once.
+    std::optional<Cell> TakePicked();
+
+    // The text tool's cursor.
+    CanvasPoint TextAt() const { return text_.At(); }
+    void MoveText(int rows, int columns) { text_.Move(canvas_, rows, columns); }
+    void Type(char32_t character);
+    void Backspace() { text_.Backspace(canvas_); }
+    // Under where typing began, as in an editor.
+    void NewLine() { text_.NewLine(canvas_); }
+
+    // The selection's cells: copy, cut, paste at a point (the pasted cells become the selection),
+    // move by a step, flip, blank.
+    bool HasSelection() const { return selection_.has_value(); }
+    const std::optional<Block>& Copied() const { return copied_; }
+    void Copy();
+    void Cut();
+    void Paste(const Block& block, CanvasPoint at);
+    void MoveSelection(int rows, int columns);
+    void Flip(bool horizontally);
+    void EraseSelection();
+
+private:
+    CellColor DrawingColour() const { return secondary_ ? ink.background : ink.text; }
+    CellColor OtherColour() const { return secondary_ ? ink.text : ink.background; }
+    // The paint of the pencil, the brush, the eraser; shapes and fills lay a solid colour.
+    Paint FreehandPaint() const;
+    Paint ShapePaint() const;
+    void Note(Refusal refusal);
+    void Freehand(ToolPoint from, ToolPoint to);
+    void Finish(ToolPoint at);
+
+    Canvas& canvas_;
+    Tool tool_ = Tool::Pencil;
+    bool filled_ = true;
+    bool halfBlocks_ = false;
+    bool pressed_ = false;
+    bool secondary_ = false;
+    ToolPoint start_;
+    ToolPoint last_;
+    Refusal refusal_ = Refusal::None;
+    std::optional<Cell> picked_;
+    std::optional<CanvasRect> selection_;
+    // A drag that began inside the selection moves it.
+    bool moving_ = false;
+    std::optional<Block> copied_;
+    TextCursor text_;
+};

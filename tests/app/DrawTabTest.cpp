@@ -1,0 +1,78 @@
+#include "app/MainWindow.h"
+#include "app/PopupEditor.h"
+#include "draw/DrawPanel.h"
+#include "draw/DrawView.h"
+#include "tests/support/FreshProgram.h"
+#include "tools/CharacterMap.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DrawTabTest : ::testing::Test, FreshProgram {
+    DrawTabTest() {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Document().SetText("ab\r\ncd");
+    }
+    bool DrawShown() const { return form.Views1->currentWidget() == form.DrawPanel1; }
+    DrawView& View() { return *form.DrawPanel1->View; }
+    std::string Line(int index) const { return form.Memo1->Text().Line(index); }
+    void ClickCell(int row, int column) {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {},
+                          View().CellRect({row, column}).center());
+    }
+};
+
+} // namespace
+
+// F7 goes to the Draw view and back, and the menu item says which shows.
+TEST_F(DrawTabTest, F7SwitchesBetweenPreviewAndDraw) {
+    EXPECT_FALSE(DrawShown());
+    form.Memo1->setFocus();
+    QTest::keyClick(form.Memo1, Qt::Key_F7);
+    EXPECT_TRUE(DrawShown());
+    EXPECT_TRUE(form.DrawView1->isChecked());
+    EXPECT_TRUE(View().hasFocus());
+    QTest::keyClick(&View(), Qt::Key_F7);
+    EXPECT_FALSE(DrawShown());
+    EXPECT_FALSE(form.DrawView1->isChecked());
+}
+
+// The tools' letters are text in the editor; a pencil click edits the document, and Edit > Undo
+// takes it back whichever view has the keyboard.
+TEST_F(DrawTabTest, TheEditorKeepsItsLettersAndUndoIsShared) {
+    form.DrawView1->trigger();
+    form.Memo1->setFocus();
+    form.Memo1->Select({1, 2}, {1, 2});
+    QTest::keyClicks(form.Memo1, "pbe");
+    EXPECT_EQ(Line(1), "cdpbe");
+    EXPECT_EQ(form.DrawPanel1->Tools().CurrentTool(), Tool::Pencil);
+
+    View().setFocus();
+    form.DrawPanel1->SetCharacter(U'#');
+    ClickCell(0, 0);
+    EXPECT_EQ(Line(0).back(), 'b');
+    EXPECT_NE(Line(0), "ab");
+    form.Undo1->trigger();
+    EXPECT_EQ(Line(0), "ab");
+    form.Redo1->trigger();
+    EXPECT_NE(Line(0), "ab");
+}
+
+// While the Draw view shows, the character map gives the pencil its character instead of
+// typing it into the text.
+TEST_F(DrawTabTest, TheCharacterMapFeedsThePencil) {
+    TForm4* map = &program.Form4();
+    form.DrawView1->trigger();
+    map->InsertCharacter(static_cast<unsigned char>('@'));
+    EXPECT_EQ(form.DrawPanel1->Character(), U'@');
+    EXPECT_EQ(Line(0), "ab");
+    form.DrawView1->trigger();
+    map->InsertCharacter(static_cast<unsigned char>('@'));
+    EXPECT_NE(form.Memo1->Text().Line(0).find('@'), std::string::npos);
+}

@@ -1,0 +1,359 @@
+#include "draw/DrawPanel.h"
+#include "draw/DrawPalette.h"
+#include "draw/DrawView.h"
+#include "draw/HalfBlock.h"
+#include "model/EditControl.h"
+#include "model/ModernPalette.h"
+#include "platform/ColorRef.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+const ColorValue Red = MircPalette[4];
+const ColorValue Blue = MircPalette[2];
+
+struct DrawPanelTest : ::testing::Test {
+    explicit DrawPanelTest(std::string_view text = "\x03"
+                                                   "4,4xx\x03 ab\r\n"
+                                                   "cd") {
+        control.SetAllText(text);
+        panel.resize(500, 300);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        panel.View->setFocus();
+    }
+    DrawView& View() { return *panel.View; }
+    QPoint Centre(int row, int column) { return View().CellRect({row, column}).center(); }
+    // A pixel near the cell's corner, where no glyph is drawn: its background.
+    QColor BackgroundAt(int row, int column) {
+        const QImage image = View().viewport()->grab().toImage();
+        return image.pixelColor(View().CellRect({row, column}).topLeft() + QPoint(1, 1));
+    }
+    void Stroke(int row, int from, int to, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* surface = View().viewport();
+        QTest::mousePress(surface, button, {}, Centre(row, from));
+        for (int column = from + 1; column <= to; ++column)
+            QTest::mouseMove(surface, Centre(row, column));
+        QTest::mouseRelease(surface, button, {}, Centre(row, to));
+    }
+    Cell CellAt(int row, int column) { return panel.CanvasModel().At({row, column}).look; }
+    std::string Line(int index) const { return control.Text().Line(index); }
+
+    EditControl control;
+    DrawPanel panel{control};
+};
+
+} // namespace
+
+// The canvas shows the cells the codes give, blank cells past a line's end in the colours a
+// line starts in, and under the Modern rules the user's default colours.
+TEST_F(DrawPanelTest, ShowsTheDocumentsCells) {
+    EXPECT_EQ(BackgroundAt(0, 0), ToQColor(Red));
+    EXPECT_EQ(BackgroundAt(0, 2), QColor(Qt::white));
+    EXPECT_EQ(BackgroundAt(1, 4), QColor(Qt::white));
+    EXPECT_EQ(View().CellAt(Centre(1, 1)), (CanvasPoint{1, 1}));
+
+    panel.SetRules(PreviewRules::Modern);
+    panel.SetDefaultColours(WhiteOnBlack);
+    EXPECT_EQ(BackgroundAt(0, 3), QColor(Qt::black));
+    EXPECT_EQ(BackgroundAt(0, 0), ToQColor(Red));
+}
+
+// A stroke draws the pencil's character along the cells the mouse crossed, in the text colour
+// with the left button and in the background colour with the right; the text follows at once
+// and one Undo takes the whole stroke back.
+TEST_F(DrawPanelTest, APencilStrokeIsOneUndoStep) {
+    const std::string before = Line(0);
+    panel.Palette->SetTextIndex(2);
+    panel.Palette->SetBackgroundIndex(4);
+    panel.SetCharacter(U'*');
+    Stroke(1, 0, 3);
+    for (int column = 0; column <= 3; ++column) {
+        EXPECT_EQ(CellAt(1, column).character, U'*') << column;
+        EXPECT_EQ(CellAt(1, column).fore, Blue) << column;
+        EXPECT_EQ(CellAt(1, column).back, Red) << column;
+    }
+    EXPECT_EQ(Line(0), before);
+    EXPECT_NE(Line(1), "cd");
+    control.Undo();
+    EXPECT_EQ(Line(1), "cd");
+    control.Redo();
+    EXPECT_EQ(CellAt(1, 3).character, U'*');
+
+    Stroke(0, 4, 4, Qt::RightButton);
+    EXPECT_EQ(CellAt(0, 4).fore, Red);
+    EXPECT_EQ(CellAt(0, 4).back, Blue);
+}
+
+// The brush colours only the background, the eraser leaves blank cells; both by their keys.
+TEST_F(DrawPanelTest, BrushAndEraserByTheirKeys) {
+    panel.Palette->SetTextIndex(2);
+    QTest::keyClick(&View(), Qt::Key_B);
+    EXPECT_EQ(panel.Tools().CurrentTool(), Tool::Brush);
+    Stroke(0, 3, 4);
+    EXPECT_EQ(CellAt(0, 3).character, U'a');
+    EXPECT_EQ(CellAt(0, 3).back, Blue);
+
+    QTest::keyClick(&View(), Qt::Key_E);
+    EXPECT_EQ(panel.Tools().CurrentTool(), Tool::Eraser);
+    Stroke(0, 0, 4);
+    for (int column = 0; column <= 4; ++column)
+        EXPECT_TRUE(SameLook(CellAt(0, column), panel.CanvasModel().Blank())) << column;
+}
+
+// Ctrl with the wheel or with plus and minus zooms in steps, within bounds.
+TEST_F(DrawPanelTest, Zooms) {
+    const int start = View().Zoom();
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(10, 10), View().mapToGlobal(QPointF(10, 10)), {}, {0, delta},
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View().viewport(), &event);
+    };
+    wheel(120);
+    EXPECT_GT(View().Zoom(), start);
+    QTest::keyClick(&View(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(View().Zoom(), start);
+    for (int i = 0; i < 30; ++i)
+        wheel(-120);
+    EXPECT_GE(View().Zoom(), 6);
+    EXPECT_EQ(View().CellSize().height(), View().Zoom());
+}
+
+// The keyboard draws too: arrows move the cell cursor, Space applies the tool there, a typed
+// key becomes the pencil's character, and a screen reader hears the cell under the cursor.
+TEST_F(DrawPanelTest, DrawsFromTheKeyboard) {
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClick(&View(), Qt::Key_Right);
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{1, 1}));
+    EXPECT_TRUE(View().accessibleName().contains(QStringLiteral("Row 2, column 2: d")))
+        << View().accessibleName().toStdString();
+    QTest::keyClick(&View(), 'A', Qt::ShiftModifier);
+    EXPECT_EQ(panel.Character(), U'A');
+    QTest::keyClick(&View(), Qt::Key_Space);
+    EXPECT_EQ(CellAt(1, 1).character, U'A');
+    EXPECT_EQ(CellAt(1, 0).character, U'c');
+}
+
+namespace {
+
+// A blank canvas of four rows for the shape tools.
+struct ShapeToolsTest : DrawPanelTest {
+    ShapeToolsTest()
+        : DrawPanelTest("\r\n\r\n\r\n") {
+        control.SetEncoding(TextEncoding::Utf8);
+        panel.Palette->SetTextIndex(4);
+        panel.Palette->SetBackgroundIndex(0);
+    }
+    void Drag(CanvasPoint from, CanvasPoint to, bool lowerHalf = false) {
+        QWidget* surface = View().viewport();
+        const int half = View().CellSize().height() / 4;
+        const QPoint shift(0, lowerHalf ? half : -half);
+        QTest::mousePress(surface, Qt::LeftButton, {}, Centre(from.row, from.column) + shift);
+        QTest::mouseMove(surface, Centre(to.row, to.column) + shift);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(to.row, to.column) + shift);
+    }
+    // The rows as marks: R a cell of red background, r a red upper half, _ anything else.
+    std::string Picture(int rows, int columns) {
+        std::string picture;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const Cell cell = CellAt(row, column);
+                const bool redBack = BackgroundOf(cell) == Red && ShowsBackground(cell);
+                picture += cell.character == U'\u2580' && TextColorOf(cell) == Red ? 'r'
+                           : redBack                                               ? 'R'
+                                                                                   : '_';
+            }
+            picture += '/';
+        }
+        return picture;
+    }
+};
+
+} // namespace
+
+// Each shape tool draws in the colour of the button, between the press and the release.
+TEST_F(ShapeToolsTest, ShapesFollowTheDrag) {
+    struct Case {
+        Qt::Key key;
+        bool outline;
+        bool halfBlocks;
+        CanvasPoint from, to;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {Qt::Key_L, false, false, {0, 0}, {2, 2}, "R___/_R__/__R_/"},
+        {Qt::Key_R, false, false, {0, 1}, {2, 3}, "_RRR/_RRR/_RRR/"},
+        {Qt::Key_R, true, false, {0, 0}, {2, 3}, "RRRR/R__R/RRRR/"},
+        {Qt::Key_L, false, true, {1, 0}, {1, 3}, "____/rrrr/____/"},
+    };
+    for (const Case& c : cases) {
+        control.SetAllText("\r\n\r\n\r\n");
+        QTest::keyClick(&View(), c.key);
+        panel.Filled->setChecked(!c.outline);
+        panel.HalfBlocks->setChecked(c.halfBlocks);
+        Drag(c.from, c.to);
+        EXPECT_EQ(Picture(3, 4), c.picture) << c.picture;
+        control.Undo();
+        EXPECT_EQ(Picture(3, 4), "____/____/____/") << "one undo step: " << c.picture;
+    }
+}
+
+// A Windows-1252 document has no half-blocks: the hint says so and offers UTF-8.
+TEST_F(ShapeToolsTest, HalfBlocksOfferUtf8InAWindows1252Document) {
+    control.SetEncoding(TextEncoding::Windows1252);
+    bool switched = false;
+    panel.SwitchToUtf8 = [&] {
+        switched = true;
+        control.SetEncoding(TextEncoding::Utf8);
+    };
+    QTest::keyClick(&View(), Qt::Key_H);
+    Drag({1, 0}, {1, 0});
+    EXPECT_EQ(Picture(3, 4), "____/____/____/");
+    ASSERT_TRUE(panel.HintAction->isVisible());
+    EXPECT_FALSE(panel.Hint->text().isEmpty());
+    panel.HintAction->click();
+    EXPECT_TRUE(switched);
+    EXPECT_FALSE(panel.Hint->isVisible());
+    Drag({1, 0}, {1, 0});
+    EXPECT_EQ(Picture(3, 4), "____/r___/____/");
+}
+
+// The rectangle's key again switches between filled and outline.
+TEST_F(ShapeToolsTest, RectangleKeyTogglesFilled) {
+    QTest::keyClick(&View(), Qt::Key_R);
+    const bool filled = panel.Filled->isChecked();
+    QTest::keyClick(&View(), Qt::Key_R);
+    EXPECT_NE(panel.Filled->isChecked(), filled);
+}
+
+// Fill colours the connected cells that look alike; the eyedropper takes a cell's colours and
+// character into the palette and the pencil.
+TEST_F(ShapeToolsTest, FillAndEyedropper) {
+    control.SetAllText("\x03"
+                       "1,2ab\x03"
+                       "1,3cd\r\n");
+    QTest::keyClick(&View(), Qt::Key_F);
+    Drag({1, 0}, {1, 0});
+    EXPECT_EQ(Picture(2, 6), "____RR/RRRRRR/");
+    QTest::keyClick(&View(), Qt::Key_I);
+    Drag({0, 1}, {0, 1});
+    EXPECT_EQ(panel.Character(), U'b');
+    EXPECT_EQ(panel.Palette->TextIndex(), 1);
+    EXPECT_EQ(panel.Palette->BackgroundIndex(), 2);
+}
+
+// The text tool types where it was clicked: arrows move its cursor, Backspace deletes, and the
+// tools' letters are text meanwhile.
+TEST_F(ShapeToolsTest, TextToolTypes) {
+    QTest::keyClick(&View(), Qt::Key_T);
+    Drag({1, 1}, {1, 1});
+    QTest::keyClicks(&View(), "pix");
+    QTest::keyClick(&View(), Qt::Key_Backspace);
+    QTest::keyClicks(&View(), "e");
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClicks(&View(), "b");
+    EXPECT_EQ(panel.Tools().CurrentTool(), Tool::Text);
+    std::u32string typed;
+    for (int column = 1; column <= 4; ++column)
+        typed += CellAt(1, column).character;
+    EXPECT_EQ(typed, U"pie ");
+    EXPECT_EQ(CellAt(2, 4).character, U'b');
+}
+
+namespace {
+
+struct SelectionTest : DrawPanelTest {
+    SelectionTest()
+        : DrawPanelTest("ab\r\ncd\r\n\r\n") {}
+    std::u32string Row(int row, int columns) {
+        std::u32string characters;
+        for (int column = 0; column < columns; ++column)
+            characters += CellAt(row, column).character;
+        return characters;
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&View(), key, modifiers);
+    }
+};
+
+} // namespace
+
+// A selection made with the mouse is copied, pasted at the cell cursor as cells, flipped and
+// moved with the arrows; each change is one undo step and the selection stays on its cells.
+TEST_F(SelectionTest, CopiesPastesFlipsAndMoves) {
+    Key(Qt::Key_S);
+    QWidget* surface = View().viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
+    QTest::mouseMove(surface, Centre(0, 1));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(0, 1));
+    ASSERT_TRUE(panel.Tools().Selection());
+    EXPECT_EQ(*panel.Tools().Selection(), (CanvasRect{0, 0, 1, 2}));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ab"));
+
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Row(2, 3), U"ab ");
+    Key(Qt::Key_X);
+    EXPECT_EQ(Row(2, 3), U"ba ");
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Row(2, 3), U" ba");
+    EXPECT_EQ(*panel.Tools().Selection(), (CanvasRect{2, 1, 1, 2}));
+    control.Undo();
+    EXPECT_EQ(Row(2, 3), U"ba ");
+
+    // Dragging the selection moves it; Delete blanks it.
+    Key(Qt::Key_Escape);
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(2, 0));
+    QTest::mouseMove(surface, Centre(2, 1));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(2, 1));
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(2, 0));
+    QTest::mouseMove(surface, Centre(1, 2));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(1, 2));
+    EXPECT_EQ(Row(1, 4), U"cdba");
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Row(1, 4), U"cd  ");
+    EXPECT_EQ(Row(0, 2), U"ab");
+}
+
+// Without a selection, the commands that need one say how to make one.
+TEST_F(SelectionTest, CommandsWithoutASelectionExplain) {
+    Key(Qt::Key_X);
+    EXPECT_TRUE(panel.Hint->isVisible());
+    EXPECT_TRUE(panel.Hint->text().contains(QStringLiteral("Select a rectangle first")));
+    EXPECT_EQ(Row(0, 2), U"ab");
+}
+
+// The canvas operations work at the cell cursor and on the selection.
+TEST_F(SelectionTest, CanvasOperations) {
+    const auto run = [&](const QString& text) {
+        for (QAction* action : panel.CanvasMenu()->actions())
+            if (action->text() == text)
+                return action->trigger();
+        ADD_FAILURE() << "no " << text.toStdString();
+    };
+    Key(Qt::Key_Down);
+    run(QStringLiteral("Insert &row"));
+    EXPECT_EQ(Line(0), "ab");
+    EXPECT_EQ(Line(1), "");
+    EXPECT_EQ(Line(2), "cd");
+    run(QStringLiteral("&Delete row"));
+    EXPECT_EQ(Line(1), "cd");
+    panel.Palette->SetBackgroundIndex(4);
+    run(QStringLiteral("Clear to &background colour"));
+    EXPECT_EQ(BackgroundOf(CellAt(0, 0)), Red);
+    EXPECT_EQ(CellAt(0, 0).character, U' ');
+    control.Undo();
+    EXPECT_EQ(Line(0), "ab");
+}

@@ -1,0 +1,177 @@
+#include "tests/e2e/Journey.h"
+
+#include <QImage>
+#include <QThread>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Yellow(255, 255, 0);
+const QColor Black(0, 0, 0);
+
+// The Draw view beside the preview: its palette and canvas are found on the screen by their
+// colours, and everything else is done with the keys a user without a mouse has.
+class DrawJourney : public Journey {
+protected:
+    // Where the draw panel stands: the lower pane, below the editor.
+    QRect Panel() const { return QRect(At(8, 184), At(540, 368)); }
+    QImage Shot() { return harness.Screenshot(); }
+    // A pixel of the colour in the region, the lowest first; a null point when there is none.
+    static QPoint Find(const QImage& shot, const QRect& region, const QColor& colour) {
+        for (int y = region.bottom(); y >= region.top(); --y)
+            for (int x = region.left(); x <= region.right(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    return {x, y};
+        return {};
+    }
+    // The smallest rectangle that holds every pixel of the colour in the region.
+    static QRect Extent(const QImage& shot, const QRect& region, const QColor& colour) {
+        QRect extent;
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            for (int x = region.left(); x <= region.right(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    extent |= QRect(x, y, 1, 1);
+        return extent;
+    }
+    // The palette is the panel's left column, its swatches below the toolbar and the chosen
+    // pair: the lowest pixel of the colour there, above the status line, is a swatch's.
+    void PickText(const QColor& colour) {
+        const QRect palette(Panel().left(), Panel().top(), 100, 110);
+        const QPoint swatch = Find(Shot(), palette, colour);
+        ASSERT_FALSE(swatch.isNull()) << "no swatch of " << colour.name().toStdString();
+        harness.ClickAt(swatch - QPoint(0, 3));
+    }
+    QRect Canvas() const { return QRect(Panel().left() + 100, Panel().top(), 430, 110); }
+    void Keys(const QString& key, int times) {
+        for (int i = 0; i < times; ++i)
+            harness.Key(key);
+    }
+    bool WaitForColour(const QColor& colour) {
+        return XvfbHarness::WaitFor([&] { return !Find(Shot(), Canvas(), colour).isNull(); },
+                                    std::chrono::seconds(5));
+    }
+};
+
+} // namespace
+
+// Draw a filled rectangle, a half-block line, flood-fill the background, type a word, select a
+// part and flip it, undo and redo, save as .txt and open it again: the same cells.
+TEST_F(DrawJourney, DrawsSavesAndOpensTheSameCells) {
+    FocusEditor();
+    // Eight empty lines to draw on.
+    Keys(QStringLiteral("Return"), 7);
+    harness.Key(QStringLiteral("F7"));
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return !Find(Shot(), Panel(), Red).isNull(); },
+                                     std::chrono::seconds(5)))
+        << "the Draw view's palette did not show";
+    // Small cells, so that the eight rows fit the pane of the smallest window.
+    Keys(QStringLiteral("ctrl+minus"), 3);
+
+    // A filled red rectangle of 4 x 3 cells from (1, 1), spanned with Shift and the arrows.
+    PickText(Red);
+    harness.Key(QStringLiteral("r"));
+    harness.Key(QStringLiteral("Right"));
+    harness.Key(QStringLiteral("Down"));
+    Keys(QStringLiteral("shift+Right"), 3);
+    Keys(QStringLiteral("shift+Down"), 2);
+    harness.Key(QStringLiteral("space"));
+    ASSERT_TRUE(WaitForColour(Red));
+    const QRect rectangle = Extent(Shot(), Canvas(), Red);
+    const QSize cell(rectangle.width() / 4, rectangle.height() / 3);
+    ASSERT_GT(cell.width(), 3);
+    EXPECT_EQ(rectangle.width(), cell.width() * 4);
+    EXPECT_EQ(rectangle.height(), cell.height() * 3);
+    const QPoint origin = rectangle.topLeft() - QPoint(cell.width(), cell.height());
+    const auto pixelOf = [&](int row, int column, bool lowerHalf = false) {
+        return Shot().pixelColor(
+            origin + QPoint(column * cell.width() + cell.width() / 2,
+                            row * cell.height() + (lowerHalf ? 3 : 1) * cell.height() / 4));
+    };
+
+    // A blue line of upper half-blocks along row 5.
+    PickText(Blue);
+    harness.Key(QStringLiteral("h"));
+    harness.Key(QStringLiteral("l"));
+    harness.Key(QStringLiteral("Escape"));
+    Keys(QStringLiteral("Down"), 2);
+    Keys(QStringLiteral("Left"), 4);
+    Keys(QStringLiteral("shift+Right"), 7);
+    harness.Key(QStringLiteral("space"));
+    // A new document is Windows-1252, which has no half-blocks: the hint's button switches it
+    // to UTF-8, and the line is drawn again.
+    harness.Key(QStringLiteral("alt+u"));
+    Keys(QStringLiteral("shift+Left"), 7);
+    harness.Key(QStringLiteral("space"));
+    harness.Key(QStringLiteral("h"));
+    ASSERT_TRUE(WaitForColour(Blue));
+    EXPECT_EQ(pixelOf(5, 3), Blue);
+    EXPECT_EQ(pixelOf(5, 3, true), QColor(Qt::white));
+
+    // The white background flood-filled in yellow.
+    PickText(Yellow);
+    harness.Key(QStringLiteral("f"));
+    harness.Key(QStringLiteral("Up"));
+    harness.Key(QStringLiteral("space"));
+    ASSERT_TRUE(WaitForColour(Yellow));
+    EXPECT_EQ(pixelOf(0, 0), Yellow);
+    EXPECT_EQ(pixelOf(2, 2), Red);
+
+    // "hi" typed with the text tool in row 6 from column 1; Esc ends the typing.
+    PickText(Black);
+    harness.Key(QStringLiteral("t"));
+    Keys(QStringLiteral("Down"), 6);
+    harness.Key(QStringLiteral("Right"));
+    harness.Type(QStringLiteral("hi"));
+    harness.Key(QStringLiteral("Escape"));
+
+    // Rows 5 and 6, columns 0 to 7, selected and flipped left to right: the word moves right.
+    harness.Key(QStringLiteral("s"));
+    Keys(QStringLiteral("Left"), 3);
+    harness.Key(QStringLiteral("Up"));
+    Keys(QStringLiteral("shift+Right"), 7);
+    harness.Key(QStringLiteral("shift+Down"));
+    const QImage beforeFlip = Shot();
+    harness.Key(QStringLiteral("x"));
+    ASSERT_TRUE(
+        XvfbHarness::WaitFor([&] { return Shot() != beforeFlip; }, std::chrono::seconds(5)));
+    EXPECT_EQ(pixelOf(6, 2), Yellow);
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("draw-view.png"));
+    // Without the selection and the cell cursor, the canvas is the cells alone.
+    harness.Key(QStringLiteral("Escape"));
+    FocusEditor();
+    QImage flipped;
+    ASSERT_TRUE(XvfbHarness::WaitFor(
+        [&] {
+            const QImage before = Shot().copy(Canvas());
+            QThread::msleep(200);
+            flipped = Shot().copy(Canvas());
+            return flipped == before;
+        },
+        std::chrono::seconds(5)));
+
+    // Undo in the editor takes the flip back, Redo brings it again.
+    harness.Key(QStringLiteral("ctrl+z"));
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return Shot().copy(Canvas()) != flipped; },
+                                     std::chrono::seconds(5)));
+    harness.Key(QStringLiteral("ctrl+shift+z"));
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return Shot().copy(Canvas()) == flipped; },
+                                     std::chrono::seconds(5)));
+
+    // Saved as .txt and opened again, the canvas shows the same cells.
+    const QString path = InWorkDir(QStringLiteral("drawn.txt"));
+    ASSERT_TRUE(AnswerSaveAs(path));
+    // ".txt" is plain text by choice: the file-type chooser asks, and raw text is picked.
+    const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
+    ASSERT_FALSE(chooser.isEmpty());
+    const QRect place = harness.WindowGeometry(chooser);
+    harness.ClickAt(place.topLeft() + QPoint(46, 81));
+    harness.ClickAt(place.topLeft() + QPoint(53, 156));
+    const std::string saved = WaitForFile(path);
+    EXPECT_NE(saved.find("\x03"), std::string::npos);
+    harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("draw-text.png"));
+    ASSERT_TRUE(AnswerFileDialog("Open", path));
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return Shot().copy(Canvas()) == flipped; },
+                                     std::chrono::seconds(5)))
+        << "the reopened file shows other cells";
+}
