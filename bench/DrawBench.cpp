@@ -123,6 +123,32 @@ void DrawFillTall(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A brush over places of more than one cell or column: a flood fill of 200 rows of 400 letters
+// with a mark each (0), a line along one row of wide characters, as long as the argument.
+void DrawBrushWide(benchmark::State& state) {
+    EditControl control;
+    control.SetEncoding(TextEncoding::Utf8);
+    const bool marks = state.range(0) == 0;
+    const int columns = marks ? Columns : static_cast<int>(state.range(0));
+    std::string text;
+    for (int row = 0; row < (marks ? Rows : 1); ++row) {
+        for (int column = 0; column < columns; column += marks ? 1 : 2)
+            text += marks ? "e\xCC\x81" : "\xE5\xAD\x97";
+        text += "\r\n";
+    }
+    control.SetAllText(text);
+    Canvas canvas(control, PreviewRules::Classic);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const Paint paint = Brush(Colours[++turn % 2]);
+        if (marks)
+            FloodFill(canvas, {0, 0}, paint);
+        else
+            DrawLine(canvas, {0, 0}, {0, columns - 1}, paint);
+    }
+    state.SetItemsProcessed(state.iterations() * (marks ? Rows * Columns : columns));
+}
+
 } // namespace
 
 BENCHMARK(DrawShow)
@@ -147,6 +173,14 @@ BENCHMARK(DrawFillTall)
     ->Arg(2000)
     ->Arg(8000)
     ->Arg(32000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawBrushWide)
+    ->Arg(0)
+    ->Arg(2000)
+    ->Arg(8000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

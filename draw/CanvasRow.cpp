@@ -104,11 +104,16 @@ void CanvasRow::Put(int column, std::span<const Cell> place, int span, const Cel
         cells_.push_back(blank);
     }
     const Place old = PlaceAt(column);
-    // Most strokes put one character over another of one column: no column moves.
-    const bool joinsNothing = place.size() == 1 && !IsFlagLetter(place[0].character) &&
-                              !IsFlagLetter(cells_[old.first].character);
-    if (span == 1 && old.span == 1 && old.end == old.first + 1 && joinsNothing) {
-        cells_[old.first] = place[0];
+    const std::span<Cell> oldCells(cells_.data() + old.first, old.end - old.first);
+    // Most strokes put one character over another, or recolour a place: no column moves.
+    const bool sameBytes =
+        std::equal(place.begin(), place.end(), oldCells.begin(), oldCells.end(),
+                   [](const Cell& a, const Cell& b) { return a.Bytes() == b.Bytes(); });
+    const bool joinsNothing = place.size() == 1 && oldCells.size() == 1 &&
+                              !IsFlagLetter(place[0].character) &&
+                              !IsFlagLetter(oldCells[0].character);
+    if (column == old.column && span == old.span && (sameBytes || joinsNothing)) {
+        std::copy(place.begin(), place.end(), oldCells.begin());
         return;
     }
     Splice(column, column + span, place);

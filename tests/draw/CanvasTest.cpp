@@ -215,6 +215,26 @@ TEST(CanvasTest, AWideCharacterCutInHalfLeavesASpaceOfItsLook) {
     EXPECT_EQ(cells[4].character, U'\u4E2D');
 }
 
+TEST(CanvasTest, ABrushRecoloursPlacesOfManyCellsOrColumnsAndKeepsTheirCharacters) {
+    // A letter with a mark, a wide character, a flag of two letters, a plain letter.
+    Document doc("e\xCC\x81\xE5\xAD\x97\xF0\x9F\x87\xA6\xF0\x9F\x87\xA8z", TextEncoding::Utf8,
+                 PreviewRules::Modern);
+    const std::vector<std::u32string> characters = {
+        U"e\u0301", U"\u5B57", U"\u5B57", U"\U0001F1E6\U0001F1E8", U"\U0001F1E6\U0001F1E8", U"z"};
+    ASSERT_EQ(doc.canvas.Width(), 6);
+    for (int column = 0; column < 6; ++column)
+        doc.canvas.Put({0, column}, Brush(Red));
+    for (int column = 0; column < 6; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(doc.canvas.At({0, column}).characters, characters[column]);
+        EXPECT_EQ(doc.canvas.At({0, column}).look.back, Red);
+    }
+    doc.canvas.Put({0, 1}, Pencil(U'\u4E2D', Blue, Red));
+    EXPECT_EQ(doc.canvas.At({0, 2}).characters, U"\u4E2D");
+    EXPECT_EQ(doc.canvas.At({0, 2}).span, 0);
+    EXPECT_EQ(doc.canvas.At({0, 3}).characters, characters[3]);
+}
+
 TEST(CanvasTest, HugeAndOddDocumentsOpenDrawAndKeepTheirOtherLines) {
     // Many lines, one long line, marks on every cell and broken bytes between them.
     std::string text;
