@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontMetrics>
+#include <mutex>
 #include <unordered_map>
 
 TFixedFont::TFixedFont()
@@ -87,6 +88,9 @@ QFont TFixedFont::ToQFont() const {
 // switched every few characters would otherwise measure the face at every switch.
 TextMetrics TFixedFont::Metrics() const {
     static std::unordered_map<int, TextMetrics> measured;
+    // Exports measure on a thread of their own while the window paints.
+    static std::mutex guard;
+    const std::lock_guard lock(guard);
     const auto known = measured.find(handle_);
     if (known != measured.end())
         return known->second;
