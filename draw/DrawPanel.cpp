@@ -105,6 +105,7 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     row->setSpacing(2);
     auto* side = new QVBoxLayout;
     side->addWidget(Palette);
+    side->addWidget(BuildStyles());
     side->addStretch(1);
     row->addLayout(side);
     row->addWidget(View, 1);
@@ -125,6 +126,7 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     connect(Palette, &DrawPalette::Changed, this, &DrawPanel::InkChanged);
     setFocusProxy(View);
     SetCharacter(U'#');
+    ShowStyles();
     InkChanged();
     ToolChanged();
 }
@@ -218,6 +220,58 @@ void DrawPanel::ToolChanged() {
     Done();
 }
 
+namespace {
+
+struct StyleEntry {
+    std::uint8_t style;
+    const char* label;
+    const char* name;
+};
+
+constexpr StyleEntry StyleTable[] = {
+    {cellstyle::Bold, "B", "Bold"},       {cellstyle::Underline, "U", "Underline"},
+    {cellstyle::Italic, "I", "Italic"},   {cellstyle::StrikeThrough, "S", "Strike-through"},
+    {cellstyle::Reverse, "R", "Reverse"},
+};
+
+} // namespace
+
+QWidget* DrawPanel::BuildStyles() {
+    auto* row = new QToolBar;
+    row->setObjectName(QStringLiteral("DrawStyles"));
+    row->setIconSize({12, 12});
+    for (const StyleEntry& entry : StyleTable) {
+        const QString name = QString::fromLatin1(entry.name);
+        QAction* action = row->addAction(QString::fromLatin1(entry.label));
+        action->setObjectName(QStringLiteral("DrawStyle") + name);
+        action->setCheckable(true);
+        action->setData(entry.style);
+        action->setToolTip(name + QStringLiteral(": the pencil and the text tool write it"));
+        QFont face = action->font();
+        face.setBold(entry.style == cellstyle::Bold);
+        face.setUnderline(entry.style == cellstyle::Underline);
+        face.setItalic(entry.style == cellstyle::Italic);
+        face.setStrikeOut(entry.style == cellstyle::StrikeThrough);
+        action->setFont(face);
+        connect(action, &QAction::toggled, this, [this, style = entry.style](bool on) {
+            tools_.ink.styles = static_cast<std::uint8_t>(on ? tools_.ink.styles | style
+                                                             : tools_.ink.styles & ~style);
+        });
+        Styles << action;
+    }
+    return row;
+}
+
+void DrawPanel::ShowStyles() {
+    const std::uint8_t allowed = canvas_.Palette().styles;
+    for (QAction* action : Styles) {
+        const bool shown = (allowed & action->data().toUInt()) != 0;
+        action->setVisible(shown);
+        if (!shown)
+            action->setChecked(false);
+    }
+}
+
 void DrawPanel::BuildCanvasMenu() {
     canvasMenu_ = new QMenu(QStringLiteral("&Canvas"), this);
     canvasMenu_->setObjectName(QStringLiteral("CanvasMenu"));
@@ -290,6 +344,7 @@ void DrawPanel::ResizeCanvas() {
 void DrawPanel::SetRules(PreviewRules rules) {
     canvas_.SetRules(rules);
     Palette->SetRules(rules);
+    ShowStyles();
     // A hidden canvas reads the document when it shows.
     if (isVisible())
         TextChanged();

@@ -62,12 +62,16 @@ public:
     QAction* Grid;
     QAction* FlipHorizontally;
     QAction* FlipVertically;
+    // The styles the pencil and the text tool write; those the rules cannot write are hidden.
+    QList<QAction*> Styles;
     QAction* ZoomIn;
     QAction* ZoomOut;
 
 private:
     void BuildToolBar();
     void BuildCanvasMenu();
+    QWidget* BuildStyles();
+    void ShowStyles();
     void Press(ToolPoint at, Qt::MouseButton button);
     void Drag(ToolPoint at);
     void Release(ToolPoint at);

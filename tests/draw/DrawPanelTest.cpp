@@ -94,6 +94,28 @@ TEST_F(DrawPanelTest, APencilStrokeIsOneUndoStep) {
     EXPECT_EQ(CellAt(0, 4).back, Blue);
 }
 
+// The style buttons follow the rules, and the pencil writes the styles that are on.
+TEST_F(DrawPanelTest, StylesFollowTheRules) {
+    const auto shown = [&] {
+        QStringList names;
+        for (QAction* action : panel.Styles)
+            if (action->isVisible())
+                names << action->text();
+        return names.join(QString());
+    };
+    EXPECT_EQ(shown(), QStringLiteral("BU"));
+    panel.SetRules(PreviewRules::Modern);
+    EXPECT_EQ(shown(), QStringLiteral("BUISR"));
+    panel.Styles[2]->setChecked(true);
+    panel.Styles[0]->setChecked(true);
+    Stroke(1, 0, 0);
+    EXPECT_EQ(CellAt(1, 0).styles, cellstyle::Bold | cellstyle::Italic);
+    panel.SetRules(PreviewRules::Classic);
+    EXPECT_FALSE(panel.Styles[2]->isChecked());
+    Stroke(1, 1, 1);
+    EXPECT_EQ(CellAt(1, 1).styles, cellstyle::Bold);
+}
+
 // The brush colours only the background, the eraser leaves blank cells; both by their keys.
 TEST_F(DrawPanelTest, BrushAndEraserByTheirKeys) {
     panel.Palette->SetTextIndex(2);

@@ -35,9 +35,9 @@ protected:
         return extent;
     }
     // The palette is the panel's left column, its swatches below the toolbar and the chosen
-    // pair: the lowest pixel of the colour there, above the status line, is a swatch's.
+    // pair: the lowest pixel of the colour there, above the style buttons, is a swatch's.
     void PickText(const QColor& colour) {
-        const QRect palette(Panel().left(), Panel().top(), 100, 110);
+        const QRect palette(Panel().left(), Panel().top(), 100, 80);
         const QPoint swatch = Find(Shot(), palette, colour);
         ASSERT_FALSE(swatch.isNull()) << "no swatch of " << colour.name().toStdString();
         harness.ClickAt(swatch - QPoint(0, 3));
