@@ -258,6 +258,8 @@ QWidget* DrawPanel::BuildStyles() {
                                                              : tools_.ink.styles & ~style);
         });
         Styles << action;
+        // No key of their own: Tab reaches them.
+        row->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
     }
     return row;
 }
