@@ -4,6 +4,7 @@
 // hundred times taller, whose cost must not grow with it. CPU time, repeated, medians.
 #include "bench/BenchProgram.h"
 #include "draw/Canvas.h"
+#include "draw/CanvasOps.h"
 #include "draw/Tools.h"
 #include "model/Palette.h"
 
@@ -149,6 +150,24 @@ void DrawBrushWide(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (marks ? Rows * Columns : columns));
 }
 
+// The first column deleted from rectangular art of as many lines as the argument: each line
+// shortens, the longest with it.
+void DrawDeleteColumn(benchmark::State& state) {
+    EditControl control;
+    control.SetEncoding(TextEncoding::Utf8);
+    std::string text;
+    for (int row = 0; row < state.range(0); ++row)
+        text += std::string(Columns, 'a') + "\r\n";
+    Canvas canvas(control, PreviewRules::Classic);
+    for (auto _ : state) {
+        state.PauseTiming();
+        control.SetAllText(text);
+        state.ResumeTiming();
+        DeleteColumns(canvas, 0, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(DrawShow)
@@ -181,6 +200,13 @@ BENCHMARK(DrawBrushWide)
     ->Arg(0)
     ->Arg(2000)
     ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawDeleteColumn)
+    ->Arg(10000)
+    ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

@@ -22,7 +22,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 } // namespace
 
 EditorText::EditorText()
-    : lines_(1) {}
+    : lines_(1)
+    , longestLines_(1) {}
 
 TextPosition EditorText::End() const {
     return {LineCount() - 1, static_cast<int>(lines_.back().size())};
@@ -80,10 +81,12 @@ TextPosition EditorText::EndOf(TextPosition at, std::string_view text) const {
 
 TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_view text) {
     const std::string removed = Edited ? Text(from, to) : std::string();
-    // Only losing the longest line makes every line count again; an edit costs its own lines.
-    bool longestGone = false;
-    for (int i = from.line; i <= to.line; ++i)
-        longestGone = longestGone || Line(i).size() == longest_;
+    // Only losing every line of the longest length makes every line count again; an edit
+    // otherwise costs its own lines.
+    for (int i = from.line; i <= to.line; ++i) {
+        if (Line(i).size() == longest_)
+            --longestLines_;
+    }
     auto& first = lines_[static_cast<std::size_t>(from.line)];
     const std::vector<std::string_view> pieces = SplitLines(text);
     if (pieces.size() == 1 && from.line == to.line) {
@@ -104,12 +107,10 @@ TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_vie
     Changed(from, pieces.size() > 1 || from.line != to.line);
     const auto added = static_cast<int>(pieces.size());
     Journal({from.line, to.line - from.line + 1, added});
-    if (longestGone) {
+    for (int i = from.line; i < from.line + added; ++i)
+        TakeLength(Line(i).size());
+    if (longestLines_ == 0)
         MeasureLongest();
-    } else {
-        for (int i = from.line; i < from.line + added; ++i)
-            longest_ = std::max(longest_, Line(i).size());
-    }
     if (Edited)
         Edited(from, removed, text);
     return EndOf(from, text);
@@ -228,8 +229,18 @@ void EditorText::Changed(TextPosition from, bool lines) {
 
 void EditorText::MeasureLongest() {
     longest_ = 0;
+    longestLines_ = 0;
     for (const std::string& line : lines_)
-        longest_ = std::max(longest_, line.size());
+        TakeLength(line.size());
+}
+
+void EditorText::TakeLength(std::size_t length) {
+    if (length > longest_) {
+        longest_ = length;
+        longestLines_ = 1;
+    } else if (length == longest_) {
+        ++longestLines_;
+    }
 }
 
 void EditorText::Journal(LineEdit edit) {

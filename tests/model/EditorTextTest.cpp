@@ -136,6 +136,19 @@ TEST(EditorText, TheLongestLineAndTheChangedLinesFollowEveryEdit) {
     const std::uint64_t before = lines.Revision();
     lines.Reset("new");
     EXPECT_FALSE(lines.EditsSince(before).has_value());
+
+    // Lines tied at the longest length, in a text made by typing: the longest goes with the last.
+    EditorText tied;
+    tied.Replace({0, 0}, {0, 0}, "abcd\r\nwxyz\r\nab");
+    const struct {
+        TextPosition from;
+        TextPosition to;
+        std::size_t longest;
+    } shortenings[] = {{{0, 0}, {0, 1}, 4}, {{1, 0}, {1, 2}, 3}, {{0, 0}, {2, 2}, 0}};
+    for (const auto& cut : shortenings) {
+        tied.Replace(cut.from, cut.to, "");
+        EXPECT_EQ(tied.LongestLineLength(), cut.longest) << tied.Text();
+    }
 }
 
 // The saved state is found again by undo and redo, typing after a save starts a step of its own,
