@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 
 // A cell of the canvas: its row is the document's line, its column the cell column in that line.
 struct CanvasPoint {

@@ -47,7 +47,9 @@ Paint PaintFor(const Cell& cell, PixelPair pixels) {
 } // namespace
 
 CellColor PixelAt(const Canvas& canvas, CanvasPoint pixel) {
-    const PixelPair pixels = PixelsOf(canvas.At({pixel.row / 2, pixel.column}).look);
+    // Division rounds toward zero: the pixel row just above the canvas would be row 0's.
+    const int row = pixel.row < 0 ? -1 : pixel.row / 2;
+    const PixelPair pixels = PixelsOf(canvas.At({row, pixel.column}).look);
     return pixel.row % 2 == 0 ? pixels.upper : pixels.lower;
 }
 

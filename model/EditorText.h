@@ -90,7 +90,7 @@ public:
         int removed;
         int inserted;
     };
-    // Counts the changes.
+    // Moves on with every change, so that a reader can tell whether it has seen the latest.
     std::uint64_t Revision() const { return revision_; }
     // The changes after a revision, oldest first; nothing when they are no longer all known (a
     // new text, or many changes since), and the reader reads every line again.
@@ -119,12 +119,15 @@ private:
                  std::string_view removed, std::string_view inserted) const;
     TextPosition EndOf(TextPosition at, std::string_view text) const;
     void MeasureLongest();
+    void TakeLength(std::size_t length);
     void Journal(LineEdit edit);
 
     void Changed(TextPosition from, bool lines);
 
     std::vector<std::string> lines_;
     std::size_t longest_ = 0;
+    // How many lines are longest_ long.
+    std::size_t longestLines_ = 0;
     std::optional<Change> change_;
     std::uint64_t revision_ = 0;
     // The latest changes; journal_[i] made revision journalBase_ + i + 1.

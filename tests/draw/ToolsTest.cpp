@@ -127,10 +127,14 @@ TEST(ToolsTest, HalfBlocksKeepTheOtherPixelOfTheCell) {
         for (const char32_t c : doc.canvas.At({step.pixel.row / 2, step.pixel.column}).characters)
             utf8::Append(shown, c);
         EXPECT_EQ(shown, step.cell);
-        for (int row = 0; row < 4; ++row) {
+        // Pixels above and below the canvas are those of a blank cell.
+        for (int row = -1; row <= 4; ++row) {
             for (int column = 0; column < 3; ++column) {
-                EXPECT_EQ(PixelAt(doc.canvas, {row, column}),
-                          pixels[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+                EXPECT_EQ(
+                    PixelAt(doc.canvas, {row, column}),
+                    row < 0 || row >= 4
+                        ? White
+                        : pixels[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
                     << row << "," << column;
             }
         }
