@@ -66,7 +66,10 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
 void WriteConvertedFile(const std::string& path, ConvertedFormat format,
                         const PopupLineArray& exportLines, TextEncoding encoding,
                         WorkProgress* progress) {
-    WriteFileAtomically(path, ConvertedBytes(format, exportLines, encoding, progress));
+    const std::string bytes = ConvertedBytes(format, exportLines, encoding, progress);
+    // The last chance to stop before the file is touched.
+    StepOf(progress, 1, 1);
+    WriteFileAtomically(path, bytes);
 }
 
 std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextEncoding encoding,
@@ -206,6 +209,8 @@ void RawSave(const std::string& path, const PopupDocument& editor, const LineBre
         text = {};
         if (byteOrderMark)
             bytes.insert(0, utf8::ByteOrderMark);
+        // The last chance to stop before the file is touched.
+        StepOf(progress, lines, lines);
         write(path, bytes);
     } catch (const ECreateError&) {
         RaiseCannot("Cannot create file", path);
