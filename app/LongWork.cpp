@@ -27,14 +27,18 @@ LongWork::LongWork(QWidget* window, QString label)
 LongWork::~LongWork() = default;
 
 bool LongWork::Step(long long done, long long total) {
-    if (stopped_)
+    if (stopped_) {
+        ShowStopping();
         return false;
+    }
     if (dialog_ == nullptr) {
         if (started_.elapsed() < QuietMs)
             return true;
         dialog_ =
             std::make_unique<QProgressDialog>(label_, QStringLiteral("Cancel"), 0, Scale, window_);
-        dialog_->setWindowModality(Qt::WindowModal);
+        // Every window waits, the character map and the file-type chooser included: the work may
+        // be reading the document they edit.
+        dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->setMinimumDuration(0);
@@ -49,6 +53,17 @@ bool LongWork::Step(long long done, long long total) {
     // Cancel, Escape and the close box each leave the dialog cancelled or hidden.
     stopped_ = dialog_->wasCanceled() || !dialog_->isVisible();
     return !stopped_;
+}
+
+void LongWork::ShowStopping() {
+    const QString stopping = QStringLiteral("Stopping...");
+    if (dialog_->labelText() != stopping) {
+        dialog_->setLabelText(stopping);
+        dialog_->setCancelButton(nullptr);
+    }
+    if (!dialog_->isVisible())
+        dialog_->show();
+    QCoreApplication::processEvents();
 }
 
 bool LongWork::Run(const std::function<void(WorkProgress&)>& work) {

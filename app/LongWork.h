@@ -25,11 +25,16 @@ public:
 
     // Runs the work on a thread of its own while this one keeps the window painted and the
     // dialog answering, as Step does; the work hears a stop at its next step. Returns false when
-    // the user stopped it; the work's errors are raised here. The window takes no input while
-    // the work runs, so the work may read what the window shows.
+    // the user stopped it; the work's errors are raised here. No window takes input while the
+    // work runs, so the work may read what the windows show.
     bool Run(const std::function<void(WorkProgress&)>& work);
 
 private:
+    // Work that was stopped may take a while to reach its next step (a picture being compressed
+    // has none): until then the dialog stays, saying so, and keeps the windows painted and
+    // without input.
+    void ShowStopping();
+
     QWidget* window_;
     QString label_;
     QElapsedTimer started_;

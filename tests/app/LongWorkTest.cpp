@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -73,4 +74,38 @@ TEST(LongWork, WorkOnItsOwnThreadStopsAtItsNextStepAndRaisesItsErrors) {
         }
     }));
     EXPECT_NE(worker, std::this_thread::get_id());
+}
+
+// Work that was stopped may go on for a while before its next step; until it ends, the dialog
+// stays up over every window, so nothing edits what the work may still be reading.
+TEST(LongWork, AStoppedWorkKeepsEveryWindowWaitingUntilItEnds) {
+    QWidget window;
+    window.show();
+    LongWork work(&window, QStringLiteral("Exporting the preview..."));
+    std::atomic<bool> cancelled{false};
+    bool stoppingShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = window.findChild<QProgressDialog*>();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        if (!cancelled) {
+            dialog->findChild<QPushButton*>()->click();
+            cancelled = true;
+        } else if (dialog->labelText() == "Stopping...") {
+            stoppingShown = true;
+        }
+    });
+    watch.start(20);
+    EXPECT_FALSE(work.Run([&](WorkProgress& progress) {
+        for (long long step = 0; !cancelled; ++step) {
+            progress.Step(step % 100, 100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // A part with no steps, as compressing a picture is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        progress.Step(100, 100);
+    }));
+    EXPECT_TRUE(stoppingShown);
 }
