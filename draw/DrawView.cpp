@@ -159,6 +159,13 @@ CanvasPoint DrawView::CellAt(QPoint viewportPoint) const {
     return at;
 }
 
+bool DrawView::OnCanvas(QPoint viewportPoint) const {
+    const qint64 x = qint64{viewportPoint.x()} + horizontalScrollBar()->value();
+    const qint64 y = qint64{viewportPoint.y()} + verticalScrollBar()->value();
+    return x >= 0 && y >= 0 && x < qint64{ColumnCount()} * cellWidth_ &&
+           y < qint64{RowCount()} * cellHeight_;
+}
+
 ToolPoint DrawView::PointAt(QPoint viewportPoint) const {
     ToolPoint at{CellAt(viewportPoint)};
     const qint64 y = qint64{viewportPoint.y()} + verticalScrollBar()->value();
@@ -350,6 +357,9 @@ void DrawView::wheelEvent(QWheelEvent* event) {
 
 void DrawView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    // The area beyond the canvas is not a cell: a click there must not land on the edge cell.
+    if (!OnCanvas(event->position().toPoint()))
         return;
     pressed_ = true;
     lastDragged_ = PointAt(event->position().toPoint());

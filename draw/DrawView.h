@@ -46,6 +46,7 @@ public:
     // The cell under a point of the viewport, clamped to the canvas, and its half.
     CanvasPoint CellAt(QPoint viewportPoint) const;
     ToolPoint PointAt(QPoint viewportPoint) const;
+    bool OnCanvas(QPoint viewportPoint) const;
     QRect CellRect(CanvasPoint at) const;
     // How a cell reads to a person: its character and colours.
     QString DescribeCell(CanvasPoint at) const;

@@ -94,6 +94,23 @@ TEST_F(DrawPanelTest, APencilStrokeIsOneUndoStep) {
     EXPECT_EQ(CellAt(0, 4).back, Blue);
 }
 
+// A click on the grey beyond the canvas, below its last row or right of its width, draws
+// nothing: it used to land on the nearest edge cell.
+TEST_F(DrawPanelTest, ClicksBeyondTheCanvasDrawNothing) {
+    View().SetZoom(6);
+    const int columns = panel.CanvasModel().Width();
+    const QPoint below = Centre(2, 1);
+    const QPoint right = Centre(0, columns + 1);
+    ASSERT_LT(below.y(), View().viewport()->height());
+    ASSERT_LT(right.x(), View().viewport()->width());
+    for (const QPoint at : {below, right}) {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(control.Text().LineCount(), 2);
+        EXPECT_EQ(Line(1), "cd");
+        EXPECT_FALSE(control.Text().CanUndo());
+    }
+}
+
 // The style buttons follow the rules, and the pencil writes the styles that are on.
 TEST_F(DrawPanelTest, StylesFollowTheRules) {
     const auto shown = [&] {
