@@ -64,8 +64,10 @@ QAction* MakeAction(QWidget* owner, const QString& text, const QKeySequence& key
 
 DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     : QWidget(parent)
+    , control_(control)
     , canvas_(control, PreviewRules::Classic)
-    , tools_(canvas_) {
+    , tools_(canvas_)
+    , historyMoves_(control.Text().HistoryMoves()) {
     setObjectName(QStringLiteral("DrawPanel"));
     // Room to draw beside short lines, as wide as the preview at least.
     canvas_.SetWidth(80);
@@ -357,6 +359,11 @@ void DrawPanel::SetDefaultColours(const DefaultColours& colours) {
 }
 
 void DrawPanel::TextChanged() {
+    if (const std::uint64_t moves = control_.Text().HistoryMoves(); moves != historyMoves_) {
+        historyMoves_ = moves;
+        tools_.SetSelection(std::nullopt);
+        spanAnchor_.reset();
+    }
     View->CanvasChanged();
     View->SetOutline(std::nullopt);
     if (const std::optional<CanvasRect> outline = tools_.Outline())

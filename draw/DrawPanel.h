@@ -92,8 +92,11 @@ private:
     // The text of the cells last copied, as the clipboard holds it.
     QString CopiedText() const;
 
+    const EditControl& control_;
     Canvas canvas_;
     ToolController tools_;
+    // Undo, redo and a new text put cells elsewhere: the selection made before them is dropped.
+    std::uint64_t historyMoves_;
     QActionGroup* toolGroup_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
     // The cell where Shift with the arrows started a span.

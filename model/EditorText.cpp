@@ -186,6 +186,7 @@ void EditorText::Reset(std::string_view text) {
         lines_.emplace_back(piece);
     history_.clear();
     done_ = 0;
+    ++historyMoves_;
     saved_ = Nowhere;
     change_ = Change{0, 0, true};
     journal_.clear();
@@ -194,6 +195,7 @@ void EditorText::Reset(std::string_view text) {
 }
 
 TextPosition EditorText::Undo() {
+    ++historyMoves_;
     TextPosition caret;
     while (CanUndo()) {
         const Step& step = history_[--done_];
@@ -205,6 +207,7 @@ TextPosition EditorText::Undo() {
 }
 
 TextPosition EditorText::Redo() {
+    ++historyMoves_;
     TextPosition caret;
     while (CanRedo()) {
         const Step& step = history_[done_++];

@@ -92,6 +92,9 @@ public:
     };
     // Moves on with every change, so that a reader can tell whether it has seen the latest.
     std::uint64_t Revision() const { return revision_; }
+    // Moves on with every undo, redo and new text: the changes that no one made at a place, after
+    // which marks a view keeps on the text (a selection of cells) no longer hold.
+    std::uint64_t HistoryMoves() const { return historyMoves_; }
     // The changes after a revision, oldest first; nothing when they are no longer all known (a
     // new text, or many changes since), and the reader reads every line again.
     std::optional<std::span<const LineEdit>> EditsSince(std::uint64_t revision) const;
@@ -130,6 +133,7 @@ private:
     std::size_t longestLines_ = 0;
     std::optional<Change> change_;
     std::uint64_t revision_ = 0;
+    std::uint64_t historyMoves_ = 0;
     // The latest changes; journal_[i] made revision journalBase_ + i + 1.
     std::vector<LineEdit> journal_;
     std::uint64_t journalBase_ = 0;

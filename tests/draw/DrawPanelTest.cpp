@@ -366,6 +366,31 @@ TEST_F(SelectionTest, CopiesPastesFlipsAndMoves) {
     EXPECT_EQ(Row(0, 2), U"ab");
 }
 
+// Undo and Redo put the cells of a moved selection elsewhere: the selection and its outline
+// go, rather than stay where the cells no longer are.
+TEST_F(SelectionTest, UndoDropsTheSelection) {
+    Key(Qt::Key_S);
+    QWidget* surface = View().viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(0, 1));
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
+    QTest::mouseMove(surface, Centre(2, 1));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(2, 1));
+    ASSERT_EQ(Row(2, 3), U" ab");
+    ASSERT_TRUE(View().Outline());
+    for (const bool undo : {true, false}) {
+        undo ? control.Undo() : control.Redo();
+        panel.TextChanged();
+        EXPECT_FALSE(panel.Tools().HasSelection()) << undo;
+        EXPECT_FALSE(View().Outline()) << undo;
+        Key(Qt::Key_Right);
+        EXPECT_EQ(Row(2, 3), undo ? U"   " : U" ab") << "the arrows no longer move cells";
+        Key(Qt::Key_S);
+        QTest::mousePress(surface, Qt::LeftButton, {}, Centre(2, 1));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(2, 1));
+    }
+}
+
 // Without a selection, the commands that need one say how to make one.
 TEST_F(SelectionTest, CommandsWithoutASelectionExplain) {
     Key(Qt::Key_X);
