@@ -29,7 +29,9 @@ void TextCursor::Backspace(Canvas& canvas) {
     --at_.column;
     if (canvas.At(at_).span == 0)
         --at_.column;
-    canvas.Put(at_, Erase(canvas.Blank()));
+    // The cell goes blank on the colour it showed, so a word typed on a colour leaves no hole.
+    const Cell look = canvas.At(at_).look;
+    canvas.Put(at_, Pencil(U' ', TextColorOf(look), BackgroundOf(look)));
 }
 
 void TextCursor::NewLine(const Canvas& canvas) {

@@ -189,7 +189,12 @@ void ToolController::MoveSelection(int rows, int columns) {
     if (to.row < 0 || to.column < 0 || to.row + selection_->rows > canvas_.Height())
         return;
     refusal_ = Refusal::None;
-    Note(Move(canvas_, *selection_, to));
+    // The cells left behind take the background colour in use, as paint would, rather than the
+    // document's default.
+    const Canvas::Batch batch(canvas_);
+    const Block block = ::Copy(canvas_, *selection_);
+    Note(FillRect(canvas_, *selection_, Pencil(U' ', ink.background, ink.background)));
+    Note(::Paste(canvas_, block, to));
     selection_->row = to.row;
     selection_->column = to.column;
 }

@@ -391,6 +391,31 @@ TEST_F(SelectionTest, UndoDropsTheSelection) {
     }
 }
 
+// Cells that the text tool's Backspace blanks keep the background they showed, and cells that a
+// moved selection leaves behind take the background colour in use; neither goes to the
+// document's default.
+TEST_F(SelectionTest, CellsLeftBlankKeepAColour) {
+    panel.Palette->SetBackgroundIndex(4);
+    Key(Qt::Key_T);
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, Centre(2, 0));
+    QTest::keyClicks(&View(), "Hi");
+    panel.Palette->SetBackgroundIndex(2);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Row(2, 2), U"H ");
+    EXPECT_EQ(BackgroundOf(CellAt(2, 1)), Red);
+    EXPECT_EQ(BackgroundAt(2, 1), ToQColor(Red));
+
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_S);
+    QTest::mousePress(View().viewport(), Qt::LeftButton, {}, Centre(0, 0));
+    QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Centre(0, 1));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Row(0, 3), U" ab");
+    EXPECT_EQ(BackgroundOf(CellAt(0, 0)), Blue);
+    control.Undo();
+    EXPECT_EQ(Line(0), "ab") << "one undo step";
+}
+
 // Without a selection, the commands that need one say how to make one.
 TEST_F(SelectionTest, CommandsWithoutASelectionExplain) {
     Key(Qt::Key_X);
