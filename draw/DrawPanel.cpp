@@ -192,8 +192,8 @@ void DrawPanel::BuildToolBar() {
                         QStringLiteral("Zoom in (Ctrl+wheel)"));
     ZoomOut = MakeAction(this, QStringLiteral("Zoom out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
                          QStringLiteral("Zoom out (Ctrl+wheel)"));
-    connect(ZoomIn, &QAction::triggered, View, &DrawView::ZoomIn);
-    connect(ZoomOut, &QAction::triggered, View, &DrawView::ZoomOut);
+    connect(ZoomIn, &QAction::triggered, View, [this] { View->ZoomIn(); });
+    connect(ZoomOut, &QAction::triggered, View, [this] { View->ZoomOut(); });
     for (QAction* action : {Filled, HalfBlocks, Grid, FlipHorizontally, FlipVertically})
         ToolBar->addAction(action);
     ToolBar->addSeparator();
@@ -547,6 +547,17 @@ void DrawPanel::Key(QKeyEvent* event) {
             event->accept();
             tools_.NewLine();
             Done();
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+        // Ctrl+Home: the canvas's first cell, as in an editor.
+        if (control) {
+            event->accept();
+            spanAnchor_.reset();
+            if (tool == Tool::Text)
+                tools_.MoveText(-tools_.TextAt().row, -tools_.TextAt().column);
+            MoveCursor(-View->CellCursor().row, -View->CellCursor().column, false);
             return;
         }
         break;

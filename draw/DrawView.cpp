@@ -60,32 +60,37 @@ void DrawView::SetDefaultColours(const DefaultColours& colours) {
     viewport()->update();
 }
 
-void DrawView::SetZoom(int cellHeight) {
+void DrawView::SetZoom(int cellHeight, std::optional<QPoint> anchor) {
     const int zoom = std::clamp(cellHeight, ZoomSteps.front(), ZoomSteps.back());
     if (zoom == zoom_)
         return;
-    // The cell in the middle of the view stays there.
-    const QPoint middle = viewport()->rect().center();
-    const CanvasPoint centre = CellAt(middle);
+    // The point of the canvas under the anchor stays there: the cell cursor's corner when it is
+    // in view, else the middle of the view.
+    if (!anchor) {
+        const QPoint corner = CellRect(cursor_).topLeft();
+        anchor = viewport()->rect().contains(corner) ? corner : viewport()->rect().center();
+    }
+    const double x = (anchor->x() + horizontalScrollBar()->value()) / double(cellWidth_);
+    const double y = (anchor->y() + verticalScrollBar()->value()) / double(cellHeight_);
     zoom_ = zoom;
     UpdateMetrics();
     UpdateScrollBars();
-    horizontalScrollBar()->setValue(centre.column * cellWidth_ - middle.x());
-    verticalScrollBar()->setValue(centre.row * cellHeight_ - middle.y());
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x * cellWidth_)) - anchor->x());
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(y * cellHeight_)) - anchor->y());
     viewport()->update();
     emit ZoomChanged(zoom_);
 }
 
-void DrawView::ZoomIn() {
+void DrawView::ZoomIn(std::optional<QPoint> anchor) {
     const auto next = std::upper_bound(ZoomSteps.begin(), ZoomSteps.end(), zoom_);
     if (next != ZoomSteps.end())
-        SetZoom(*next);
+        SetZoom(*next, anchor);
 }
 
-void DrawView::ZoomOut() {
+void DrawView::ZoomOut(std::optional<QPoint> anchor) {
     const auto next = std::lower_bound(ZoomSteps.begin(), ZoomSteps.end(), zoom_);
     if (next != ZoomSteps.begin())
-        SetZoom(*(next - 1));
+        SetZoom(*(next - 1), anchor);
 }
 
 void DrawView::SetGridShown(bool shown) {
@@ -345,10 +350,11 @@ void DrawView::resizeEvent(QResizeEvent* event) {
 
 void DrawView::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
+        const QPoint mouse = event->position().toPoint();
         if (event->angleDelta().y() > 0)
-            ZoomIn();
+            ZoomIn(mouse);
         else if (event->angleDelta().y() < 0)
-            ZoomOut();
+            ZoomOut(mouse);
         event->accept();
         return;
     }

@@ -27,9 +27,11 @@ public:
 
     // The zoom is the cell's height in pixels, one of a few steps.
     int Zoom() const { return zoom_; }
-    void SetZoom(int cellHeight);
-    void ZoomIn();
-    void ZoomOut();
+    // The canvas stays in place under the anchor, a point of the view: the mouse, or by default
+    // the cell cursor.
+    void SetZoom(int cellHeight, std::optional<QPoint> anchor = std::nullopt);
+    void ZoomIn(std::optional<QPoint> anchor = std::nullopt);
+    void ZoomOut(std::optional<QPoint> anchor = std::nullopt);
     bool GridShown() const { return grid_; }
     void SetGridShown(bool shown);
     QSize CellSize() const { return {cellWidth_, cellHeight_}; }

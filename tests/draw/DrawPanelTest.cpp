@@ -167,6 +167,36 @@ TEST_F(DrawPanelTest, Zooms) {
     EXPECT_EQ(View().CellSize().height(), View().Zoom());
 }
 
+// Zooming keeps the canvas in place under the cell cursor (keys) or the mouse (wheel), and
+// Ctrl+Home goes back to the first cell.
+TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
+    std::string tall;
+    for (int row = 0; row < 60; ++row)
+        tall += "ab\r\n";
+    control.SetAllText(tall);
+    panel.TextChanged();
+    QTest::keyClick(&View(), Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&View(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(View().CellRect({0, 0}).topLeft(), QPoint(0, 0));
+
+    const QPoint mouse = Centre(1, 20);
+    QWheelEvent event(mouse, View().mapToGlobal(mouse), {}, {0, 120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View().viewport(), &event);
+    EXPECT_EQ(View().CellAt(mouse), (CanvasPoint{1, 20}));
+
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&View(), Qt::Key_Right);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    const QPoint cursor = View().CellRect(View().CellCursor()).topLeft();
+    QTest::keyClick(&View(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(View().CellRect(View().CellCursor()).topLeft(), cursor);
+
+    QTest::keyClick(&View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
+    EXPECT_EQ(View().CellRect({0, 0}).topLeft(), QPoint(0, 0));
+}
+
 // The keyboard draws too: arrows move the cell cursor, Space applies the tool there, a typed
 // key becomes the pencil's character, and a screen reader hears the cell under the cursor.
 TEST_F(DrawPanelTest, DrawsFromTheKeyboard) {
