@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::uint32_t Unreachable = std::numeric_limits<std::uint32_t>::max();
 
+// Under the Classic rules the text colour a colour code without digits gives: yellow there, but
+// the default today, so only cells whose text colour does not show may be left in it.
+constexpr CellColor LoneText = 0xFE000000u;
+
 // The style codes in the order they are written, after any colour code of the same place, so
 // that the colour code's digits end at a code.
 constexpr std::array<std::pair<std::uint8_t, char>, 6> StyleCodes = {{
@@ -81,7 +85,7 @@ CellEncoder::CellEncoder(PreviewRules rules)
     if (rules == PreviewRules::Classic) {
         start_ = {MircIndexToColor(1), MircIndexToColor(0)};
         // A colour code without digits is yellow on white here.
-        lone_ = {MircIndexToColor(8), MircIndexToColor(0)};
+        lone_ = {LoneText, MircIndexToColor(0)};
     } else {
         start_ = lone_ = {DefaultColor, DefaultColor};
     }
@@ -92,11 +96,23 @@ void CellEncoder::SpellClassic(Colours to, bool foreOnly, Follower follower, Spe
         if (s.size < best.size)
             best = s;
     };
+    if (to == lone_) {
+        // Only the code without digits gives the lone text colour.
+        if (!follower.digit) {
+            Spelling lone;
+            lone.Add(codes::Color);
+            consider(lone);
+        }
+        return;
+    }
     const int fore = ClassicIndex(to.fore);
-    if (foreOnly && !follower.commaDigit) {
-        Spelling s;
+    const auto foreCode = [&](Spelling& s) {
         s.Add(codes::Color);
         s.AddIndex(fore, follower.digit);
+    };
+    if (foreOnly && !follower.commaDigit) {
+        Spelling s;
+        foreCode(s);
         consider(s);
     }
     Spelling both;
@@ -105,10 +121,12 @@ void CellEncoder::SpellClassic(Colours to, bool foreOnly, Follower follower, Spe
     both.Add(',');
     both.AddIndex(ClassicIndex(to.back), follower.digit);
     consider(both);
-    if (to == lone_ && !follower.digit) {
-        Spelling lone;
-        lone.Add(codes::Color);
-        consider(lone);
+    if (to.back == lone_.back && !follower.commaDigit) {
+        // White behind the text by the code without digits, then the text colour alone.
+        Spelling s;
+        s.Add(codes::Color);
+        foreCode(s);
+        consider(s);
     }
 }
 
@@ -183,9 +201,11 @@ void CellEncoder::SpellModern(Colours to, bool foreOnly, Follower follower, Spel
 }
 
 std::uint8_t CellEncoder::SpellSize(Colours to, bool foreOnly, Follower follower) {
-    // A colour value has 24 bits; the default sets the 25th.
+    // A colour value has 24 bits; the default and the lone text colour set the 25th.
     const auto bits = [](CellColor c) -> std::uint64_t {
-        return c == DefaultColor ? 1u << 24 : c & 0xFFFFFFu;
+        if (c == DefaultColor)
+            return 1u << 24;
+        return c == LoneText ? 1u << 24 | 1u : c & 0xFFFFFFu;
     };
     const std::uint64_t key = bits(to.fore) | bits(to.back) << 25 | std::uint64_t{foreOnly} << 50 |
                               std::uint64_t{follower.digit} << 51 |
@@ -316,6 +336,9 @@ void CellEncoder::Choose() {
         for (std::size_t f = 0; f < foreCount; ++f) {
             for (std::size_t b = 0; b < backCount; ++b) {
                 const Colours to{fores[f], backs[b]};
+                // Every code sets the text colour, so the lone text colour comes with white only.
+                if (to.fore == LoneText && to.back != lone_.back)
+                    continue;
                 Node node{to, Unreachable, -1, false};
                 for (std::size_t p = firstPrevious; p < endPrevious; ++p) {
                     const Colours from = nodes_[p].colours;

@@ -45,9 +45,10 @@ Cell MakeCell(char32_t c, TextEncoding encoding) {
     return cell;
 }
 
-CellColor RandomColor(std::mt19937& random, PreviewRules rules) {
+// Classic colours are the indexes below `classicCount`.
+CellColor RandomColor(std::mt19937& random, PreviewRules rules, int classicCount) {
     if (rules == PreviewRules::Classic)
-        return MircIndexToColor(static_cast<int>(random() % 100));
+        return MircIndexToColor(static_cast<int>(random() % classicCount));
     switch (random() % 4) {
     case 0:
         return DefaultColor;
@@ -59,12 +60,12 @@ CellColor RandomColor(std::mt19937& random, PreviewRules rules) {
     }
 }
 
-std::vector<Cell> RandomCells(std::mt19937& random, const RuleSet& set) {
+std::vector<Cell> RandomCells(std::mt19937& random, const RuleSet& set, int classicCount = 100) {
     std::vector<Cell> cells(random() % 40);
     // Few colours and styles a line, as in art, so that runs form and codes can be saved.
     std::vector<CellColor> colours(1 + random() % 4);
     for (CellColor& c : colours)
-        c = RandomColor(random, set.rules);
+        c = RandomColor(random, set.rules, classicCount);
     const std::uint8_t styleMask = set.rules == PreviewRules::Classic ? 0x03 : 0x3F;
     for (Cell& cell : cells) {
         cell = MakeCell(Characters[random() % std::size(Characters)], set.encoding);
@@ -125,7 +126,62 @@ std::string RandomText(std::mt19937& random, const RuleSet& set) {
     return text;
 }
 
+// Whether today's rules read a Classic text as the cells: what they leave at the default shows
+// as the Classic line start does, black on white.
+testing::AssertionResult ReadTheSameToday(std::string_view text, std::span<const Cell> cells,
+                                          TextEncoding encoding) {
+    std::vector<Cell> today = DecodeCells(text, PreviewRules::Modern, encoding);
+    for (Cell& cell : today) {
+        cell.fore = cell.fore == DefaultColor ? Black : cell.fore;
+        cell.back = cell.back == DefaultColor ? White : cell.back;
+    }
+    if (SameLook(today, cells))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "today's rules read " << text << " otherwise";
+}
+
 } // namespace
+
+// Both rules read the sixteen colours alike, so cells in them are written in a Classic text that
+// today's rules read as the same cells, the lines below among them: each reads the same today.
+TEST(CellsRoundTrip, ClassicTextReadsTheSameToday) {
+    struct Line {
+        TextEncoding encoding;
+        const char* line;
+    };
+    const Line Lines[] = {
+        // A pencil cell beside a yellow block whose background does not show.
+        {TextEncoding::Utf8, "^C4,15\u2592\u2591^C8,1\u2588^C1,0#^C8,15\u2591"},
+        // Erased cells between yellow text, on white and on another background.
+        {TextEncoding::Windows1252, "^C8,2ab^C1,0  ^C8,0cd"},
+        {TextEncoding::Windows1252, "^C8,2ab^C1,0  ^C8,2cd"},
+        // Yellow on white after a background: with digits before a digit, a comma or a space that
+        // is underlined.
+        {TextEncoding::Windows1252, "^C4,2a^C8,0b"},
+        {TextEncoding::Windows1252, "^C4,2a^C8,05"},
+        {TextEncoding::Windows1252, "^C4,2a^C8,0,5"},
+        {TextEncoding::Windows1252, "^C4,2a^C8,0^_ ^_x"},
+        {TextEncoding::Utf8, "^C12,2a^C1,0 \u00A0^C8,0\u2588"},
+    };
+    for (const Line& l : Lines) {
+        const std::string line = CaretCodes(l.line);
+        const std::vector<Cell> cells = DecodeCells(line, PreviewRules::Classic, l.encoding);
+        ASSERT_TRUE(ReadTheSameToday(line, cells, l.encoding));
+        const std::string text = EncodeCells(cells, PreviewRules::Classic);
+        EXPECT_TRUE(SameLook(DecodeCells(text, PreviewRules::Classic, l.encoding), cells)) << text;
+        EXPECT_TRUE(ReadTheSameToday(text, cells, l.encoding)) << l.line;
+    }
+    for (const RuleSet& set : RuleSets) {
+        if (set.rules != PreviewRules::Classic)
+            continue;
+        std::mt19937 random(25);
+        for (int i = 0; i < 3000; ++i) {
+            const std::vector<Cell> cells = RandomCells(random, set, 16);
+            const std::string text = EncodeCells(cells, set.rules);
+            ASSERT_TRUE(ReadTheSameToday(text, cells, set.encoding)) << set.name;
+        }
+    }
+}
 
 TEST(CellsRoundTrip, EncodedCellsDecodeToTheSameCells) {
     for (const RuleSet& set : RuleSets) {

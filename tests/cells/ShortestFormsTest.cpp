@@ -39,8 +39,11 @@ const Shortest Cases[] = {
     // background.
     {Classic, Cp1252, "^C4,2x^C5,2,5", "^C4,2x^C5,2,5"},
     {Classic, Cp1252, "^C4,2x^C5,2,y", "^C4,2x^C5,y"},
-    // Under the classic codes a lone colour code is yellow on white, and the shortest way to it.
-    {Classic, Cp1252, "^C4,2a^C8,0b", "^C4,2a^Cb"},
+    // Under the classic codes a lone colour code is yellow on white, but today's rules read it as
+    // the default colours: it sets the white and a code the yellow that shows.
+    {Classic, Cp1252, "^C4,2a^C8,0b", "^C4,2a^C^C8b"},
+    {Classic, Utf8, "^C4,15▒░^C8,1█^C1,0#^C8,15░", "^C4,15▒░^C8█^C^C1#^C8,15░"},
+    {Classic, Cp1252, "^C8,2ab^C1,0  ^C8,0cd", "^C8,2ab^C^C8  cd"},
     {Classic, Cp1252, "^C4a^Cb", "^C4a^Cb"},
     {Classic, Cp1252, "^C8,0^B^B5", "^C085"},
     // Under today's rules it is the default, as reset is.
