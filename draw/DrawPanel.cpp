@@ -339,7 +339,11 @@ void DrawPanel::ResizeCanvas() {
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The window comes back with the canvas holding the keys, its letters the tools' again.
+    activateWindow();
+    View->setFocus(Qt::OtherFocusReason);
+    if (!accepted)
         return;
     canvas_.SetWidth(columns->value());
     Resize(canvas_, columns->value(), rows->value());

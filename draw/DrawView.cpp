@@ -41,8 +41,11 @@ void DrawView::SetCanvas(const Canvas* canvas) {
     CanvasChanged();
 }
 
+// Below a short document the view offers rows down to its bottom edge, to draw on at once; the
+// tools add the lines they reach there, and the text stays as it is until they do.
 int DrawView::RowCount() const {
-    return canvas_ ? std::max(canvas_->Height(), 1) : 1;
+    const int shown = viewport()->height() / cellHeight_;
+    return std::max({canvas_ ? canvas_->Height() : 1, shown, 1});
 }
 
 int DrawView::ColumnCount() const {
@@ -207,7 +210,7 @@ QString CharacterName(char32_t c) {
 } // namespace
 
 QString DrawView::DescribeCell(CanvasPoint at) const {
-    if (canvas_ == nullptr || at.row >= canvas_->Height())
+    if (canvas_ == nullptr)
         return {};
     const ColumnCell cell = canvas_->At(at);
     return QStringLiteral("Row %1, column %2: %3, text %4 on %5")

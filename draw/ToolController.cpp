@@ -1,6 +1,9 @@
 #include "draw/ToolController.h"
 
+#include "draw/CanvasOps.h"
 #include "draw/Tools.h"
+
+#include <algorithm>
 
 ToolController::ToolController(Canvas& canvas)
     : canvas_(canvas) {}
@@ -28,6 +31,11 @@ Paint ToolController::ShapePaint() const {
     return Pencil(U' ', DrawingColour(), DrawingColour());
 }
 
+void ToolController::Reach(int row) {
+    if (row >= canvas_.Height())
+        InsertRows(canvas_, canvas_.Height(), row + 1 - canvas_.Height());
+}
+
 void ToolController::Note(Refusal refusal) {
     if (refusal != Refusal::None)
         refusal_ = refusal;
@@ -35,6 +43,10 @@ void ToolController::Note(Refusal refusal) {
 
 // The stretch between two mouse events is drawn too, so a quick stroke leaves no gaps.
 void ToolController::Freehand(ToolPoint from, ToolPoint to) {
+    // Rubbing out blank rows below the text adds nothing.
+    if (tool_ == Tool::Eraser && std::max(from.cell.row, to.cell.row) >= canvas_.Height())
+        return;
+    Reach(std::max(from.cell.row, to.cell.row));
     if (halfBlocks_ && tool_ != Tool::Eraser) {
         Note(DrawPixelLine(canvas_, {from.PixelRow(), from.cell.column},
                            {to.PixelRow(), to.cell.column}, DrawingColour()));
@@ -57,9 +69,12 @@ void ToolController::Press(ToolPoint at, bool secondary) {
         canvas_.BeginStroke();
         Freehand(at, at);
         return;
-    case Tool::Fill:
+    case Tool::Fill: {
+        const Canvas::Step step(canvas_);
+        Reach(at.cell.row);
         Note(FloodFill(canvas_, at.cell, ShapePaint()));
         return;
+    }
     case Tool::Eyedropper:
         picked_ = Pick(canvas_, at.cell);
         return;
@@ -106,6 +121,23 @@ void ToolController::Release(ToolPoint at) {
     Finish(at);
 }
 
+void ToolController::Shape(ToolPoint at) {
+    if (tool_ == Tool::Line) {
+        if (halfBlocks_)
+            Note(DrawPixelLine(canvas_, {start_.PixelRow(), start_.cell.column},
+                               {at.PixelRow(), at.cell.column}, DrawingColour()));
+        else
+            Note(DrawLine(canvas_, start_.cell, at.cell, ShapePaint()));
+    } else if (halfBlocks_) {
+        Note(DrawPixelRectangle(
+            canvas_,
+            SpanOf({start_.PixelRow(), start_.cell.column}, {at.PixelRow(), at.cell.column}),
+            DrawingColour(), filled_));
+    } else {
+        Note(DrawRectangle(canvas_, SpanOf(start_.cell, at.cell), ShapePaint(), filled_));
+    }
+}
+
 void ToolController::Finish(ToolPoint at) {
     switch (tool_) {
     case Tool::Pencil:
@@ -114,21 +146,12 @@ void ToolController::Finish(ToolPoint at) {
         canvas_.EndStroke();
         return;
     case Tool::Line:
-        if (halfBlocks_)
-            Note(DrawPixelLine(canvas_, {start_.PixelRow(), start_.cell.column},
-                               {at.PixelRow(), at.cell.column}, DrawingColour()));
-        else
-            Note(DrawLine(canvas_, start_.cell, at.cell, ShapePaint()));
+    case Tool::Rectangle: {
+        const Canvas::Step step(canvas_);
+        Reach(std::max(start_.cell.row, at.cell.row));
+        Shape(at);
         return;
-    case Tool::Rectangle:
-        if (halfBlocks_)
-            Note(DrawPixelRectangle(
-                canvas_,
-                SpanOf({start_.PixelRow(), start_.cell.column}, {at.PixelRow(), at.cell.column}),
-                DrawingColour(), filled_));
-        else
-            Note(DrawRectangle(canvas_, SpanOf(start_.cell, at.cell), ShapePaint(), filled_));
-        return;
+    }
     case Tool::Select:
         if (moving_)
             MoveSelection(at.cell.row - start_.cell.row, at.cell.column - start_.cell.column);
@@ -160,6 +183,8 @@ std::optional<Cell> ToolController::TakePicked() {
 
 void ToolController::Type(char32_t character) {
     refusal_ = Refusal::None;
+    const Canvas::Step step(canvas_);
+    Reach(text_.At().row);
     Note(text_.Type(canvas_, character, Pencil(character, ink.text, ink.background, ink.styles)));
 }
 
@@ -177,6 +202,8 @@ void ToolController::Paste(const Block& block, CanvasPoint at) {
     if (block.rows == 0 || block.columns == 0)
         return;
     refusal_ = Refusal::None;
+    const Canvas::Step step(canvas_);
+    Reach(at.row + block.rows - 1);
     Note(::Paste(canvas_, block, at));
     selection_ = CanvasRect{at.row, at.column, block.rows, block.columns};
 }

@@ -76,8 +76,12 @@ private:
     Paint FreehandPaint() const;
     Paint ShapePaint() const;
     void Note(Refusal refusal);
+    // A row below the last line, which the view offers, becomes a line of the text.
+    void Reach(int row);
     void Freehand(ToolPoint from, ToolPoint to);
     void Finish(ToolPoint at);
+    // The line or rectangle from the press to the release.
+    void Shape(ToolPoint at);
 
     Canvas& canvas_;
     Tool tool_ = Tool::Pencil;

@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -94,20 +96,41 @@ TEST_F(DrawPanelTest, APencilStrokeIsOneUndoStep) {
     EXPECT_EQ(CellAt(0, 4).back, Blue);
 }
 
-// A click on the grey beyond the canvas, below its last row or right of its width, draws
-// nothing: it used to land on the nearest edge cell.
+// A click on the grey right of the canvas's width draws nothing: it used to land on the nearest
+// edge cell.
 TEST_F(DrawPanelTest, ClicksBeyondTheCanvasDrawNothing) {
     View().SetZoom(6);
-    const int columns = panel.CanvasModel().Width();
-    const QPoint below = Centre(2, 1);
-    const QPoint right = Centre(0, columns + 1);
-    ASSERT_LT(below.y(), View().viewport()->height());
+    const QPoint right = Centre(0, panel.CanvasModel().Width() + 1);
     ASSERT_LT(right.x(), View().viewport()->width());
-    for (const QPoint at : {below, right}) {
-        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
-        EXPECT_EQ(control.Text().LineCount(), 2);
-        EXPECT_EQ(Line(1), "cd");
-        EXPECT_FALSE(control.Text().CanUndo());
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, right);
+    EXPECT_EQ(control.Text().LineCount(), 2);
+    EXPECT_EQ(Line(0), "\x03"
+                       "4,4xx\x03 ab");
+    EXPECT_FALSE(control.Text().CanUndo());
+}
+
+// Below a short document the view offers rows to its bottom edge: a new empty document draws
+// at once, a stroke there adds the lines it needs in its own undo step, and the eraser there
+// adds nothing.
+TEST_F(DrawPanelTest, DrawsBelowTheLastLine) {
+    control.SetAllText("");
+    panel.TextChanged();
+    QTest::keyClick(&View(), Qt::Key_E);
+    Stroke(5, 0, 2);
+    EXPECT_EQ(control.Text().LineCount(), 1);
+    EXPECT_FALSE(control.Text().CanUndo());
+
+    const struct {
+        Qt::Key tool;
+        int row;
+    } cases[] = {{Qt::Key_P, 3}, {Qt::Key_L, 4}, {Qt::Key_F, 2}};
+    for (const auto& c : cases) {
+        QTest::keyClick(&View(), c.tool);
+        Stroke(c.row, 1, 2);
+        ASSERT_EQ(control.Text().LineCount(), c.row + 1) << c.row;
+        EXPECT_NE(Line(c.row), "") << c.row;
+        control.Undo();
+        EXPECT_EQ(control.Text().Text(), "") << "one undo step: " << c.row;
     }
 }
 
@@ -195,6 +218,23 @@ TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
     QTest::keyClick(&View(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
     EXPECT_EQ(View().CellRect({0, 0}).topLeft(), QPoint(0, 0));
+}
+
+// After the Resize dialog the canvas has the keyboard again, its letters the tools' keys.
+TEST_F(DrawPanelTest, TheCanvasHasTheKeysAfterResizing) {
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    for (QAction* action : panel.CanvasMenu()->actions())
+        if (action->text() == QStringLiteral("Re&size canvas..."))
+            action->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, &View());
+    QTest::keyClick(focus, Qt::Key_G);
+    EXPECT_TRUE(panel.Grid->isChecked());
+    EXPECT_EQ(panel.Character(), U'#');
 }
 
 // The keyboard draws too: arrows move the cell cursor, Space applies the tool there, a typed
