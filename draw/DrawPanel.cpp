@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -555,13 +556,19 @@ void DrawPanel::Key(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Home:
-        // Ctrl+Home: the canvas's first cell, as in an editor.
+    case Qt::Key_End:
+        // Ctrl+Home and Ctrl+End: the canvas's first and last cells, as in an editor.
         if (control) {
             event->accept();
             spanAnchor_.reset();
+            const CanvasPoint to =
+                event->key() == Qt::Key_Home
+                    ? CanvasPoint{}
+                    : CanvasPoint{canvas_.Height() - 1, std::max(canvas_.Width() - 1, 0)};
             if (tool == Tool::Text)
-                tools_.MoveText(-tools_.TextAt().row, -tools_.TextAt().column);
-            MoveCursor(-View->CellCursor().row, -View->CellCursor().column, false);
+                tools_.MoveText(to.row - tools_.TextAt().row, to.column - tools_.TextAt().column);
+            MoveCursor(to.row - View->CellCursor().row, to.column - View->CellCursor().column,
+                       false);
             return;
         }
         break;

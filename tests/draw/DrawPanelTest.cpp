@@ -190,8 +190,8 @@ TEST_F(DrawPanelTest, Zooms) {
     EXPECT_EQ(View().CellSize().height(), View().Zoom());
 }
 
-// Zooming keeps the canvas in place under the cell cursor (keys) or the mouse (wheel), and
-// Ctrl+Home goes back to the first cell.
+// Zooming keeps the canvas in place under the cell cursor (keys) or the mouse (wheel); Ctrl+End
+// goes to the last cell and Ctrl+Home back to the first.
 TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
     std::string tall;
     for (int row = 0; row < 60; ++row)
@@ -215,6 +215,10 @@ TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
     QTest::keyClick(&View(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(View().CellRect(View().CellCursor()).topLeft(), cursor);
 
+    QTest::keyClick(&View(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(View().CellCursor(),
+              (CanvasPoint{panel.CanvasModel().Height() - 1, panel.CanvasModel().Width() - 1}));
+    EXPECT_TRUE(View().viewport()->rect().intersects(View().CellRect(View().CellCursor())));
     QTest::keyClick(&View(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
     EXPECT_EQ(View().CellRect({0, 0}).topLeft(), QPoint(0, 0));
