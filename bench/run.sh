@@ -15,6 +15,11 @@ for program in build/bench/bench/bench_*; do
 done
 awk -F, '
 function ns(name) { return per[name] }
+# A row of the second table, when both figures were measured in this run.
+function Ratio(label, over, under, format) {
+    if (ns(over) > 0 && ns(under) > 0)
+        printf "| %s | " format " |\n", label, ns(over) / ns(under)
+}
 { gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
 $1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
 $1 ~ /^TidyArt/ { tidied = $8; gsub(/"/, "", tidied) }
@@ -23,26 +28,17 @@ END {
     printf "| benchmark | ns per item |\n|---|---:|\n"
     for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
     printf "\n| ratio | value |\n|---|---:|\n"
-    if (ns("ConsoleWritePerCharacter") > 0 && ns("LibvtermPerByte") > 0)
-        printf "| libvterm per byte / console one Write per character | %.2f |\n", ns("LibvtermPerByte") / ns("ConsoleWritePerCharacter")
-    if (ns("ConsoleRepaintOneColour") > 0 && ns("ConsoleRepaintColoured") > 0)
-        printf "| coloured repaint / one-colour repaint | %.2f |\n", ns("ConsoleRepaintColoured") / ns("ConsoleRepaintOneColour")
-    if (ns("PreviewShow") > 0 && ns("LibvtermPerByteSameText") > 0)
-        printf "| Show / libvterm per byte, same text | %.2f |\n", ns("PreviewShow") / ns("LibvtermPerByteSameText")
-    if (ns("PreviewShowUtf8Blocks") > 0 && ns("LibvtermPerByteUtf8Blocks") > 0)
-        printf "| Show / libvterm per byte, UTF-8 blocks | %.2f |\n", ns("PreviewShowUtf8Blocks") / ns("LibvtermPerByteUtf8Blocks")
-    if (ns("PreviewShowModern") > 0 && ns("LibvtermPerByteModernText") > 0)
-        printf "| Show under the Modern rules / libvterm per byte, same attributes | %.2f |\n", ns("PreviewShowModern") / ns("LibvtermPerByteModernText")
-    if (ns("ShowArt/10000") > 0 && ns("LibvtermPerByteArt") > 0)
-        printf "| Show of 10,000 lines of art / libvterm per byte, same text | %.2f |\n", ns("ShowArt/10000") / ns("LibvtermPerByteArt")
-    if (ns("DrawPencilCell/200_median") > 0 && ns("DrawShow/0_median") > 0)
-        printf "| one pencil cell / Show, the same 400 x 200 art (medians) | %.4f |\n", ns("DrawPencilCell/200_median") / ns("DrawShow/0_median")
-    if (ns("DrawFlood80000_median") > 0 && ns("DrawShow/1_median") > 0)
-        printf "| flood fill of 80,000 cells / Show, the same 400 x 200 canvas (medians) | %.2f |\n", ns("DrawFlood80000_median") / ns("DrawShow/1_median")
+    Ratio("libvterm per byte / console one Write per character", "LibvtermPerByte", "ConsoleWritePerCharacter", "%.2f")
+    Ratio("coloured repaint / one-colour repaint", "ConsoleRepaintColoured", "ConsoleRepaintOneColour", "%.2f")
+    Ratio("Show / libvterm per byte, same text", "PreviewShow", "LibvtermPerByteSameText", "%.2f")
+    Ratio("Show / libvterm per byte, UTF-8 blocks", "PreviewShowUtf8Blocks", "LibvtermPerByteUtf8Blocks", "%.2f")
+    Ratio("Show under the Modern rules / libvterm per byte, same attributes", "PreviewShowModern", "LibvtermPerByteModernText", "%.2f")
+    Ratio("Show of 10,000 lines of art / libvterm per byte, same text", "ShowArt/10000", "LibvtermPerByteArt", "%.2f")
+    Ratio("one pencil cell / Show, the same 400 x 200 art (medians)", "DrawPencilCell/200_median", "DrawShow/0_median", "%.4f")
+    Ratio("flood fill of 80,000 cells / Show, the same 400 x 200 canvas (medians)", "DrawFlood80000_median", "DrawShow/1_median", "%.2f")
     if (ns("DrawStroke100_median") > 0 && ns("DrawPencilCell/200_median") > 0)
         printf "| stroke of 100 cells / 100 pencil cells (medians) | %.2f |\n", ns("DrawStroke100_median") / (100 * ns("DrawPencilCell/200_median"))
-    if (ns("DrawPencilCell/20000_median") > 0 && ns("DrawPencilCell/200_median") > 0)
-        printf "| pencil cell, canvas of 20,000 rows / of 200 rows (medians) | %.2f |\n", ns("DrawPencilCell/20000_median") / ns("DrawPencilCell/200_median")
+    Ratio("pencil cell, canvas of 20,000 rows / of 200 rows (medians)", "DrawPencilCell/20000_median", "DrawPencilCell/200_median", "%.2f")
     if (artMemory != "")
         printf "| Show of 10,000 lines of art, memory | %s |\n", artMemory
     split("0:key_typed 1:line_break", live, " ")
@@ -58,8 +54,7 @@ END {
     }
     if (rssTenth > 0)
         printf "| batch peak memory, all 1,000 files / the first 100 | %.2f |\n", rssAll / rssTenth
-    if (ns("Show/0") > 0 && ns("Show/4096") > 0)
-        printf "| Show, one 10 MB line / the same bytes in 4 KB lines | %.2f |\n", ns("Show/0") / ns("Show/4096")
+    Ratio("Show, one 10 MB line / the same bytes in 4 KB lines", "Show/0", "Show/4096", "%.2f")
     split("EditorPaint EditorTyping", editor, " ")
     split("Windows-1252 UTF-8", encoding, " ")
     for (e = 1; e in editor; e++)
@@ -76,8 +71,7 @@ END {
             printf "| %s time, %d %s / %d %s | %.2f |\n", name, c, unit, b, unit, 10 * ns(name "/" c) / ns(name "/" b)
         }
     }
-    if (ns("DecodePopup") > 0 && ns("EncodePopup") > 0)
-        printf "| cells written / read, per cell, largest popup | %.2f |\n", ns("EncodePopup") / ns("DecodePopup")
+    Ratio("cells written / read, per cell, largest popup", "EncodePopup", "DecodePopup", "%.2f")
     split("1000 10000", art, " ")
     for (k = 1; k <= 2; k++)
         if (ns("DecodeArt/" art[k]) > 0 && ns("EncodeArt/" art[k]) > 0)
