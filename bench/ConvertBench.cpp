@@ -1,7 +1,10 @@
 // The command line's batch: a folder of 1,000 popups of 50 lines, converted to a web page and to
-// "/play -cp" lines, per byte of input, against cat of the same files in the same run. Every
-// run is wall-clock time, since cat works in a process of its own.
+// "/play -cp" lines, per byte of input, against cat of the same files in the same run, and
+// against copying them the way the batch writes its outputs. Every run is wall-clock time,
+// since cat works in a process of its own.
 #include "cli/Converter.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "tests/support/OffscreenApplication.h"
 
 #include <QDir>
@@ -88,6 +91,21 @@ void CatFolder(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Popups().bytes);
 }
 
+// What durability costs alone: each file read and written as an output is, complete in a
+// temporary file beside its name, the disk flushed once for all of them, then each renamed.
+void DurableCopyFolder(benchmark::State& state) {
+    const std::string folder = Popups().dir.filePath(QStringLiteral("copy")).toStdString() + "/";
+    QDir().mkpath(QString::fromStdString(folder));
+    for (auto _ : state) {
+        AtomicBatch batch;
+        for (const std::string& input : Popups().inputs)
+            batch.Add(folder + input.substr(input.rfind('/') + 1), ReadWholeFile(input));
+        if (!batch.Commit().empty())
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * Popups().bytes);
+}
+
 void ConvertFolder(benchmark::State& state, const std::string& extension) {
     EnsureOffscreenApplication();
     const ConvertOptions options = BatchTo(extension);
@@ -125,6 +143,7 @@ void ConvertMemory(benchmark::State& state) {
 // First, so that its peak memory is the batch's own.
 BENCHMARK(ConvertMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DurableCopyFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertFolderToHtml)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertFolderToMcp)->UseRealTime()->Unit(benchmark::kMillisecond);
 

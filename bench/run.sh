@@ -52,6 +52,8 @@ END {
         printf "| batch of 1,000 popups to HTML / cat of the same files, per byte | %.1f |\n", ns("ConvertFolderToHtml/real_time") / ns("CatFolder/real_time")
         printf "| batch of 1,000 popups to .mcp / cat of the same files, per byte | %.1f |\n", ns("ConvertFolderToMcp/real_time") / ns("CatFolder/real_time")
     }
+    Ratio("durable copy of the same 1,000 files / cat of them, per byte", "DurableCopyFolder/real_time", "CatFolder/real_time", "%.1f")
+    Ratio("batch of 1,000 popups to HTML / durable copy of the same files", "ConvertFolderToHtml/real_time", "DurableCopyFolder/real_time", "%.1f")
     if (rssTenth > 0)
         printf "| batch peak memory, all 1,000 files / the first 100 | %.2f |\n", rssAll / rssTenth
     Ratio("Show, one 10 MB line / the same bytes in 4 KB lines", "Show/0", "Show/4096", "%.2f")
