@@ -7,10 +7,14 @@
 
 namespace {
 
-// The length of the token that starts at this position, or 0.
+// The length of the token that starts at this position, or 0. Art is full of '%' and '$' that
+// start no token: a token is only compared whole once its first two bytes match.
 std::size_t TokenAt(std::string_view line, std::size_t at) {
+    if (at + 1 >= line.size())
+        return 0;
+    const std::string_view rest = line.substr(at);
     for (const std::string_view token : placeholders::ExportTokens) {
-        if (line.compare(at, token.size(), token) == 0)
+        if (token[0] == rest[0] && token[1] == rest[1] && rest.starts_with(token))
             return token.size();
     }
     return 0;

@@ -14,14 +14,16 @@ namespace {
 std::string EncodedLine(std::string_view line, TextEncoding encoding) {
     const std::string_view noBreakSpace =
         encoding == TextEncoding::Utf8 ? utf8::NoBreakSpace : std::string_view("\xA0");
+    // The text between two spaces goes in as one piece.
     std::string spaced;
     spaced.reserve(line.size());
-    for (const char c : line) {
-        if (c == ' ')
-            spaced += noBreakSpace;
-        else
-            spaced += c;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(' '); at != std::string_view::npos; at = line.find(' ', from)) {
+        spaced.append(line, from, at - from);
+        spaced += noBreakSpace;
+        from = at + 1;
     }
+    spaced.append(line, from);
     return EncodePopupLine(spaced, noBreakSpace);
 }
 
