@@ -1,6 +1,6 @@
 #include "export/PreviewRenderer.h"
 
-#include "export/ConsoleGrid.h"
+#include "console/FixedFont.h"
 #include "preview/PreviewRoom.h"
 
 #include <algorithm>
@@ -16,8 +16,6 @@ constexpr ColorValue UnwrittenMark = 0xFF000000u;
 PreviewRenderer::PreviewRenderer() {
     screen_.SetLineBreak(TConsoleLineBreak::CRLF);
     preview_.MarkBlanks(UnwrittenMark);
-    TFixedFont& pen = screen_.Pen();
-    pen.OnChange = [this, &pen] { stylesUsed_ |= 1u << pen.StyleIndex(); };
 }
 
 // Each line is rendered alone, in a grid as wide as the channel or, for the art alone, as wide
@@ -32,7 +30,7 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     preview_.SetRules(options.rules);
     preview_.SetDefaultColours(options.defaults);
     // The preview starts in the plain style.
-    stylesUsed_ = 1;
+    screen_.ForgetStylesUsed();
     const auto nickBytes = static_cast<int>(identity.Nick.size());
     const int channelCols = std::max(options.cols, 1);
     // The prefix takes as many cells as the screen gives it: a nick's control bytes take none.
@@ -57,7 +55,7 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
         // A line whose grid alone is larger than a preview holds is not rendered at all.
         if (rows * cols > PreviewCellLimit)
             break;
-        screen_.Pen().SetBkColor(UnwrittenMark);
+        screen_.SetColors(preview_.StartColours().fore, UnwrittenMark);
         screen_.SetCols(static_cast<int>(cols));
         // The line break takes the cursor to a row of its own.
         screen_.SetRows(static_cast<int>(rows) + 1);
@@ -65,8 +63,8 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
         preview_.LineStart();
         const bool more = preview_.RenderLine(lines_, linesShown_, identity.Nick);
         const std::size_t before = grid.rows.size();
-        const long long written = AppendWrittenRows(screen_, options.bare ? 1 : screen_.CursorRow(),
-                                                    prefix, UnwrittenMark, grid);
+        const long long written = screen_.AppendWrittenRows(options.bare ? 1 : screen_.CursorRow(),
+                                                            prefix, UnwrittenMark, grid);
         if (cells + written > PreviewCellLimit) {
             grid.rows.resize(before);
             break;
@@ -83,7 +81,8 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
 }
 
 ExportFace PreviewRenderer::Face() const {
-    const TFixedFont& pen = screen_.Pen();
+    TFixedFont pen;
+    pen.SetName(screen_.Face());
     ExportFace face;
     face.font = pen.ToQFont();
     face.font.setBold(false);
@@ -93,7 +92,7 @@ ExportFace PreviewRenderer::Face() const {
     style.SetName(pen.Name());
     style.SetHeight(pen.Height());
     for (unsigned index = 0; index < 16; ++index) {
-        if ((stylesUsed_ >> index & 1u) == 0)
+        if ((screen_.StylesUsed() >> index & 1u) == 0)
             continue;
         style.SetStyle((index & 1u) != 0, (index & 2u) != 0, (index & 4u) != 0, (index & 8u) != 0);
         const TextMetrics metrics = style.Metrics();

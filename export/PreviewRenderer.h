@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/ColorScreen.h"
 #include "export/ExportGrid.h"
+#include "export/ExportScreen.h"
 #include "export/PngExport.h"
 #include "model/DefaultColours.h"
 #include "model/WorkProgress.h"
@@ -48,10 +48,8 @@ public:
     const std::string& LeftOut() const { return leftOut_; }
 
 private:
-    ColorScreen screen_;
+    ExportScreen screen_;
     PopupPreview preview_{screen_};
-    // Bit n for each style the pen took since the rendering began, n as StyleIndex gives it.
-    unsigned stylesUsed_ = 1;
     PopupLineArray lines_;
     int linesShown_ = 0;
     std::string leftOut_;
