@@ -4,11 +4,7 @@
 #include "model/ModernPalette.h"
 #include "platform/ColorRef.h"
 
-#include <QHelpEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 
@@ -21,14 +17,8 @@ constexpr int Gap = 6;
 
 } // namespace
 
-QString ColourIndexName(int index) {
-    if (index == DefaultColorIndex)
-        return QStringLiteral("99 (default)");
-    return QStringLiteral("%1 (%2)").arg(index).arg(ToQColor(ModernIndexToColor(index)).name());
-}
-
 ColorGrid99::ColorGrid99(QWidget* parent)
-    : QWidget(parent) {
+    : SwatchPicker(1, DefaultColorIndex, parent) {
     setAccessibleName(QStringLiteral("Colour picker of 99 colours"));
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -37,7 +27,7 @@ QSize ColorGrid99::sizeHint() const {
     return {ClassicCount * CellWidth + 1, CellHeight + Gap + 7 * CellHeight + 1};
 }
 
-QRect ColorGrid99::CellRect(int index) const {
+QRect ColorGrid99::SwatchRect(int index) const {
     if (index < ClassicCount)
         return {index * CellWidth, 0, CellWidth, CellHeight};
     const int n = index - ClassicCount;
@@ -46,83 +36,11 @@ QRect ColorGrid99::CellRect(int index) const {
             CellWidth, CellHeight};
 }
 
-int ColorGrid99::CellAt(QPoint point) const {
-    for (int index = 0; index < CellCount; ++index) {
-        if (CellRect(index).contains(point))
-            return index;
-    }
-    return -1;
-}
-
-void ColorGrid99::SetForegroundIndex(int index) {
-    if (index == foreground_ || index < 0 || index >= CellCount)
-        return;
-    foreground_ = index;
-    update();
-    emit Change();
-}
-
-void ColorGrid99::SetBackgroundIndex(int index) {
-    if (index == background_ || index < 0 || index >= CellCount)
-        return;
-    background_ = index;
-    update();
-    emit Change();
-}
-
-bool ColorGrid99::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const int index = CellAt(help->pos());
-        if (index >= 0)
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("Colour ") + ColourIndexName(index), this,
-                               CellRect(index));
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void ColorGrid99::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QFont markFont = font();
-    markFont.setPixelSize(CellHeight / 2 + 1);
-    markFont.setBold(true);
-    painter.setFont(markFont);
-    for (int index = 0; index < CellCount; ++index) {
-        const QRect rect = CellRect(index);
-        const bool isDefault = index == DefaultColorIndex;
-        const QColor color = isDefault ? QColor(Qt::white) : ToQColor(ModernIndexToColor(index));
-        PaintPickerCell(painter, rect, color);
-        if (isDefault) {
-            // The default has no colour of its own: a slash says "none".
-            painter.setPen(QColor(200, 0, 0));
-            painter.drawLine(rect.bottomLeft(), rect.topRight());
-        }
-        PaintPickerMark(painter, rect, color, index == foreground_, index == background_);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().highlight().color(), 2));
-        painter.drawRect(CellRect(foreground_).adjusted(1, 1, -1, -1));
-    }
-}
-
-void ColorGrid99::mousePressEvent(QMouseEvent* event) {
-    const int index = CellAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        SetForegroundIndex(index);
-    else if (event->button() == Qt::RightButton)
-        SetBackgroundIndex(index);
-}
-
-// Arrows step through the cells in reading order, Up and Down by a row of the grid.
-void ColorGrid99::keyPressEvent(QKeyEvent* event) {
-    const bool background = (event->modifiers() & Qt::ShiftModifier) != 0;
-    const int from = background ? background_ : foreground_;
+// Arrows step through the cells in reading order, Up and Down by a row of the grid; they stop
+// at the first and the last cell.
+int ColorGrid99::Neighbour(int from, int key) const {
     int step = 0;
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Left:
         step = -1;
         break;
@@ -136,12 +54,32 @@ void ColorGrid99::keyPressEvent(QKeyEvent* event) {
         step = from < ClassicCount ? ClassicCount - from : GridColumns;
         break;
     default:
-        QWidget::keyPressEvent(event);
-        return;
+        break;
     }
-    const int to = std::clamp(from + step, 0, CellCount - 1);
-    if (background)
-        SetBackgroundIndex(to);
-    else
-        SetForegroundIndex(to);
+    return std::clamp(from + step, 0, CellCount - 1);
+}
+
+void ColorGrid99::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFont markFont = font();
+    markFont.setPixelSize(CellHeight / 2 + 1);
+    markFont.setBold(true);
+    painter.setFont(markFont);
+    for (int index = 0; index < CellCount; ++index) {
+        const QRect rect = SwatchRect(index);
+        const bool isDefault = index == DefaultColorIndex;
+        const QColor color = isDefault ? QColor(Qt::white) : ToQColor(ModernIndexToColor(index));
+        PaintPickerCell(painter, rect, color);
+        if (isDefault) {
+            // The default has no colour of its own: a slash says "none".
+            painter.setPen(QColor(200, 0, 0));
+            painter.drawLine(rect.bottomLeft(), rect.topRight());
+        }
+        PaintPickerMark(painter, rect, color, index == ForegroundIndex(),
+                        index == BackgroundIndex());
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().highlight().color(), 2));
+        painter.drawRect(SwatchRect(ForegroundIndex()).adjusted(1, 1, -1, -1));
+    }
 }

@@ -4,9 +4,6 @@
 #include "model/Palette.h"
 #include "platform/ColorRef.h"
 
-#include <QAccessible>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -14,36 +11,23 @@ namespace {
 constexpr int Swatch = 12;
 constexpr int ChosenHeight = 26;
 
-QString IndexName(int index) {
-    if (index == DefaultColorIndex)
-        return QStringLiteral("99 (default)");
-    return QStringLiteral("%1 (%2)").arg(index).arg(ToQColor(ModernIndexToColor(index)).name());
-}
-
 } // namespace
 
 DrawPalette::DrawPalette(QWidget* parent)
-    : QWidget(parent) {
+    : SwatchPicker(1, 0, parent) {
     // A click picks a colour and leaves the keyboard with the canvas; Tab reaches the palette.
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QStringLiteral("Drawing colours"));
     setToolTip(QStringLiteral("Drawing colours: left button picks the text colour, right button "
                               "the background (arrow keys, Shift+arrow keys)"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    Announce();
+    KeepWithin(1, 0);
 }
 
 void DrawPalette::SetRules(PreviewRules rules) {
     rules_ = rules;
     // A Classic document names only the sixteen.
-    if (text_ >= Count())
-        text_ = 1;
-    if (background_ >= Count())
-        background_ = 0;
-    updateGeometry();
-    update();
-    Announce();
-    emit Changed();
+    KeepWithin(1, 0);
 }
 
 int DrawPalette::Count() const {
@@ -51,29 +35,26 @@ int DrawPalette::Count() const {
 }
 
 int DrawPalette::Columns() const {
-    return rules_ == PreviewRules::Modern ? 10 : 8;
+    const int least = rules_ == PreviewRules::Modern ? 10 : 8;
+    if (room_ <= ChosenHeight)
+        return least;
+    const int rows = std::max((room_ - ChosenHeight - 1) / Swatch, 1);
+    return std::max(least, (Count() + rows - 1) / rows);
+}
+
+void DrawPalette::SetRoom(int height) {
+    if (height == room_)
+        return;
+    const int columns = Columns();
+    room_ = height;
+    if (Columns() != columns) {
+        updateGeometry();
+        update();
+    }
 }
 
 CellColor DrawPalette::ColourOf(int index) const {
     return index == DefaultColorIndex ? DefaultColor : ModernIndexToColor(index);
-}
-
-void DrawPalette::SetTextIndex(int index) {
-    if (index < 0 || index >= Count() || index == text_)
-        return;
-    text_ = index;
-    update();
-    Announce();
-    emit Changed();
-}
-
-void DrawPalette::SetBackgroundIndex(int index) {
-    if (index < 0 || index >= Count() || index == background_)
-        return;
-    background_ = index;
-    update();
-    Announce();
-    emit Changed();
 }
 
 int DrawPalette::IndexOf(CellColor colour) const {
@@ -84,15 +65,7 @@ int DrawPalette::IndexOf(CellColor colour) const {
 }
 
 void DrawPalette::Pick(CellColor text, CellColor background) {
-    const int textIndex = IndexOf(text);
-    const int backgroundIndex = IndexOf(background);
-    if (textIndex >= 0)
-        text_ = textIndex;
-    if (backgroundIndex >= 0)
-        background_ = backgroundIndex;
-    update();
-    Announce();
-    emit Changed();
+    SetIndexes(IndexOf(text), IndexOf(background));
 }
 
 void DrawPalette::SetCharacter(char32_t c) {
@@ -109,25 +82,23 @@ QRect DrawPalette::SwatchRect(int index) const {
             Swatch};
 }
 
-int DrawPalette::SwatchAt(QPoint point) const {
-    for (int index = 0; index < Count(); ++index)
-        if (SwatchRect(index).contains(point))
-            return index;
-    return -1;
-}
-
 QSize DrawPalette::sizeHint() const {
     const int rows = (Count() + Columns() - 1) / Columns();
     return {Columns() * Swatch + 1, ChosenHeight + rows * Swatch + 1};
 }
 
-void DrawPalette::Announce() {
-    const QString text =
-        QStringLiteral("Text %1, background %2").arg(IndexName(text_), IndexName(background_));
-    setAccessibleDescription(text);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+int DrawPalette::Neighbour(int from, int key) const {
+    switch (key) {
+    case Qt::Key_Left:
+        return from - 1;
+    case Qt::Key_Right:
+        return from + 1;
+    case Qt::Key_Up:
+        return from - Columns();
+    case Qt::Key_Down:
+        return from + Columns();
+    default:
+        return from;
     }
 }
 
@@ -140,11 +111,11 @@ void DrawPalette::paintEvent(QPaintEvent*) {
     };
     // The chosen pair: the pencil's character in the text colour on the background.
     const QRect chosen = ChosenRect();
-    painter.fillRect(chosen, shown(background_));
+    painter.fillRect(chosen, shown(BackgroundIndex()));
     QFont face = font();
     face.setPixelSize(chosen.height() - 6);
     painter.setFont(face);
-    painter.setPen(text_ == DefaultColorIndex ? defaultText : shown(text_));
+    painter.setPen(ForegroundIndex() == DefaultColorIndex ? defaultText : shown(ForegroundIndex()));
     painter.drawText(chosen, Qt::AlignCenter, QString::fromUcs4(&character_, 1));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(chosen.adjusted(0, 0, -1, -1));
@@ -161,48 +132,11 @@ void DrawPalette::paintEvent(QPaintEvent*) {
     }
     // The text colour's swatch framed in the window's text colour, the background's dashed.
     painter.setPen(QPen(defaultText, 2));
-    painter.drawRect(SwatchRect(text_).adjusted(1, 1, -1, -1));
+    painter.drawRect(SwatchRect(ForegroundIndex()).adjusted(1, 1, -1, -1));
     painter.setPen(QPen(defaultText, 1, Qt::DashLine));
-    painter.drawRect(SwatchRect(background_).adjusted(2, 2, -3, -3));
+    painter.drawRect(SwatchRect(BackgroundIndex()).adjusted(2, 2, -3, -3));
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-}
-
-void DrawPalette::mousePressEvent(QMouseEvent* event) {
-    const int index = SwatchAt(event->position().toPoint());
-    if (index < 0)
-        return;
-    if (event->button() == Qt::LeftButton)
-        SetTextIndex(index);
-    else if (event->button() == Qt::RightButton)
-        SetBackgroundIndex(index);
-}
-
-void DrawPalette::keyPressEvent(QKeyEvent* event) {
-    const bool background = event->modifiers() & Qt::ShiftModifier;
-    const int from = background ? background_ : text_;
-    int to = from;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        to = from - 1;
-        break;
-    case Qt::Key_Right:
-        to = from + 1;
-        break;
-    case Qt::Key_Up:
-        to = from - Columns();
-        break;
-    case Qt::Key_Down:
-        to = from + Columns();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (background)
-        SetBackgroundIndex(to);
-    else
-        SetTextIndex(to);
 }

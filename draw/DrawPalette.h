@@ -1,55 +1,46 @@
 #pragma once
 
 #include "cells/Cell.h"
+#include "picker/SwatchPicker.h"
 #include "preview/PreviewRules.h"
 
-#include <QWidget>
-
 // The colours the tools draw with: the sixteen of a Classic document, or under the Modern rules
-// the ninety-nine and the default. The left button picks the text colour, the right button the
-// background; so do the arrow keys, with Shift for the background. The chosen pair stands
-// beside the swatches, the text colour on the background.
-class DrawPalette final : public QWidget {
+// the ninety-nine and the default. The foreground is the text colour. The chosen pair stands
+// above the swatches, the pencil's character in the text colour on the background. The swatches
+// take as many columns as the height given to them needs, so that every one stays in view in
+// a short window.
+class DrawPalette final : public SwatchPicker {
     Q_OBJECT
 public:
     explicit DrawPalette(QWidget* parent = nullptr);
 
     void SetRules(PreviewRules rules);
-    int Count() const;
+    int Count() const override;
     // The colour of a swatch: a palette colour, or the default for 99.
     CellColor ColourOf(int index) const;
-    int TextIndex() const { return text_; }
-    int BackgroundIndex() const { return background_; }
-    CellColor TextColour() const { return ColourOf(text_); }
-    CellColor BackgroundColour() const { return ColourOf(background_); }
-    void SetTextIndex(int index);
-    void SetBackgroundIndex(int index);
+    CellColor TextColour() const { return ColourOf(ForegroundIndex()); }
+    CellColor BackgroundColour() const { return ColourOf(BackgroundIndex()); }
     // Picks the swatches of these colours, as the eyedropper does; a colour the palette has not
     // leaves its choice alone.
     void Pick(CellColor text, CellColor background);
     // The character shown on the chosen pair.
     void SetCharacter(char32_t c);
+    // The height the palette may take; beyond it the swatches take more columns.
+    void SetRoom(int height);
 
-    QRect SwatchRect(int index) const;
-    int SwatchAt(QPoint point) const;
+    QRect SwatchRect(int index) const override;
     QSize sizeHint() const override;
 
-signals:
-    void Changed();
-
 protected:
+    int Neighbour(int from, int key) const override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int Columns() const;
     int IndexOf(CellColor colour) const;
     QRect ChosenRect() const;
-    void Announce();
 
     PreviewRules rules_ = PreviewRules::Classic;
-    int text_ = 1;
-    int background_ = 0;
     char32_t character_ = U'\u2588';
+    int room_ = 0;
 };

@@ -107,8 +107,10 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     auto* side = new QVBoxLayout;
+    side->setSpacing(2);
+    styles_ = BuildStyles();
     side->addWidget(Palette);
-    side->addWidget(BuildStyles());
+    side->addWidget(styles_);
     side->addStretch(1);
     row->addLayout(side);
     row->addWidget(View, 1);
@@ -126,7 +128,8 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     connect(View, &DrawView::KeyPressed, this, &DrawPanel::Key);
     connect(View, &DrawView::CellCursorMoved, this, &DrawPanel::ShowStatus);
     connect(View, &DrawView::ZoomChanged, this, &DrawPanel::ShowStatus);
-    connect(Palette, &DrawPalette::Changed, this, &DrawPanel::InkChanged);
+    connect(Palette, &DrawPalette::Change, this, &DrawPanel::InkChanged);
+    View->installEventFilter(this);
     setFocusProxy(View);
     SetCharacter(U'#');
     ShowStyles();
@@ -135,6 +138,12 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
 }
 
 DrawPanel::~DrawPanel() = default;
+
+bool DrawPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == View && event->type() == QEvent::Resize)
+        Palette->SetRoom(View->height() - styles_->sizeHint().height() - 2);
+    return QWidget::eventFilter(watched, event);
+}
 
 void DrawPanel::BuildToolBar() {
     toolGroup_ = new QActionGroup(this);

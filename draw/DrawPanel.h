@@ -67,6 +67,10 @@ public:
     QAction* ZoomIn;
     QAction* ZoomOut;
 
+protected:
+    // The palette takes the height the canvas has, less the style buttons below it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildToolBar();
     void BuildCanvasMenu();
@@ -99,6 +103,7 @@ private:
     std::uint64_t historyMoves_;
     QActionGroup* toolGroup_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
+    QWidget* styles_ = nullptr;
     // The cell where Shift with the arrows started a span.
     std::optional<CanvasPoint> spanAnchor_;
 };

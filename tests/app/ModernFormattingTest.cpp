@@ -156,8 +156,8 @@ TEST_F(ModernFormattingTest, HundredColourPickerInsertsIndexCodes) {
     ColorGrid99& grid = *form.MoreColours->Grid;
     form.MoreColours1->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.MoreColours));
-    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(52).center());
-    QTest::mouseClick(&grid, Qt::RightButton, {}, grid.CellRect(7).center());
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.SwatchRect(52).center());
+    QTest::mouseClick(&grid, Qt::RightButton, {}, grid.SwatchRect(7).center());
     EXPECT_EQ(grid.ForegroundIndex(), 52);
     EXPECT_EQ(grid.BackgroundIndex(), 7);
 
@@ -182,8 +182,9 @@ TEST_F(ModernFormattingTest, HundredColourPickerInsertsIndexCodes) {
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(form.Document().GetText(), CaretCodes(c.text)) << c.text;
     }
-    EXPECT_EQ(grid.CellAt(grid.CellRect(99).center()), 99);
-    EXPECT_EQ(grid.CellAt(grid.CellRect(16).center()), 16);
-    EXPECT_EQ(grid.CellRect(28).top(), grid.CellRect(16).bottom() + 1) << "twelve to a row";
-    EXPECT_EQ(grid.CellRect(88).left(), grid.CellRect(16).left()) << "the grey ramp starts a row";
+    EXPECT_EQ(grid.SwatchAt(grid.SwatchRect(99).center()), 99);
+    EXPECT_EQ(grid.SwatchAt(grid.SwatchRect(16).center()), 16);
+    EXPECT_EQ(grid.SwatchRect(28).top(), grid.SwatchRect(16).bottom() + 1) << "twelve to a row";
+    EXPECT_EQ(grid.SwatchRect(88).left(), grid.SwatchRect(16).left())
+        << "the grey ramp starts a row";
 }

@@ -75,7 +75,7 @@ TEST_F(DrawPanelTest, ShowsTheDocumentsCells) {
 // and one Undo takes the whole stroke back.
 TEST_F(DrawPanelTest, APencilStrokeIsOneUndoStep) {
     const std::string before = Line(0);
-    panel.Palette->SetTextIndex(2);
+    panel.Palette->SetForegroundIndex(2);
     panel.Palette->SetBackgroundIndex(4);
     panel.SetCharacter(U'*');
     Stroke(1, 0, 3);
@@ -156,9 +156,35 @@ TEST_F(DrawPanelTest, StylesFollowTheRules) {
     EXPECT_EQ(CellAt(1, 1).styles, cellstyle::Bold);
 }
 
+// In a short window the hundred swatches take more columns instead of running off the bottom;
+// a tall one gives them their narrow shape back. Each swatch names its colour.
+TEST_F(DrawPanelTest, EverySwatchStaysInViewInAShortWindow) {
+    panel.SetRules(PreviewRules::Modern);
+    // Inside the window the panel gets the height there is, whatever its layout would like.
+    QWidget window;
+    panel.setParent(&window);
+    window.show();
+    DrawPalette& palette = *panel.Palette;
+    const auto lastSwatchShown = [&] {
+        QApplication::processEvents();
+        const QRect last = palette.SwatchRect(palette.Count() - 1);
+        return palette.rect().contains(last) &&
+               panel.rect().contains(QRect(palette.mapTo(&panel, last.topLeft()), last.size()));
+    };
+    for (const int height : {160, 200, 600}) {
+        window.resize(500, height);
+        panel.setGeometry(window.rect());
+        EXPECT_TRUE(lastSwatchShown()) << height;
+    }
+    EXPECT_EQ(palette.width(), 121) << "ten columns when there is room";
+    EXPECT_EQ(ColourIndexName(52), QStringLiteral("52 (#ff0000)"));
+    // The panel belongs to the fixture, not to the window.
+    panel.setParent(nullptr);
+}
+
 // The brush colours only the background, the eraser leaves blank cells; both by their keys.
 TEST_F(DrawPanelTest, BrushAndEraserByTheirKeys) {
-    panel.Palette->SetTextIndex(2);
+    panel.Palette->SetForegroundIndex(2);
     QTest::keyClick(&View(), Qt::Key_B);
     EXPECT_EQ(panel.Tools().CurrentTool(), Tool::Brush);
     Stroke(0, 3, 4);
@@ -263,7 +289,7 @@ struct ShapeToolsTest : DrawPanelTest {
     ShapeToolsTest()
         : DrawPanelTest("\r\n\r\n\r\n") {
         control.SetEncoding(TextEncoding::Utf8);
-        panel.Palette->SetTextIndex(4);
+        panel.Palette->SetForegroundIndex(4);
         panel.Palette->SetBackgroundIndex(0);
     }
     void Drag(CanvasPoint from, CanvasPoint to, bool lowerHalf = false) {
@@ -360,7 +386,7 @@ TEST_F(ShapeToolsTest, FillAndEyedropper) {
     QTest::keyClick(&View(), Qt::Key_I);
     Drag({0, 1}, {0, 1});
     EXPECT_EQ(panel.Character(), U'b');
-    EXPECT_EQ(panel.Palette->TextIndex(), 1);
+    EXPECT_EQ(panel.Palette->ForegroundIndex(), 1);
     EXPECT_EQ(panel.Palette->BackgroundIndex(), 2);
 }
 
