@@ -1,5 +1,7 @@
 #include "export/HtmlExport.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* EntityOf(char c) {
@@ -32,54 +34,90 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 // By hand: a page holds two colours a run, and formatted printing took longer than the rest of
 // the page.
-void AppendHex(std::string& out, QRgb color) {
+char* PutHex(char* at, QRgb color) {
     static constexpr char Digits[] = "0123456789abcdef";
-    const int parts[] = {qRed(color), qGreen(color), qBlue(color)};
-    char hex[7] = {'#'};
-    for (std::size_t i = 0; i < 3; ++i) {
-        hex[1 + 2 * i] = Digits[parts[i] >> 4];
-        hex[2 + 2 * i] = Digits[parts[i] & 0xF];
+    *at++ = '#';
+    for (const int part : {qRed(color), qGreen(color), qBlue(color)}) {
+        *at++ = Digits[part >> 4];
+        *at++ = Digits[part & 0xF];
     }
-    out.append(hex, sizeof hex);
+    return at;
 }
 
+void AppendHex(std::string& out, QRgb color) {
+    char hex[7];
+    out.append(hex, static_cast<std::size_t>(PutHex(hex, color) - hex));
+}
+
+char* Put(char* at, std::string_view text) {
+    return std::copy(text.begin(), text.end(), at);
+}
+
+// Made in a buffer and appended in one piece: a page has a span every few characters.
 void AppendStyle(std::string& out, const ExportCell& look) {
-    out += "<span style=\"color:";
-    AppendHex(out, look.fore);
-    out += ";background-color:";
-    AppendHex(out, look.back);
+    char style[160];
+    char* at = Put(style, "<span style=\"color:");
+    at = PutHex(at, look.fore);
+    at = Put(at, ";background-color:");
+    at = PutHex(at, look.back);
     if (look.bold)
-        out += ";font-weight:bold";
+        at = Put(at, ";font-weight:bold");
     if (look.italic)
-        out += ";font-style:italic";
+        at = Put(at, ";font-style:italic");
     if (look.underline || look.strike) {
-        out += ";text-decoration:";
+        at = Put(at, ";text-decoration:");
         if (look.underline)
-            out += look.strike ? "underline line-through" : "underline";
+            at = Put(at, look.strike ? "underline line-through" : "underline");
         else
-            out += "line-through";
+            at = Put(at, "line-through");
     }
-    out += "\">";
+    at = Put(at, "\">");
+    out.append(style, static_cast<std::size_t>(at - style));
 }
 
-// Most cells hold one printable ASCII character, which goes in as it is or as its entity;
-// anything else is made UTF-8 in `shown`, which the cells share so that it is allocated once.
-void AppendCell(std::string& out, const ExportCell& cell, std::string& shown) {
-    if (cell.marks.empty() && cell.character >= 0x20 && cell.character < 0x7F) {
-        const char c = static_cast<char>(cell.character);
-        if (const char* entity = EntityOf(c))
-            out += entity;
-        else
-            out += c;
-        return;
+// The text of a run. Most cells hold one printable ASCII character, which goes in as it is or
+// as its entity; the plain ones gather in a buffer that goes into the page a piece at a time.
+// Anything else is made UTF-8 in `shown`, which the cells share so that it is allocated once.
+class RunText {
+public:
+    RunText(std::string& out, std::string& shown)
+        : out_(out)
+        , shown_(shown) {}
+
+    void Add(const ExportCell& cell) {
+        if (cell.marks.empty() && cell.character >= 0x20 && cell.character < 0x7F) {
+            const char c = static_cast<char>(cell.character);
+            if (const char* entity = EntityOf(c)) {
+                Flush();
+                out_ += entity;
+                return;
+            }
+            if (used_ == sizeof plain_)
+                Flush();
+            plain_[used_++] = c;
+            return;
+        }
+        Flush();
+        shown_.clear();
+        AppendShownCell(shown_, cell);
+        AppendEscaped(out_, shown_);
     }
-    shown.clear();
-    AppendShownCell(shown, cell);
-    AppendEscaped(out, shown);
-}
+
+    void Flush() {
+        out_.append(plain_, used_);
+        used_ = 0;
+    }
+
+private:
+    std::string& out_;
+    std::string& shown_;
+    char plain_[256];
+    std::size_t used_ = 0;
+};
 
 void AppendRow(std::string& out, const std::vector<ExportCell>& row, std::string& shown) {
     const int length = WrittenLength(row);
+    RunText text(out, shown);
     for (int start = 0; start < length;) {
         const ExportCell& look = row[static_cast<std::size_t>(start)];
         AppendStyle(out, look);
@@ -87,8 +125,9 @@ void AppendRow(std::string& out, const std::vector<ExportCell>& row, std::string
         for (; end < length && row[static_cast<std::size_t>(end)].SameLook(look); ++end) {
             const ExportCell& cell = row[static_cast<std::size_t>(end)];
             if (cell.width != 0)
-                AppendCell(out, cell, shown);
+                text.Add(cell);
         }
+        text.Flush();
         out += "</span>";
         start = end;
     }
@@ -115,6 +154,11 @@ std::string HtmlFromGrid(const ExportGrid& grid, std::string_view title) {
     out += ";background-color:";
     AppendHex(out, grid.blankBack);
     out += "\">\n";
+    // Some eight bytes a cell, so that the page is not copied as it grows.
+    std::size_t cells = 0;
+    for (const auto& row : grid.rows)
+        cells += row.size() + 1;
+    out.reserve(out.size() + 8 * cells + 64);
     std::string shown;
     for (const auto& row : grid.rows) {
         AppendRow(out, row, shown);
