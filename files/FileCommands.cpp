@@ -176,7 +176,7 @@ void FileCommands::SaveAs() {
         !messages_.Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                .arg(QFileInfo(name).fileName())))
         return;
-    const auto type = SaveTypeOf(name);
+    const auto type = SaveTypeOf(name, editor_.Kind());
     if (!type) {
         OpenChooser(name, FileDialogMode::Save);
         return;

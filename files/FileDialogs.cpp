@@ -1,4 +1,5 @@
 #include "files/FileDialogs.h"
+#include "files/FileNames.h"
 
 #include <QFileDialog>
 
@@ -15,9 +16,16 @@ QStringList NameFilters(const QList<FileFilter>& filters) {
     return names;
 }
 
-std::optional<FileChoice> Run(QFileDialog& dialog, const QList<FileFilter>& filters) {
+// The filter of the suggested name's type is chosen first: choosing a filter in a Save dialog
+// gives the name in the box that filter's extension.
+std::optional<FileChoice> Run(QFileDialog& dialog, const QList<FileFilter>& filters,
+                              const QString& suggested = {}) {
     const QStringList names = NameFilters(filters);
     dialog.setNameFilters(names);
+    if (const int filter = FilterOfName(filters, suggested); filter > 0)
+        dialog.selectNameFilter(names[filter - 1]);
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString name = dialog.selectedFiles().constFirst();
@@ -42,7 +50,5 @@ std::optional<FileChoice> FileDialogs::AskSave(const QList<FileFilter>& filters,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!suggested.isEmpty())
-        dialog.selectFile(suggested);
-    return Run(dialog, filters);
+    return Run(dialog, filters, suggested);
 }

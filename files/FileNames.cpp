@@ -67,11 +67,23 @@ std::optional<PopupFileType> OpenTypeOf(const QString& name) {
                                   {".txt", PopupFileType::Raw}});
 }
 
-std::optional<PopupFileType> SaveTypeOf(const QString& name) {
+std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind) {
+    if (kind == DocumentKind::Art)
+        return OpenTypeOf(name);
     return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},
                                   {".mcp", PopupFileType::Mcp},
                                   {".pcl", PopupFileType::Pcl},
                                   {".col", PopupFileType::Raw}});
+}
+
+int FilterOfName(const QList<FileFilter>& filters, const QString& name) {
+    const QString extension = LastExtension(name);
+    if (extension.isEmpty())
+        return 0;
+    for (qsizetype index = 0; index < filters.size(); ++index)
+        if (filters[index].pattern.compare(QLatin1Char('*') + extension, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(index) + 1;
+    return 0;
 }
 
 QString CompleteSaveName(const QString& name, int filterIndex) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/PopupFormats.h"
+#include "model/DocumentKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,14 @@ const QList<FileFilter>& OpenFilters();
 const QList<FileFilter>& SaveFilters();
 
 // The last extension of the file name decides, in any case: ".mcl", ".mcp", ".pcl" and ".col"
-// for both, and ".txt" as raw text for Open; the folders on the way do not count. None: the
-// user is asked.
+// for both, and ".txt" as raw text for Open and for saving art, which comes as text files; the
+// folders on the way do not count. None: the user is asked.
 std::optional<PopupFileType> OpenTypeOf(const QString& name);
-std::optional<PopupFileType> SaveTypeOf(const QString& name);
+std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind);
+
+// The filter (counted from 1) whose pattern is the name's last extension, so that a file dialog
+// opens on the files of that type; 0 for none.
+int FilterOfName(const QList<FileFilter>& filters, const QString& name);
 
 // A file name that ends with a dot and three characters stays; otherwise the extension of the
 // chosen filter (counted from 1) is appended.

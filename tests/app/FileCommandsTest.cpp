@@ -78,6 +78,12 @@ TEST_F(FileCommandsTest, OpenReadsByTheNameAndLeavesTheEditorAloneOnCancel) {
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(Text(), "/say art");
     EXPECT_EQ(form.windowTitle(), "art.txt - Tintrow v.1.02");
+    // Art is saved as a text file as it was opened; a popup's text file goes through the chooser.
+    form.Document().SetKind(DocumentKind::Art);
+    form.Document().SetText("art\n\nmore");
+    Save(In("copy.txt"), 5);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(Contents(In("copy.txt")), "art\r\n\r\nmore");
 }
 
 TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {

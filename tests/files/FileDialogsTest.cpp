@@ -12,7 +12,8 @@
 
 namespace {
 
-// Answers the next file dialog as a user does: once its name field has the keys, picks the filter,
+// Answers the next file dialog as a user does: once its name field has the keys, picks the filter
+// (when one is given),
 // types the file into the field (when one is given) and accepts. The dialog's own selectFile
 // leaves a field that has the keys to the user, so it would drop the name whenever the dialog
 // became active first. A message box the dialog raises instead is closed and recorded, and a
@@ -42,7 +43,8 @@ struct DialogAnswer {
                 dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
             if (nameField != nullptr && nameField->hasFocus() && !answered) {
                 answered = true;
-                dialog->selectNameFilter(filter);
+                if (!filter.isEmpty())
+                    dialog->selectNameFilter(filter);
                 if (!file.isEmpty())
                     nameField->setText(file);
                 // Queued: a message box it raises must not block this timer.
@@ -103,4 +105,20 @@ TEST(FileDialogs, OpenListsPopupsWithTextFilesAndSaveStartsAtTheSuggestedName) {
         dialogs.AskSave({{QStringLiteral("PNG picture"), QStringLiteral("*.png"), {}}}, suggested);
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->name, suggested);
+}
+
+// Save As of a text file offers its own name and type: the first filter's extension does not
+// replace the name's. A name of no known type starts at the first filter.
+TEST(FileDialogs, SaveOffersTheSuggestedNameWithTheFilterOfItsType) {
+    QTemporaryDir dir;
+    FileDialogs dialogs(nullptr);
+    for (const auto& [file, filter] : {std::pair{"art.txt", 5}, {"party.MCP", 4}, {"notes", 1}}) {
+        DialogAnswer answer;
+        answer.Arm();
+        const QString suggested = dir.filePath(QString::fromLatin1(file));
+        const auto choice = dialogs.AskSave(SaveFilters(), suggested);
+        ASSERT_TRUE(choice.has_value()) << file;
+        EXPECT_EQ(choice->name, suggested);
+        EXPECT_EQ(choice->filterIndex, filter) << file;
+    }
 }

@@ -52,8 +52,19 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OpenTypeOf(c.name), c.open) << c.name;
-        EXPECT_EQ(SaveTypeOf(c.name), c.save) << c.name;
+        EXPECT_EQ(SaveTypeOf(c.name, DocumentKind::Popup), c.save) << c.name;
+        // Art comes as text files and is saved as it is opened.
+        EXPECT_EQ(SaveTypeOf(c.name, DocumentKind::Art), c.open) << c.name;
     }
+}
+
+TEST(FileFilters, TheFilterOfANameIsThatOfItsLastExtension) {
+    const struct {
+        const char* name;
+        int filter;
+    } cases[] = {{"art.txt", 5}, {"/a.mcl/p.COL", 1}, {"x.mcp", 4}, {"notes", 0}, {"p.asc", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterOfName(SaveFilters(), c.name), c.filter) << c.name;
 }
 
 TEST(FileFilters, DescriptionsAndPatterns) {
