@@ -97,6 +97,13 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
             SwitchToUtf8();
         ShowHint({}, false);
     });
+    HintDismiss = new QPushButton(QStringLiteral("Dismiss"));
+    HintDismiss->setObjectName(QStringLiteral("DrawHintDismiss"));
+    HintDismiss->setToolTip(QStringLiteral("Hide this hint"));
+    connect(HintDismiss, &QPushButton::clicked, this, [this] {
+        ShowHint({}, false);
+        View->setFocus();
+    });
     Status = new QLabel;
     Status->setObjectName(QStringLiteral("DrawStatus"));
 
@@ -118,6 +125,7 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     auto* hintRow = new QHBoxLayout;
     hintRow->addWidget(Hint, 1);
     hintRow->addWidget(HintAction);
+    hintRow->addWidget(HintDismiss);
     column->addLayout(hintRow);
     column->addWidget(Status);
     ShowHint({}, false);
@@ -432,6 +440,7 @@ void DrawPanel::ShowHint(const QString& text, bool offerUtf8) {
     Hint->setText(text);
     Hint->setVisible(!text.isEmpty());
     HintAction->setVisible(offerUtf8 && !text.isEmpty());
+    HintDismiss->setVisible(!text.isEmpty());
 }
 
 void DrawPanel::ShowStatus() {

@@ -56,6 +56,7 @@ public:
     QToolBar* ToolBar;
     QLabel* Hint;
     QPushButton* HintAction;
+    QPushButton* HintDismiss;
     QLabel* Status;
     QAction* Filled;
     QAction* HalfBlocks;

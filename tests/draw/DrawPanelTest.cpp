@@ -355,6 +355,12 @@ TEST_F(ShapeToolsTest, HalfBlocksOfferUtf8InAWindows1252Document) {
         control.SetEncoding(TextEncoding::Utf8);
     };
     QTest::keyClick(&View(), Qt::Key_H);
+    // The hint may be put away without switching, and comes back with the next refusal.
+    Drag({1, 0}, {1, 0});
+    panel.HintDismiss->click();
+    EXPECT_FALSE(panel.Hint->isVisible());
+    EXPECT_FALSE(panel.HintAction->isVisible());
+    EXPECT_TRUE(View().hasFocus());
     Drag({1, 0}, {1, 0});
     EXPECT_EQ(Picture(3, 4), "____/____/____/");
     ASSERT_TRUE(panel.HintAction->isVisible());
@@ -362,6 +368,7 @@ TEST_F(ShapeToolsTest, HalfBlocksOfferUtf8InAWindows1252Document) {
     panel.HintAction->click();
     EXPECT_TRUE(switched);
     EXPECT_FALSE(panel.Hint->isVisible());
+    EXPECT_FALSE(panel.HintDismiss->isVisible());
     Drag({1, 0}, {1, 0});
     EXPECT_EQ(Picture(3, 4), "____/r___/____/");
 }
