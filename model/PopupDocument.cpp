@@ -1,5 +1,7 @@
 #include "model/PopupDocument.h"
 
+#include <algorithm>
+
 LineColumn CaretToLineColumn(const PopupDocument& document, int offset) {
     int rest = offset;
     int line = 0;
@@ -17,17 +19,22 @@ LineColumn CaretToLineColumn(const PopupDocument& document, int offset) {
 std::string NormalizeLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    // The text between two breaks goes in as one piece.
+    // The text between two breaks goes in as one piece; the next CR and the next LF are each
+    // found by the library's byte search, not by testing every byte for both.
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        out.append(text.substr(from, i - from));
+    for (std::size_t at = std::min(nextCr, nextLf); at != std::string_view::npos;
+         at = std::min(nextCr, nextLf)) {
+        out.append(text.substr(from, at - from));
         out += "\r\n";
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        from = i + 1;
+        from = at + 1;
+        if (text[at] == '\r' && from < text.size() && text[from] == '\n')
+            ++from;
+        if (nextCr < from)
+            nextCr = text.find('\r', from);
+        if (nextLf < from)
+            nextLf = text.find('\n', from);
     }
     out.append(text.substr(from));
     return out;
