@@ -9,6 +9,17 @@ QRgb ToRgb(ColorValue color) {
                 static_cast<int>(color >> 16 & 0xFF));
 }
 
+// Copies the colours and style alone: the cells of a run share them, not their characters.
+void TakeLook(ExportCell& cell, const ExportCell& look) {
+    cell.fore = look.fore;
+    cell.back = look.back;
+    cell.bold = look.bold;
+    cell.underline = look.underline;
+    cell.italic = look.italic;
+    cell.strike = look.strike;
+    cell.written = look.written;
+}
+
 } // namespace
 
 ExportScreen::ExportScreen() {
@@ -131,30 +142,28 @@ long long ExportScreen::AppendWrittenRows(int rowCount, int firstCol, ColorValue
                looks_[static_cast<std::size_t>(cellLooks[end - 1])].back == unwrittenMark)
             --end;
         // Only the written cells are kept: art may have a million empty lines.
-        auto& row = grid.rows.emplace_back();
-        row.reserve(static_cast<std::size_t>(std::max(end - firstCol, 0)));
-        for (int c = firstCol; c < end;) {
-            // Neighbouring cells mostly share their look: the cells of a run start as copies of
-            // it, made once.
-            const std::int32_t look = cellLooks[c];
-            int runEnd = c + 1;
-            while (runEnd < end && cellLooks[runEnd] == look)
-                ++runEnd;
-            row.insert(row.end(), static_cast<std::size_t>(runEnd - c), lookOf(look));
-            for (; c < runEnd; ++c) {
-                ExportCell& cell = row[static_cast<std::size_t>(c - firstCol)];
-                cell.character = chars[c];
-                if (cell.character == Screen::WideTail) {
-                    cell.character = U' ';
-                    cell.width = 0;
-                } else if (c + 1 < cols && chars[c + 1] == Screen::WideTail) {
-                    cell.width = 2;
-                }
-                if (!marked)
-                    continue;
-                if (const std::u32string* marks = MarksAt(c, r))
-                    cell.marks = *marks;
+        auto& row = grid.rows.emplace_back(static_cast<std::size_t>(std::max(end - firstCol, 0)));
+        // Neighbouring cells mostly share their look: it is made once for each run of them.
+        std::int32_t lookIndex = -1;
+        ExportCell look;
+        for (int c = firstCol; c < end; ++c) {
+            if (cellLooks[c] != lookIndex) {
+                lookIndex = cellLooks[c];
+                look = lookOf(lookIndex);
             }
+            ExportCell& cell = row[static_cast<std::size_t>(c - firstCol)];
+            TakeLook(cell, look);
+            cell.character = chars[c];
+            if (cell.character == Screen::WideTail) {
+                cell.character = U' ';
+                cell.width = 0;
+            } else if (c + 1 < cols && chars[c + 1] == Screen::WideTail) {
+                cell.width = 2;
+            }
+            if (!marked)
+                continue;
+            if (const std::u32string* marks = MarksAt(c, r))
+                cell.marks = *marks;
         }
         cells += static_cast<long long>(row.size());
     }
