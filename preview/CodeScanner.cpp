@@ -34,6 +34,20 @@ char CodeScanner::ReadPopupChar() {
     return result;
 }
 
+std::string_view CodeScanner::ReadTextRun() {
+    // Past the end Current is no character of a line.
+    if (state_.AtEnd)
+        return {&state_.Current, 1};
+    const std::string& line = CurrentLine();
+    const auto start = static_cast<std::size_t>(state_.Column - 2);
+    auto end = start + 1;
+    while (end < line.size() && !codes::IsCode(line[end]))
+        ++end;
+    state_.Column = static_cast<std::int32_t>(end) + 1;
+    state_.Current = line[end - 1];
+    return std::string_view(line).substr(start, end - start);
+}
+
 bool CodeScanner::PastTheEnd() const {
     const auto line = static_cast<std::size_t>(state_.Line);
     return line >= lines_.size() || (line > 0 && lines_.EndsAfter(line - 1));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Where the reader stands in the working lines, and what the last colour code selected.
 struct ScanState {
@@ -38,6 +39,10 @@ public:
     // The end of a line ends a code as a terminator does, so nothing of the next line is taken
     // into it and nothing is shown before that line's own start.
     void ParseColorCode();
+
+    // Called with Current just read as text: Current and the text after it up to the next code or
+    // the end of its line, read at once; Current ends as the last character of it.
+    std::string_view ReadTextRun();
 
 private:
     const std::string& CurrentLine() const { return lines_[static_cast<std::size_t>(state_.Line)]; }

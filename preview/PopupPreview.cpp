@@ -63,10 +63,11 @@ void PopupPreview::Emit(std::string_view text) {
 void PopupPreview::WritePending() {
     if (pending_.empty())
         return;
-    // Cleared first, so that a write that fails leaves nothing to be written twice.
-    const std::string text = std::move(pending_);
+    // Cleared first, so that a write that fails leaves nothing to be written twice; both buffers
+    // keep their room for the next runs.
+    writing_.swap(pending_);
     pending_.clear();
-    target_.Write(text);
+    target_.Write(writing_);
 }
 
 void PopupPreview::SetColors(ColorValue fore, ColorValue back) {
@@ -135,8 +136,7 @@ bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std:
             scanner.ParseColorCode();
             SetColors(MircIndexToColor(DecimalValue(state_.ForeDigits)),
                       MircIndexToColor(DecimalValue(state_.BackDigits)));
-            for (const char c : state_.PassOn)
-                Emit(std::string_view(&c, 1));
+            Emit(state_.PassOn);
             codeLeftInCurrent = codes::IsCode(state_.Current);
             break;
         case codes::Bold:
@@ -148,7 +148,7 @@ bool PopupPreview::RenderLine(const PopupLineArray& lines, int index, const std:
             ApplyStyle();
             break;
         default:
-            Emit(std::string_view(&state_.Current, 1));
+            Emit(scanner.ReadTextRun());
             break;
         }
     }

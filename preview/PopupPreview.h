@@ -73,6 +73,7 @@ private:
     RenderTarget& target_;
     ScanState state_;
     std::string pending_;
+    std::string writing_;
     int linesShown_ = 0;
     bool stopped_ = false;
     bool boldOn_ = false;

@@ -90,3 +90,21 @@ TEST(ReadPopupChar, EmptyFirstLineIsSteppedOver) {
     EXPECT_TRUE(empty.state.AtEnd);
     EXPECT_EQ(empty.lineBreaks, 1);
 }
+
+TEST(ReadTextRun, TakesTheTextUpToTheNextCodeWithinItsLine) {
+    Scan scan({"ab\x02"
+               "cde",
+               "f"});
+    std::vector<std::string> read;
+    for (char c = scan.scanner.ReadPopupChar(); !scan.state.AtEnd;
+         c = scan.scanner.ReadPopupChar()) {
+        if (codes::IsCode(c)) {
+            read.emplace_back(1, c);
+            continue;
+        }
+        read.emplace_back(scan.scanner.ReadTextRun());
+        EXPECT_EQ(scan.state.Current, read.back().back());
+    }
+    EXPECT_EQ(read, std::vector<std::string>({"ab", "\x02", "cde", "f"}));
+    EXPECT_EQ(scan.lineBreaks, 2);
+}
