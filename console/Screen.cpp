@@ -211,32 +211,24 @@ void Screen::WriteText(const char* buffer, std::uint32_t count) {
     Changed(fromCol, toCol);
 }
 
+// Characters go to the grid through a small buffer, so that a long run costs no allocation.
+constexpr std::uint32_t RunChunk = 256;
+
 void Screen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
     const std::array<char32_t, 256>& codePage = CodePage();
-    // Characters go to the grid through a small buffer, so that a long run costs no allocation.
-    constexpr std::uint32_t Chunk = 256;
-    char32_t chars[Chunk];
+    char32_t chars[RunChunk];
     while (count > 0) {
         const std::uint32_t room =
-            std::min({static_cast<std::uint32_t>(cols_ - cursorCol_), count, Chunk});
+            std::min({static_cast<std::uint32_t>(cols_ - cursorCol_), count, RunChunk});
         std::uint32_t run = 0;
         while (run < room && static_cast<unsigned char>(buffer[run]) >= 0x20) {
             chars[run] = codePage[static_cast<unsigned char>(buffer[run])];
             ++run;
         }
         if (run > 0) {
-            ReachCursorRow();
-            PutChars(cursorCol_, cursorRow_, static_cast<int>(run), chars);
-            cursorCol_ += static_cast<int>(run);
+            PutRun(chars, static_cast<int>(run), fromCol, toCol);
             buffer += run;
             count -= run;
-            toCol = std::max(toCol, cursorCol_);
-            if (cursorCol_ >= cols_) {
-                // The row is full: wrap now, not when the next character arrives.
-                Changed(fromCol, toCol);
-                CarriageReturn(fromCol, toCol);
-                LineFeed();
-            }
             continue;
         }
         Control(*buffer++, fromCol, toCol);
@@ -244,19 +236,59 @@ void Screen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol
     }
 }
 
+void Screen::PutRun(const char32_t* chars, int count, int& fromCol, int& toCol) {
+    ReachCursorRow();
+    PutChars(cursorCol_, cursorRow_, count, chars);
+    cursorCol_ += count;
+    toCol = std::max(toCol, cursorCol_);
+    if (cursorCol_ >= cols_) {
+        // The row is full: wrap now, not when the next character arrives.
+        Changed(fromCol, toCol);
+        CarriageReturn(fromCol, toCol);
+        LineFeed();
+    }
+}
+
 void Screen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, int& toCol) {
     const auto put = [&](char32_t c) { PutCharacter(c, fromCol, toCol); };
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count;) {
         const auto byte = static_cast<unsigned char>(buffer[i]);
         if (byte < 0x20) {
             // A control byte ends any sequence it breaks into, and what it joins.
             decoder_.Flush(put);
             joining_ = {};
             Control(static_cast<char>(byte), fromCol, toCol);
-        } else {
-            decoder_.Feed(byte, put);
+            ++i;
+            continue;
         }
+        if (!decoder_.InSequence() && joining_.kind == Joining::Nothing) {
+            const std::uint32_t taken = WritePlainRun({buffer + i, count - i}, fromCol, toCol);
+            if (taken > 0) {
+                i += taken;
+                continue;
+            }
+        }
+        decoder_.Feed(byte, put);
+        ++i;
     }
+}
+
+std::uint32_t Screen::WritePlainRun(std::string_view bytes, int& fromCol, int& toCol) {
+    char32_t chars[RunChunk];
+    const auto room = std::min(static_cast<std::uint32_t>(cols_ - cursorCol_), RunChunk);
+    std::uint32_t run = 0;
+    std::size_t at = 0;
+    while (run < room && at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x20) {
+        const utf8::Decoded next = utf8::DecodeAt(bytes, at);
+        // Anything that joins, widens or breaks takes the way of one character at a time.
+        if (!next.valid || utf8::CellWidth(next.character) != 1 || IsFlagLetter(next.character))
+            break;
+        chars[run++] = next.character;
+        at += static_cast<std::size_t>(next.length);
+    }
+    if (run > 0)
+        PutRun(chars, static_cast<int>(run), fromCol, toCol);
+    return static_cast<std::uint32_t>(at);
 }
 
 void Screen::PutCharacter(char32_t c, int& fromCol, int& toCol) {

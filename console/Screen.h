@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -168,6 +169,11 @@ private:
     void Control(char control, int& fromCol, int& toCol);
     void WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol, int& toCol);
     void WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, int& toCol);
+    // Writes the characters at the start of the bytes that each take one cell of their own and
+    // join nothing, as far as the cursor's row goes; returns the bytes taken.
+    std::uint32_t WritePlainRun(std::string_view bytes, int& fromCol, int& toCol);
+    // Characters of one cell each at the cursor, which wraps when they fill its row.
+    void PutRun(const char32_t* chars, int count, int& fromCol, int& toCol);
     void PutCharacter(char32_t c, int& fromCol, int& toCol);
     void AttachMark(char32_t mark);
     void DropMarks(int col, int row, int count);

@@ -1,46 +1,10 @@
 #include "model/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <utf8proc.h>
 
 namespace utf8 {
-
-Decoded DecodeAt(std::string_view bytes, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80)
-        return {lead, 1, true};
-    int needed = 0;
-    char32_t c = 0;
-    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    unsigned char lower = 0x80;
-    unsigned char upper = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        needed = 1;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 2;
-        c = lead & 0x0Fu;
-        lower = lead == 0xE0 ? 0xA0 : 0x80;
-        upper = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 3;
-        c = lead & 0x07u;
-        lower = lead == 0xF0 ? 0x90 : 0x80;
-        upper = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {Replacement, 1, false};
-    }
-    for (int k = 1; k <= needed; ++k) {
-        const std::size_t i = at + static_cast<std::size_t>(k);
-        const auto next = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
-        if (i >= bytes.size() || next < lower || next > upper)
-            return {Replacement, k, false};
-        c = c << 6 | (next & 0x3Fu);
-        lower = 0x80;
-        upper = 0xBF;
-    }
-    return {c, needed + 1, true};
-}
 
 bool IsValid(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -167,15 +131,32 @@ std::size_t PreviousCluster(std::string_view bytes, std::size_t at) {
     return previous;
 }
 
-int CellWidth(char32_t c) {
-    // Most text is below the first combining mark: one comparison decides it.
-    if (c < 0x0300)
-        return 1;
+namespace {
+
+int WidthFromTables(char32_t c) {
     // The vowels and final consonants of Hangul join the consonant before them into one
     // syllable, as terminals draw them.
     if ((c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF))
         return 0;
     return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
+}
+
+} // namespace
+
+int CellWidth(char32_t c) {
+    // Most text is below the first combining mark: one comparison decides it.
+    if (c < 0x0300)
+        return 1;
+    // Art draws with blocks, shades and lines character after character: the widths of the
+    // Basic Multilingual Plane are looked up in the tables once.
+    constexpr char32_t PlaneEnd = 0x10000;
+    static const std::array<signed char, PlaneEnd> plane = [] {
+        std::array<signed char, PlaneEnd> widths{};
+        for (char32_t k = 0; k < PlaneEnd; ++k)
+            widths[k] = static_cast<signed char>(WidthFromTables(k));
+        return widths;
+    }();
+    return c < PlaneEnd ? plane[c] : WidthFromTables(c);
 }
 
 Place PlaceAt(std::string_view bytes, std::size_t at) {

@@ -21,8 +21,44 @@ struct Decoded {
     bool valid;
 };
 
-// The character that starts at byte `at` of the bytes, which must lie inside them.
-Decoded DecodeAt(std::string_view bytes, std::size_t at);
+// The character that starts at byte `at` of the bytes, which must lie inside them. Inline, since
+// the screen decodes every character it is written with it.
+inline Decoded DecodeAt(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80)
+        return {lead, 1, true};
+    int needed = 0;
+    char32_t c = 0;
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char lower = 0x80;
+    unsigned char upper = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        needed = 1;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        needed = 2;
+        c = lead & 0x0Fu;
+        lower = lead == 0xE0 ? 0xA0 : 0x80;
+        upper = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        needed = 3;
+        c = lead & 0x07u;
+        lower = lead == 0xF0 ? 0x90 : 0x80;
+        upper = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {Replacement, 1, false};
+    }
+    for (int k = 1; k <= needed; ++k) {
+        const std::size_t i = at + static_cast<std::size_t>(k);
+        const auto next = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+        if (i >= bytes.size() || next < lower || next > upper)
+            return {Replacement, k, false};
+        c = c << 6 | (next & 0x3Fu);
+        lower = 0x80;
+        upper = 0xBF;
+    }
+    return {c, needed + 1, true};
+}
 
 bool IsValid(std::string_view bytes);
 

@@ -2,6 +2,7 @@
 #include "console/Screen.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -134,4 +135,37 @@ TEST_F(Utf8Screen, AWindows1252ScreenGivesEveryByteItsOwnCell) {
     Write("\xE2\x96\x88\x80");
     EXPECT_EQ(Row(0), U"\u00E2\u2013\u02C6\u20AC  ");
     EXPECT_EQ(screen.RowText(0), "\xE2\x96\x88\x80  ");
+}
+
+// Text of every kind that runs on over several rows comes out the same whether it is written at
+// once, a byte at a time or in pieces that cut its characters.
+TEST_F(Utf8Screen, MixedTextOverSeveralRowsLandsTheSameHoweverItIsCut) {
+    const std::string text = "ab\xE2\x96\x88\xE2\x96\x88"
+                             "e\xCC\x81\xCC\x88x\xE4\xB8\xAD\xE2\x96\x91"
+                             "🇫🇷🇩a👨\u200D👩🏃\u200D♀\xE2\x96\x88\xE2\x96"
+                             "c\xC0\xAF\xED\xA0\x80\tq\xF0\x9F\x98\x80\xE2\x96\x88\r\n"
+                             "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"
+                             "\xE2\x96\x88\xE2\x96\x88"
+                             "\xCC\x81z";
+    screen.SetCols(7);
+    screen.SetRows(12);
+    // Every cell, every mark and where the cursor stands.
+    const auto cells = [this] {
+        std::u32string chars;
+        std::string marks;
+        for (int r = 0; r < screen.Rows(); ++r) {
+            chars += Row(r);
+            marks += screen.RowUtf8(r) + "\n";
+        }
+        return std::make_tuple(chars, marks, screen.CursorCol(), screen.CursorRow());
+    };
+    Write(text);
+    const auto whole = cells();
+    EXPECT_EQ(std::get<3>(whole), 6);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+        screen.Clear();
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            Write(std::string_view(text).substr(at, piece));
+        EXPECT_EQ(cells(), whole) << "pieces of " << piece << " bytes";
+    }
 }
