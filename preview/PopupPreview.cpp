@@ -37,9 +37,8 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
 
 bool PopupPreview::RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const {
     const Screen& grid = target_.Grid();
-    return grid.CursorRow() + RowsAtMost(lines[static_cast<std::size_t>(index)],
-                                         static_cast<int>(nick.size()), grid.Cols()) <
-           grid.MaxRows();
+    return RowsFewerThan(lines[static_cast<std::size_t>(index)], static_cast<int>(nick.size()),
+                         grid.Cols(), grid.MaxRows() - grid.CursorRow());
 }
 
 void PopupPreview::StartOver(bool monochrome, TextEncoding encoding) {

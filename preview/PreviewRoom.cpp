@@ -14,6 +14,13 @@ long long RowsAtMost(const std::string& line, int prefix, int cols) {
     return (prefix + CellsAtMost(line)) / std::max(cols, 1) + 1 + feeds;
 }
 
+bool RowsFewerThan(const std::string& line, int prefix, int cols, long long rows) {
+    const auto bytes = static_cast<long long>(line.size());
+    if ((prefix + bytes) / std::max(cols, 1) + 1 + bytes < rows)
+        return true;
+    return RowsAtMost(line, prefix, cols) < rows;
+}
+
 long long RowsAtMost(const PopupLineArray& lines, int prefix, int cols) {
     long long rows = 1;
     for (int i = 0; i <= LastPopupLine(lines); ++i)

@@ -19,6 +19,9 @@ long long CellsAtMost(const std::string& line);
 // The rows it may take after a prefix of that many bytes, its line break included; a line feed
 // starts a row of its own.
 long long RowsAtMost(const std::string& line, int prefix, int cols);
+// Whether those rows are fewer than `rows`; the line is counted only when its bytes could take
+// that many, each byte a cell and a line feed at once.
+bool RowsFewerThan(const std::string& line, int prefix, int cols, long long rows);
 // The same for every line of the popup, and the row the cursor ends on.
 long long RowsAtMost(const PopupLineArray& lines, int prefix, int cols);
 // The most rows a grid of that many columns may have.

@@ -1,5 +1,6 @@
 #include "preview/PopupPreview.h"
 #include "console/ColorConsole.h"
+#include "preview/PreviewRoom.h"
 #include "tests/support/Raised.h"
 #include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
@@ -233,5 +234,29 @@ TEST_F(PreviewTest, ShowStopsWhereItsProgressSaysSo) {
         EXPECT_EQ(preview.LinesShown(), c.shown) << c.stopAt;
         EXPECT_EQ(console.Rows(), c.rows) << c.stopAt;
         EXPECT_EQ(Row(c.rows - 1), c.lastRow) << c.stopAt;
+    }
+}
+
+// Whether a line fits in the rows left: counted exactly where its bytes alone could fill them.
+TEST(RowsFewerThan, AgreesWithTheRowsALineMayTake) {
+    const struct {
+        std::string line;
+        int prefix;
+        int cols;
+    } cases[] = {
+        {"", 8, 80},
+        {std::string(10, 'a'), 0, 80},
+        {"ab\ncd", 2, 3},
+        {std::string(400, 'x'), 8, 80},
+        {"\x03"
+         "4,5" +
+             std::string(79, '\n'),
+         8, 20},
+    };
+    for (const auto& c : cases) {
+        const long long rows = RowsAtMost(c.line, c.prefix, c.cols);
+        for (long long left = 0; left < rows + static_cast<long long>(c.line.size()) + 3; ++left)
+            EXPECT_EQ(RowsFewerThan(c.line, c.prefix, c.cols, left), rows < left)
+                << c.line.size() << " bytes, " << left << " rows left";
     }
 }
