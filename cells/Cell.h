@@ -2,6 +2,7 @@
 
 #include "model/Palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -41,15 +42,38 @@ struct Cell {
 
 // A space or no-break space without underline or strike-through shows no text colour; a full
 // block shows no background.
-bool ShowsTextColor(const Cell& cell);
-bool ShowsBackground(const Cell& cell);
+inline bool ShowsTextColor(const Cell& cell) {
+    const bool blank = cell.character == U' ' || cell.character == U'\u00A0';
+    return !blank || cell.Has(cellstyle::Underline) || cell.Has(cellstyle::StrikeThrough);
+}
+inline bool ShowsBackground(const Cell& cell) {
+    return cell.character != U'\u2588';
+}
 // Whether the colour in `fore` (or `back`) shows anywhere in the cell, reverse taken into account.
-bool ShowsFore(const Cell& cell);
-bool ShowsBack(const Cell& cell);
+inline bool ShowsFore(const Cell& cell) {
+    return cell.Has(cellstyle::Reverse) ? ShowsBackground(cell) : ShowsTextColor(cell);
+}
+inline bool ShowsBack(const Cell& cell) {
+    return cell.Has(cellstyle::Reverse) ? ShowsTextColor(cell) : ShowsBackground(cell);
+}
 // The colours the cell shows, reverse resolved.
 CellColor TextColorOf(const Cell& cell);
 CellColor BackgroundOf(const Cell& cell);
 
-// Two cells look the same: character, styles and every colour that shows.
-bool SameLook(const Cell& a, const Cell& b);
-bool SameLook(std::span<const Cell> a, std::span<const Cell> b);
+// Two cells look the same: character, styles and every colour that shows. Canvases compare
+// cells by the hundred thousand, so this and what it asks stay inline.
+inline bool SameLook(const Cell& a, const Cell& b) {
+    if (a.character != b.character || a.size != b.size)
+        return false;
+    for (std::uint8_t i = 0; i < a.size; ++i) {
+        if (a.bytes[i] != b.bytes[i])
+            return false;
+    }
+    return a.styles == b.styles && (a.fore == b.fore || !ShowsFore(a)) &&
+           (a.back == b.back || !ShowsBack(a));
+}
+inline bool SameLook(std::span<const Cell> a, std::span<const Cell> b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const Cell& x, const Cell& y) { return SameLook(x, y); });
+}

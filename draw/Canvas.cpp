@@ -188,9 +188,9 @@ ColumnCell Canvas::At(CanvasPoint at) const {
     return shown;
 }
 
-std::span<const Cell> Canvas::RowCells(int row) const {
+const CanvasRow& Canvas::Row(int row) const {
     Follow();
-    return RowAt(row).Cells();
+    return RowAt(row);
 }
 
 template <typename Change> Refusal Canvas::ChangeAt(CanvasPoint at, Change&& change) {
@@ -215,36 +215,43 @@ Refusal Canvas::ChangeIn(CanvasRow& row, CanvasPoint at, Change&& change) {
     if (column == old.column && span == old.span && SameLook(cells, old.cells))
         return Refusal::None;
     row.Put(column, cells, span, blank_);
-    if (dirty_.empty() || dirty_.back() != at.row)
-        dirty_.push_back(at.row);
+    Touched(at.row);
     if (batches_ == 0)
         Flush();
     return Refusal::None;
 }
 
+namespace {
+
+// Paints a cell where it stands: the character of `shape` when the paint sets one, and the
+// colours and styles the paint sets. Field by field, as fills paint each cell of a row so.
+void PaintIn(const Paint& paint, const Cell& shape, Cell& cell) {
+    if (paint.Sets(Paint::Character)) {
+        cell.character = shape.character;
+        cell.bytes = shape.bytes;
+        cell.size = shape.size;
+    }
+    if (paint.Sets(Paint::Styles))
+        cell.styles = paint.styles;
+    if (paint.Sets(Paint::Fore))
+        cell.fore = paint.fore;
+    if (paint.Sets(Paint::Back))
+        cell.back = paint.back;
+}
+
+} // namespace
+
 Refusal Canvas::Painted(const Paint& paint, const ColumnCells& old, std::vector<Cell>& cells,
                         int& column, int& span) const {
-    const auto painted = [&](Cell cell) {
-        if (paint.Sets(Paint::Fore))
-            cell.fore = paint.fore;
-        if (paint.Sets(Paint::Back))
-            cell.back = paint.back;
-        if (paint.Sets(Paint::Styles))
-            cell.styles = paint.styles;
-        return cell;
-    };
     if (!paint.Sets(Paint::Character)) {
         for (const Cell& cell : old.cells)
-            cells.push_back(painted(cell));
+            PaintIn(paint, cell, cells.emplace_back(cell));
         column = old.column;
         span = old.span;
         return Refusal::None;
     }
-    MadeCell made = DrawnCell(paint.character, encoding_);
-    made.cell.fore = old.cells.front().fore;
-    made.cell.back = old.cells.front().back;
-    made.cell.styles = old.cells.front().styles;
-    cells.push_back(painted(made.cell));
+    const MadeCell made = DrawnCell(paint.character, encoding_);
+    PaintIn(paint, made.cell, cells.emplace_back(old.cells.front()));
     span = ColumnsOf(paint.character, encoding_);
     return made.refusal;
 }
@@ -256,6 +263,12 @@ Refusal Canvas::Put(CanvasPoint at, const Paint& paint) {
                             int& span) { return Painted(paint, old, cells, column, span); });
 }
 
+bool Canvas::PaintsInPlace(const Paint& paint) const {
+    return !paint.Sets(Paint::Character) ||
+           (CanDraw(paint.character, encoding_) == Refusal::None &&
+            ColumnsOf(paint.character, encoding_) == 1 && !IsFlagLetter(paint.character));
+}
+
 Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
     if (const Refusal refusal = Palette().Check(paint); refusal != Refusal::None)
         return refusal;
@@ -265,8 +278,26 @@ Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
     const Batch batch(*this);
     FlushIfMany();
     CanvasRow& cells = RowAt(row);
+    const bool inPlace = PaintsInPlace(paint);
+    const Cell drawn = DrawnCell(paint.character, encoding_).cell;
     bool broken = false;
+    bool changed = false;
     for (int column = std::max(left, 0); column <= right; ++column) {
+        if (Cell* lone = inPlace ? cells.Lone(column) : nullptr) {
+            if (IsBrokenCell(*lone)) {
+                broken = true;
+                continue;
+            }
+            const Cell before = *lone;
+            PaintIn(paint, drawn, *lone);
+            if (SameLook(*lone, before)) {
+                *lone = before;
+            } else if (!changed) {
+                changed = true;
+                Touched(row);
+            }
+            continue;
+        }
         const Refusal refusal =
             ChangeIn(cells, {row, column},
                      [&](const ColumnCells& old, std::vector<Cell>& put, int& at, int& span) {
@@ -306,6 +337,11 @@ Refusal Canvas::PutCells(CanvasPoint at, std::span<const Cell> cells, int span) 
 std::vector<Cell> Canvas::CellsAt(CanvasPoint at) const {
     const ColumnCells look = Look(at);
     return {look.cells.begin(), look.cells.end()};
+}
+
+void Canvas::Touched(int row) {
+    if (dirty_.empty() || dirty_.back() != row)
+        dirty_.push_back(row);
 }
 
 bool Canvas::JoinsStroke() const {

@@ -78,6 +78,10 @@ public:
     Refusal Put(CanvasPoint at, const Paint& paint);
     // Paints columns left to right of a row, as Put paints each, in one change.
     Refusal PutRun(int row, int left, int right, const Paint& paint);
+    // Whether a paint goes into a cell that is a place of its own (one cell in one column, no
+    // flag letter) where it stands: such a cell stays one, and the rest of its row stays as it
+    // was. Long runs of them are painted without laying their rows out again.
+    bool PaintsInPlace(const Paint& paint) const;
     // The cells of the character that covers a column, its marks and bytes as they are: a blank
     // past the line.
     std::vector<Cell> CellsAt(CanvasPoint at) const;
@@ -119,7 +123,10 @@ public:
     // The line of a row as the text holds it.
     const std::string& RowText(int row) const { return control_.Text().Line(row); }
     // The cells of a row as the encoder takes them.
-    std::span<const Cell> RowCells(int row) const;
+    std::span<const Cell> RowCells(int row) const { return Row(row).Cells(); }
+    // A row inside the canvas's rows, laid out in columns: valid until the canvas changes or
+    // reads other rows.
+    const CanvasRow& Row(int row) const;
 
 private:
     ColumnCells LookIn(const CanvasRow& row, int column) const;
@@ -145,6 +152,8 @@ private:
     CanvasRow& RowAt(int row) const;
     void ForgetRows() const;
     void ForgetLeastUsed() const;
+    // A row changed, to be written back.
+    void Touched(int row);
     void Flush();
     void FlushIfMany();
     bool JoinsStroke() const;

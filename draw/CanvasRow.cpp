@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr std::uint32_t RightHalf = 0x80000000u;
-
-bool IsFlagLetter(char32_t c) {
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-
 // Calls place(first, end, span) for each place of the cells in order.
 template <typename Place>
 void ForEachPlace(std::span<const Cell> cells, TextEncoding encoding, std::string& text,
@@ -78,24 +72,14 @@ void CanvasRow::LayOut() {
     });
 }
 
-CanvasRow::Place CanvasRow::PlaceAt(int column) const {
-    const auto index = static_cast<std::size_t>(column);
-    const int lead = (columns_[index] & RightHalf) != 0 ? column - 1 : column;
-    const auto next = static_cast<std::size_t>(lead) + 1;
-    const int span = next < columns_.size() && (columns_[next] & RightHalf) != 0 ? 2 : 1;
-    const auto after = static_cast<std::size_t>(lead + span);
-    return {columns_[static_cast<std::size_t>(lead)] & ~RightHalf,
-            after < columns_.size() ? columns_[after] : cells_.size(), lead, span};
-}
-
-bool IsBrokenCell(const Cell& cell) {
-    constexpr std::string_view Replacement = "\xEF\xBF\xBD";
-    return cell.character == utf8::Replacement && cell.Bytes() != Replacement;
-}
-
-bool CanvasRow::Editable(const Place& place) const {
-    return std::none_of(cells_.begin() + static_cast<std::ptrdiff_t>(place.first),
-                        cells_.begin() + static_cast<std::ptrdiff_t>(place.end), IsBrokenCell);
+Cell* CanvasRow::Lone(int column) {
+    if (column >= Columns())
+        return nullptr;
+    const Place place = PlaceAt(column);
+    if (place.span != 1 || place.end != place.first + 1 ||
+        IsFlagLetter(cells_[place.first].character))
+        return nullptr;
+    return &cells_[place.first];
 }
 
 void CanvasRow::Put(int column, std::span<const Cell> place, int span, const Cell& blank) {

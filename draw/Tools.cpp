@@ -2,6 +2,9 @@
 
 #include "draw/Shapes.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace {
@@ -24,53 +27,120 @@ Refusal DrawRectangle(Canvas& canvas, CanvasRect rect, const Paint& paint, bool 
         [&](CanvasPoint at) { return canvas.Put(at, paint); });
 }
 
+namespace {
+
+// Which columns of each row look as the seed did: a row is read once, in one pass over its
+// places, and again only after it changes.
+class Likeness {
+public:
+    Likeness(const Canvas& canvas, const Canvas::ColumnCells& seed, int seedColumn)
+        : canvas_(canvas)
+        , target_(seed.cells.begin(), seed.cells.end())
+        , span_(seed.span)
+        , lead_(seed.column == seedColumn)
+        , width_(canvas.Width())
+        , rows_(static_cast<std::size_t>(canvas.Height())) {
+        // Past the end of a line, the canvas shows blank cells of their own.
+        const Cell blank = canvas.Blank();
+        blankLike_ = span_ == 1 && SameLook(std::span(&blank, 1), target_);
+    }
+
+    int Width() const { return width_; }
+    // One flag a column, valid until the row is forgotten.
+    const std::uint8_t* Row(int row) {
+        std::vector<std::uint8_t>& like = rows_[static_cast<std::size_t>(row)];
+        if (like.empty())
+            Read(row, like);
+        return like.data();
+    }
+    // The row changed: read it again when next asked.
+    void Forget(int row) { rows_[static_cast<std::size_t>(row)].clear(); }
+    // Columns of the row were painted, and nothing else of it changed.
+    void Painted(int row, int left, int right) {
+        std::vector<std::uint8_t>& like = rows_[static_cast<std::size_t>(row)];
+        std::fill(like.begin() + left, like.begin() + right + 1, 0);
+    }
+
+private:
+    void Read(int row, std::vector<std::uint8_t>& like) const {
+        like.assign(static_cast<std::size_t>(width_), blankLike_ ? 1 : 0);
+        const CanvasRow& cells = canvas_.Row(row);
+        const int shown = std::min(cells.Columns(), width_);
+        for (int column = 0; column < shown;) {
+            const CanvasRow::Place place = cells.PlaceAt(column);
+            const std::span<const Cell> look =
+                cells.Cells().subspan(place.first, place.end - place.first);
+            const int own = lead_ ? column : column + 1;
+            like[static_cast<std::size_t>(column)] = 0;
+            if (place.span == 2 && column + 1 < width_)
+                like[static_cast<std::size_t>(column) + 1] = 0;
+            // Cells that look as the seed's have its characters and bytes: none is broken.
+            if (place.span == span_ && own < width_ && SameLook(look, target_))
+                like[static_cast<std::size_t>(own)] = 1;
+            column += place.span;
+        }
+    }
+
+    const Canvas& canvas_;
+    std::vector<Cell> target_;
+    int span_;
+    bool lead_;
+    int width_;
+    bool blankLike_ = false;
+    std::vector<std::vector<std::uint8_t>> rows_;
+};
+
+} // namespace
+
 Refusal FloodFill(Canvas& canvas, CanvasPoint seed, const Paint& paint) {
     if (!Cells(canvas).Contains(seed))
         return Refusal::None;
     const Canvas::ColumnCells seedLook = canvas.Look(seed);
     if (!seedLook.editable)
         return Refusal::BrokenCell;
-    const std::vector<Cell> target(seedLook.cells.begin(), seedLook.cells.end());
-    const int span = seedLook.span;
-    const bool lead = seedLook.column == seed.column;
-    const auto matches = [&](CanvasPoint at) {
-        const Canvas::ColumnCells look = canvas.Look(at);
-        return look.editable && look.span == span && (look.column == at.column) == lead &&
-               SameLook(look.cells, target);
-    };
+    Likeness likeness(canvas, seedLook, seed.column);
     const Canvas::Batch batch(canvas);
     // A painted cell no longer looks like the seed did, so no cell is painted twice; a paint
     // that changes nothing would never end, and has nothing to do.
     if (const Refusal refusal = canvas.Put(seed, paint); refusal != Refusal::None)
         return refusal;
-    if (matches(seed))
+    if (likeness.Row(seed.row)[seed.column] != 0)
         return Refusal::None;
-    const int width = canvas.Width();
+    const int width = likeness.Width();
+    // Cells of their own painted where they stand leave the rest of their row as it was, and
+    // a painted cell no longer looks like the seed: the row need not be read again.
+    const bool inPlace = seedLook.span == 1 && seedLook.cells.size() == 1 &&
+                         !IsFlagLetter(seedLook.cells.front().character) &&
+                         canvas.PaintsInPlace(paint);
     // Runs of cells along a row, each filled whole, seeding the rows above and below.
     std::vector<CanvasPoint> pending{seed};
     bool first = true;
     while (!pending.empty()) {
         const CanvasPoint at = pending.back();
         pending.pop_back();
-        if (!first && !matches(at))
+        const std::uint8_t* like = likeness.Row(at.row);
+        if (!first && like[at.column] == 0)
             continue;
         first = false;
         int left = at.column;
-        while (left > 0 && matches({at.row, left - 1}))
+        while (left > 0 && like[left - 1] != 0)
             --left;
         int right = at.column;
-        while (right + 1 < width && matches({at.row, right + 1}))
+        while (right + 1 < width && like[right + 1] != 0)
             ++right;
+        const bool withinLine = right < canvas.Row(at.row).Columns();
         canvas.PutRun(at.row, left, right, paint);
+        if (inPlace && withinLine)
+            likeness.Painted(at.row, left, right);
+        else
+            likeness.Forget(at.row);
         for (const int row : {at.row - 1, at.row + 1}) {
             if (row < 0 || row >= canvas.Height())
                 continue;
-            bool inRun = false;
+            const std::uint8_t* next = likeness.Row(row);
             for (int column = left; column <= right; ++column) {
-                const bool match = matches({row, column});
-                if (match && !inRun)
+                if (next[column] != 0 && (column == left || next[column - 1] == 0))
                     pending.push_back({row, column});
-                inRun = match;
             }
         }
     }

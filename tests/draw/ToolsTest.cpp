@@ -92,6 +92,29 @@ TEST(ToolsTest, FloodFillTakesTheCellsJoinedByEdgesThatLookTheSame) {
     EXPECT_EQ(doc.control.Text().Text(), text);
 }
 
+TEST(ToolsTest, FloodFillStopsAtWideCharactersMarksAndBrokenBytes) {
+    // A wide character, a letter with a mark and a broken byte in rows of dots.
+    const std::string text = "..\xE5\xAD\x97..e\xCC\x81.\xFF..\r\n"
+                             "..\xE5\xAD\x97.\xE5\xAD\x97";
+    DrawFixture doc(text, TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 4}, Pencil('o', Red, Blue)), Refusal::None);
+    EXPECT_EQ(doc.Picture(), (Picture{"..\xE5\xAD\x97oo"
+                                      "e\xCC\x81.\xEF\xBF\xBD..",
+                                      "..\xE5\xAD\x97o\xE5\xAD\x97    "}));
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 7}, Pencil('x', Red, Blue)), Refusal::None);
+    EXPECT_EQ(doc.Picture()[0], "..\xE5\xAD\x97oo"
+                                "e\xCC\x81x\xEF\xBF\xBD..");
+    EXPECT_NE(doc.Line(0).find('\xFF'), std::string::npos);
+    // Wide characters join through the halves they share: the one above, not the one beside.
+    EXPECT_EQ(FloodFill(doc.canvas, {1, 3}, Brush(Red)), Refusal::None);
+    EXPECT_EQ(doc.canvas.At({0, 2}).look.back, Red);
+    EXPECT_EQ(doc.canvas.At({1, 2}).look.back, Red);
+    EXPECT_NE(doc.canvas.At({1, 5}).look.back, Red);
+    for (int step = 0; step < 3; ++step)
+        doc.control.Undo();
+    EXPECT_EQ(doc.control.Text().Text(), text);
+}
+
 TEST(ToolsTest, AFillOfThousandsOfRowsIsWrittenBackWholeAsOneUndoStep) {
     // More rows than the canvas keeps read, so the fill is written back in parts.
     const std::string text = Blank(10000, 8);
