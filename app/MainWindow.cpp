@@ -148,8 +148,14 @@ void TForm1::BuildLivePreview() {
 void TForm1::BuildDrawView() {
     DrawPanel1->SwitchToUtf8 = [this] { Encoding->Choose(TextEncoding::Utf8); };
     const auto follow = [this] {
-        if (Views1->currentWidget() == DrawPanel1)
-            DrawPanel1->TextChanged();
+        if (Views1->currentWidget() != DrawPanel1)
+            return;
+        // Stopping the reading of a long document leaves the Draw view.
+        if (!ReadCanvas()) {
+            ShowDrawView(false);
+            return;
+        }
+        DrawPanel1->TextChanged();
     };
     connect(Memo1, &PopupEditor::textChanged, DrawPanel1, follow);
     connect(Memo1, &PopupEditor::encodingChanged, DrawPanel1, follow);
@@ -163,7 +169,19 @@ void TForm1::BuildDrawView() {
     DrawPanel1->CanvasMenu()->setEnabled(false);
 }
 
+bool TForm1::ReadCanvas() {
+    return DrawPanel1->ReadText([this](const LongWorkBody& work) {
+        return LongWork(this, QStringLiteral("Reading the canvas...")).Run(work);
+    });
+}
+
 void TForm1::ShowDrawView(bool shown) {
+    // A long document is read before the view shows it, with progress, rather than by the
+    // first paint.
+    if (shown && !ReadCanvas()) {
+        DrawView1->setChecked(false);
+        return;
+    }
     Views1->setCurrentWidget(shown ? static_cast<QWidget*>(DrawPanel1) : Views1->widget(0));
     if (shown)
         DrawPanel1->setFocus();
@@ -1020,6 +1038,8 @@ void TForm1::BuildModernMenu() {
 void TForm1::SetRules(PreviewRules rules) {
     preview_->SetRules(rules);
     DrawPanel1->SetRules(rules);
+    if (Views1->currentWidget() == DrawPanel1 && !ReadCanvas())
+        ShowDrawView(false);
     DrawPanel1->SetDefaultColours(preview_->StartColours());
     const bool modern = rules == PreviewRules::Modern;
     (modern ? Modern1 : Classic1)->setChecked(true);

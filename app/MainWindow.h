@@ -234,6 +234,8 @@ private:
     void ShowRulesBar(bool shown);
     void BuildLivePreview();
     void BuildDrawView();
+    // Has the canvas read a long document with progress; false when the user stopped it.
+    bool ReadCanvas();
     void ShowDrawView(bool shown);
     // The Draw view has the keyboard: the clipboard commands work on its cells.
     bool Drawing() const;

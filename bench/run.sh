@@ -36,6 +36,7 @@ END {
     Ratio("Show of 10,000 lines of art / libvterm per byte, same text", "ShowArt/10000", "LibvtermPerByteArt", "%.2f")
     Ratio("one pencil cell / Show, the same 400 x 200 art (medians)", "DrawPencilCell/200_median", "DrawShow/0_median", "%.4f")
     Ratio("flood fill of 80,000 cells / Show, the same 400 x 200 canvas (medians)", "DrawFlood80000_median", "DrawShow/1_median", "%.2f")
+    Ratio("flood fill of 80,000 cells / Show of the many-coloured 400 x 200 art (medians)", "DrawFlood80000_median", "DrawShow/0_median", "%.2f")
     if (ns("DrawStroke100_median") > 0 && ns("DrawPencilCell/200_median") > 0)
         printf "| stroke of 100 cells / 100 pencil cells (medians) | %.2f |\n", ns("DrawStroke100_median") / (100 * ns("DrawPencilCell/200_median"))
     Ratio("pencil cell, canvas of 20,000 rows / of 200 rows (medians)", "DrawPencilCell/20000_median", "DrawPencilCell/200_median", "%.2f")

@@ -38,9 +38,36 @@ void Canvas::SetWidth(int columns) {
     userWidth_ = std::max(columns, 0);
 }
 
-void Canvas::Follow() const {
+std::size_t Canvas::Unread() const {
+    const EditorText& text = control_.Text();
+    const auto bytes = [&text](int first, int end) {
+        std::size_t sum = 0;
+        for (int line = first; line < end; ++line)
+            sum += text.Line(line).size();
+        return sum;
+    };
+    if (!read_ || encoding_ != control_.Encoding())
+        return bytes(0, text.LineCount());
+    if (writing_ || text.Revision() == seen_)
+        return 0;
+    const auto edits = text.EditsSince(seen_);
+    if (!edits)
+        return bytes(0, text.LineCount());
+    // Lines an edit put in may have gone since: they count as far as they still stand.
+    std::size_t sum = 0;
+    for (const EditorText::LineEdit& edit : *edits)
+        sum += bytes(std::min(edit.line, text.LineCount()),
+                     std::min(edit.line + edit.inserted, text.LineCount()));
+    return sum;
+}
+
+void Canvas::Read(WorkProgress& progress) const {
+    Follow(&progress);
+}
+
+void Canvas::Follow(WorkProgress* progress) const {
     if (!read_ || encoding_ != control_.Encoding()) {
-        ReadAll();
+        ReadAll(progress);
         return;
     }
     const EditorText& text = control_.Text();
@@ -48,7 +75,7 @@ void Canvas::Follow() const {
         return;
     const auto edits = text.EditsSince(seen_);
     if (!edits) {
-        ReadAll();
+        ReadAll(progress);
         return;
     }
     int first = text.LineCount();
@@ -67,15 +94,21 @@ void Canvas::Follow() const {
     seen_ = text.Revision();
 }
 
-void Canvas::ReadAll() const {
+void Canvas::ReadAll(WorkProgress* progress) const {
+    // Stopped half way, the reading starts over when next asked.
+    read_ = false;
     encoding_ = control_.Encoding();
     decoder_ = CellDecoder(rules_, encoding_);
     ForgetRows();
     columns_.assign(static_cast<std::size_t>(Height()), 0);
     longest_ = 0;
+    const long long total = progress != nullptr ? static_cast<long long>(Unread()) : 0;
+    long long done = 0;
     for (int row = 0; row < Height(); ++row) {
+        StepOf(progress, done, total);
         columns_[static_cast<std::size_t>(row)] = MeasureRow(row);
         longest_ = std::max(longest_, columns_[static_cast<std::size_t>(row)]);
+        done += static_cast<long long>(control_.Text().Line(row).size());
     }
     seen_ = control_.Text().Revision();
     read_ = true;
@@ -376,7 +409,9 @@ void Canvas::Flush() {
     dirty_.clear();
     if (shrank)
         RemeasureLongest();
+    writing_ = true;
     control_.Apply(edits, JoinsStroke());
+    writing_ = false;
     // The rows kept are the ones just written: nothing to read again.
     seen_ = control_.Text().Revision();
 }

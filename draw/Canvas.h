@@ -9,6 +9,7 @@
 #include "draw/Paint.h"
 #include "model/EditControl.h"
 #include "model/TextEncoding.h"
+#include "model/WorkProgress.h"
 #include "preview/PreviewRules.h"
 
 #include <cstdint>
@@ -53,6 +54,14 @@ public:
     int Width() const;
     // The width the user asks for; the text does not change.
     void SetWidth(int columns);
+
+    // Bytes of text the canvas has yet to read to follow it: every line when it has not read
+    // them under the current rules and encoding, else the lines changed since it last looked.
+    // None while it writes a change of its own, which it need not read.
+    std::size_t Unread() const;
+    // Reads them now, telling how far it is by bytes: a long document may be read on a thread
+    // of its own while nothing else uses the canvas. A stop leaves the reading for later.
+    void Read(WorkProgress& progress) const;
 
     ColumnCell At(CanvasPoint at) const;
     // What the eraser leaves: a space in the colours a line starts in.
@@ -144,8 +153,8 @@ private:
     };
 
     // Takes in what changed in the text since it was last read.
-    void Follow() const;
-    void ReadAll() const;
+    void Follow(WorkProgress* progress = nullptr) const;
+    void ReadAll(WorkProgress* progress) const;
     void TakeEdit(const EditorText::LineEdit& edit) const;
     int MeasureRow(int row) const;
     void RemeasureLongest() const;
@@ -184,5 +193,6 @@ private:
     std::vector<int> dirty_;
     int batches_ = 0;
     bool inStroke_ = false;
+    bool writing_ = false;
     std::uint64_t strokeStart_ = 0;
 };

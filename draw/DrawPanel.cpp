@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -184,7 +185,8 @@ void DrawPanel::BuildToolBar() {
     });
     HalfBlocks = MakeAction(this, QStringLiteral("Half-blocks"), Qt::Key_H,
                             QStringLiteral("Half-blocks: each cell is two pixels, drawn with "
-                                           "\u2580 \u2584 \u2588; pencil, brush and line"));
+                                           "\u2580 \u2584 \u2588; pencil, brush, line and "
+                                           "rectangle. Up and Down step half a cell"));
     HalfBlocks->setObjectName(QStringLiteral("DrawHalfBlocks"));
     HalfBlocks->setCheckable(true);
     connect(HalfBlocks, &QAction::toggled, this, [this](bool on) {
@@ -319,12 +321,8 @@ void DrawPanel::BuildCanvasMenu() {
             tools_.SetSelection(std::nullopt);
         });
     });
-    add(QStringLiteral("&Fill selection"), [this] {
-        WithSelection([this] {
-            FillRect(canvas_, *tools_.Selection(),
-                     Pencil(U' ', Palette->TextColour(), Palette->TextColour()));
-        });
-    });
+    add(QStringLiteral("&Fill selection"),
+        [this] { WithSelection([this] { tools_.FillSelection(Palette->TextColour()); }); });
     add(QStringLiteral("Clear to &background colour"),
         [this] { ClearTo(canvas_, Palette->BackgroundColour()); });
 }
@@ -380,6 +378,16 @@ void DrawPanel::SetDefaultColours(const DefaultColours& colours) {
     View->SetDefaultColours(colours);
 }
 
+bool DrawPanel::ReadText(const std::function<bool(const LongWorkBody&)>& run) {
+    // Some half a megabyte of text reads in about a tenth of a second.
+    constexpr std::size_t ShortText = std::size_t{1} << 19;
+    if (canvas_.Unread() < ShortText)
+        return true;
+    View->Hold(true);
+    const auto release = qScopeGuard([this] { View->Hold(false); });
+    return run([this](WorkProgress& progress) { canvas_.Read(progress); });
+}
+
 void DrawPanel::TextChanged() {
     if (const std::uint64_t moves = control_.Text().HistoryMoves(); moves != historyMoves_) {
         historyMoves_ = moves;
@@ -408,7 +416,9 @@ void DrawPanel::InkChanged() {
 }
 
 void DrawPanel::Press(ToolPoint at, Qt::MouseButton button) {
+    tools_.OfferRows(View->RowCount());
     spanAnchor_.reset();
+    lowerHalf_ = at.lowerHalf;
     tools_.Press(at, button == Qt::RightButton);
     Done();
 }
@@ -451,6 +461,9 @@ void DrawPanel::ShowStatus() {
         mode = tools_.Filled() ? QStringLiteral(" (filled)") : QStringLiteral(" (outline)");
     if (tools_.HalfBlocks())
         mode += QStringLiteral(" in half-blocks");
+    if (PixelSteps())
+        mode += lowerHalf_ ? QStringLiteral(", lower pixel") : QStringLiteral(", upper pixel");
+    View->SetCursorPixel(PixelSteps() ? std::optional<bool>(lowerHalf_) : std::nullopt);
     const QString cell = View->DescribeCell(View->CellCursor());
     Status->setText(QStringLiteral("%1%2   %3   %4 x %5 cells   zoom %6 px")
                         .arg(tool, mode, cell)
@@ -461,28 +474,47 @@ void DrawPanel::ShowStatus() {
     View->setAccessibleName(QStringLiteral("Canvas, ") + cell);
 }
 
+bool DrawPanel::PixelSteps() const {
+    const Tool tool = tools_.CurrentTool();
+    return tools_.HalfBlocks() && (tool == Tool::Pencil || tool == Tool::Brush ||
+                                   tool == Tool::Line || tool == Tool::Rectangle);
+}
+
+ToolPoint DrawPanel::CursorPoint() const {
+    return {View->CellCursor(), PixelSteps() && lowerHalf_};
+}
+
 void DrawPanel::MoveCursor(int rows, int columns, bool span) {
     if (span && !spanAnchor_)
-        spanAnchor_ = View->CellCursor();
+        spanAnchor_ = CursorPoint();
     if (!span)
         spanAnchor_.reset();
     const CanvasPoint at = View->CellCursor();
-    View->SetCellCursor({at.row + rows, at.column + columns});
+    if (PixelSteps()) {
+        const int pixel = std::max(at.row * 2 + (lowerHalf_ ? 1 : 0) + rows, 0);
+        View->SetCellCursor({pixel / 2, at.column + columns});
+        // Held at the last row, the cursor stays on its lower pixel.
+        lowerHalf_ = View->CellCursor().row == pixel / 2 ? pixel % 2 == 1 : true;
+    } else {
+        lowerHalf_ = false;
+        View->SetCellCursor({at.row + rows, at.column + columns});
+    }
     if (spanAnchor_ && tools_.CurrentTool() == Tool::Select)
-        tools_.SetSelection(SpanOf(*spanAnchor_, View->CellCursor()));
+        tools_.SetSelection(SpanOf(spanAnchor_->cell, View->CellCursor()));
     std::optional<QRect> outline;
     if (spanAnchor_) {
-        const CanvasRect cells = SpanOf(*spanAnchor_, View->CellCursor());
+        const CanvasRect cells = SpanOf(spanAnchor_->cell, View->CellCursor());
         outline = QRect(cells.column, cells.row, cells.columns, cells.rows);
     } else if (const std::optional<CanvasRect> selection = tools_.Outline()) {
         outline = QRect(selection->column, selection->row, selection->columns, selection->rows);
     }
     View->SetOutline(outline);
+    ShowStatus();
 }
 
 void DrawPanel::Apply(bool secondary) {
-    const ToolPoint at{View->CellCursor()};
-    const ToolPoint from{spanAnchor_.value_or(at.cell)};
+    const ToolPoint at = CursorPoint();
+    const ToolPoint from = spanAnchor_.value_or(at);
     tools_.Press(from, secondary);
     tools_.Drag(at);
     tools_.Release(at);
@@ -491,6 +523,7 @@ void DrawPanel::Apply(bool secondary) {
 }
 
 void DrawPanel::Key(QKeyEvent* event) {
+    tools_.OfferRows(View->RowCount());
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
     const Tool tool = tools_.CurrentTool();

@@ -3,6 +3,7 @@
 #include "draw/Canvas.h"
 #include "draw/ToolController.h"
 #include "model/DefaultColours.h"
+#include "model/WorkProgress.h"
 #include "preview/PreviewRules.h"
 
 #include <QWidget>
@@ -44,6 +45,9 @@ public:
     void Paste();
 
     Canvas& CanvasModel() { return canvas_; }
+    // Reads a document the canvas has not read yet through `run`, which may take long and read
+    // on a thread of its own: meanwhile the view shows no cells. False when it was stopped.
+    bool ReadText(const std::function<bool(const LongWorkBody&)>& run);
     ToolController& Tools() { return tools_; }
     void SelectTool(Tool tool);
     QAction* ToolAction(Tool tool) const;
@@ -85,6 +89,9 @@ private:
     // Shift with the arrows made.
     void Apply(bool secondary);
     void MoveCursor(int rows, int columns, bool span);
+    // The tool draws pixels, and Up and Down step half a cell.
+    bool PixelSteps() const;
+    ToolPoint CursorPoint() const;
     // Shows what the last operation did: the cells, the outline, a refusal.
     void Done();
     void ShowHint(const QString& text, bool offerUtf8);
@@ -106,5 +113,7 @@ private:
     QMenu* canvasMenu_ = nullptr;
     QWidget* styles_ = nullptr;
     // The cell where Shift with the arrows started a span.
-    std::optional<CanvasPoint> spanAnchor_;
+    std::optional<ToolPoint> spanAnchor_;
+    // In half-blocks the keyboard's cursor is on the lower pixel of its cell.
+    bool lowerHalf_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +39,26 @@ DrawView::DrawView(QWidget* parent)
 
 void DrawView::SetCanvas(const Canvas* canvas) {
     canvas_ = canvas;
+    CanvasChanged();
+}
+
+void DrawView::SetCursorPixel(std::optional<bool> lower) {
+    if (lower == cursorPixel_)
+        return;
+    cursorPixel_ = lower;
+    viewport()->update(CellRect(cursor_).adjusted(-2, -2, 2, 2));
+}
+
+void DrawView::Hold(bool held) {
+    if (held == (held_ != nullptr))
+        return;
+    if (held) {
+        held_ = canvas_;
+        canvas_ = nullptr;
+        viewport()->update();
+        return;
+    }
+    canvas_ = std::exchange(held_, nullptr);
     CanvasChanged();
 }
 
@@ -274,7 +295,12 @@ void DrawView::paintEvent(QPaintEvent* event) {
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }
     if (hasFocus()) {
-        const QRect cell = CellRect(cursor_);
+        QRect cell = CellRect(cursor_);
+        if (cursorPixel_) {
+            const int upper = cell.height() / 2;
+            cell = *cursorPixel_ ? cell.adjusted(0, upper, 0, 0)
+                                 : cell.adjusted(0, 0, 0, upper - cell.height());
+        }
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(cell.adjusted(-1, -1, 0, 0));
         painter.setPen(QPen(Qt::black, 1));

@@ -21,6 +21,9 @@ public:
     explicit DrawView(QWidget* parent = nullptr);
 
     void SetCanvas(const Canvas* canvas);
+    // While held, the view leaves the canvas alone and shows no cells: it is being read
+    // elsewhere. Scroll positions stay.
+    void Hold(bool held);
     // The canvas changed, perhaps its size too: the scroll ranges and the cells follow.
     void CanvasChanged();
     void SetDefaultColours(const DefaultColours& colours);
@@ -37,8 +40,12 @@ public:
     QSize CellSize() const { return {cellWidth_, cellHeight_}; }
 
     CanvasPoint CellCursor() const { return cursor_; }
+    // The canvas's rows, and below a short document the rows down to the view's bottom edge.
+    int RowCount() const;
     // Moves the cell cursor, kept on the canvas, and scrolls it into view.
     void SetCellCursor(CanvasPoint at);
+    // In half-blocks the cursor marks one pixel of its cell: the lower one, or the upper.
+    void SetCursorPixel(std::optional<bool> lower);
     // The outlined rectangle of cells (a selection or a shape on its way), or none.
     void SetOutline(std::optional<QRect> cells);
     std::optional<QRect> Outline() const { return outline_; }
@@ -78,7 +85,6 @@ private:
     void UpdateMetrics();
     void UpdateScrollBars();
     void EnsureVisible(CanvasPoint at);
-    int RowCount() const;
     int ColumnCount() const;
     QColor TextColour(const Cell& cell) const;
     QColor BackgroundColour(const Cell& cell) const;
@@ -86,6 +92,7 @@ private:
     void PaintRow(QPainter& painter, int row, int firstColumn, int lastColumn);
 
     const Canvas* canvas_ = nullptr;
+    const Canvas* held_ = nullptr;
     DefaultColours defaults_;
     int zoom_ = 16;
     bool grid_ = false;
@@ -94,6 +101,7 @@ private:
     int ascent_ = 12;
     QFont font_;
     CanvasPoint cursor_;
+    std::optional<bool> cursorPixel_;
     std::optional<QRect> outline_;
     bool pressed_ = false;
     bool takesTyping_ = false;

@@ -7,8 +7,16 @@ void TextCursor::MoveTo(CanvasPoint at) {
     home_ = at_.column;
 }
 
-void TextCursor::Move(const Canvas& canvas, int rows, int columns) {
-    at_.row = std::clamp(at_.row + rows, 0, std::max(canvas.Height() - 1, 0));
+namespace {
+
+int LastRow(const Canvas& canvas, int rowsOffered) {
+    return std::max({canvas.Height(), rowsOffered, 1}) - 1;
+}
+
+} // namespace
+
+void TextCursor::Move(const Canvas& canvas, int rows, int columns, int rowsOffered) {
+    at_.row = std::clamp(at_.row + rows, 0, LastRow(canvas, rowsOffered));
     at_.column = std::max(at_.column + columns, 0);
     // A step left lands on a wide character's first column, not its second.
     if (columns < 0 && canvas.At(at_).span == 0)
@@ -34,6 +42,6 @@ void TextCursor::Backspace(Canvas& canvas) {
     canvas.Put(at_, Pencil(U' ', TextColorOf(look), BackgroundOf(look)));
 }
 
-void TextCursor::NewLine(const Canvas& canvas) {
-    at_ = {std::min(at_.row + 1, std::max(canvas.Height() - 1, 0)), home_};
+void TextCursor::NewLine(const Canvas& canvas, int rowsOffered) {
+    at_ = {std::min(at_.row + 1, LastRow(canvas, rowsOffered)), home_};
 }

@@ -11,13 +11,14 @@ class TextCursor {
 public:
     CanvasPoint At() const { return at_; }
     void MoveTo(CanvasPoint at);
-    // Arrow keys: stays on the canvas's rows and at column 0 or right of it.
-    void Move(const Canvas& canvas, int rows, int columns);
+    // Arrow keys: stays at column 0 or right of it, and on the canvas's rows or the rows a view
+    // offers below them (typing there adds lines).
+    void Move(const Canvas& canvas, int rows, int columns, int rowsOffered = 0);
 
     // Writes the character in the look's colours and styles.
     Refusal Type(Canvas& canvas, char32_t character, const Paint& look);
     void Backspace(Canvas& canvas);
-    void NewLine(const Canvas& canvas);
+    void NewLine(const Canvas& canvas, int rowsOffered = 0);
 
 private:
     CanvasPoint at_;

@@ -213,12 +213,14 @@ void ToolController::MoveSelection(int rows, int columns) {
     if (!selection_ || (rows == 0 && columns == 0))
         return;
     const CanvasPoint to{selection_->row + rows, selection_->column + columns};
-    if (to.row < 0 || to.column < 0 || to.row + selection_->rows > canvas_.Height())
+    const int lastRow = std::max(canvas_.Height(), rowsOffered_) - 1;
+    if (to.row < 0 || to.column < 0 || to.row + selection_->rows - 1 > lastRow)
         return;
     refusal_ = Refusal::None;
     // The cells left behind take the background colour in use, as paint would, rather than the
     // document's default.
     const Canvas::Batch batch(canvas_);
+    Reach(to.row + selection_->rows - 1);
     const Block block = ::Copy(canvas_, *selection_);
     Note(FillRect(canvas_, *selection_, Pencil(U' ', ink.background, ink.background)));
     Note(::Paste(canvas_, block, to));
@@ -230,7 +232,20 @@ void ToolController::Flip(bool horizontally) {
     if (!selection_)
         return;
     refusal_ = Refusal::None;
+    // Cells flipped into rows below the text add them.
+    const Canvas::Step step(canvas_);
+    if (!horizontally)
+        Reach(selection_->row + selection_->rows - 1);
     Note(::Flip(canvas_, *selection_, horizontally));
+}
+
+void ToolController::FillSelection(CellColor colour) {
+    if (!selection_)
+        return;
+    refusal_ = Refusal::None;
+    const Canvas::Step step(canvas_);
+    Reach(selection_->row + selection_->rows - 1);
+    Note(FillRect(canvas_, *selection_, Pencil(U' ', colour, colour)));
 }
 
 void ToolController::EraseSelection() {

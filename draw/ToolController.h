@@ -52,11 +52,14 @@ public:
 
     // The text tool's cursor.
     CanvasPoint TextAt() const { return text_.At(); }
-    void MoveText(int rows, int columns) { text_.Move(canvas_, rows, columns); }
+    void MoveText(int rows, int columns) { text_.Move(canvas_, rows, columns, rowsOffered_); }
     void Type(char32_t character);
     void Backspace() { text_.Backspace(canvas_); }
     // Under where typing began, as in an editor.
-    void NewLine() { text_.NewLine(canvas_); }
+    void NewLine() { text_.NewLine(canvas_, rowsOffered_); }
+    // The rows the view offers, below a short document too: the text cursor and the selection
+    // go there as the pencil does, and what they draw there adds the lines.
+    void OfferRows(int rows) { rowsOffered_ = rows; }
 
     // The selection's cells: copy, cut, paste at a point (the pasted cells become the selection),
     // move by a step, flip, blank.
@@ -68,6 +71,7 @@ public:
     void MoveSelection(int rows, int columns);
     void Flip(bool horizontally);
     void EraseSelection();
+    void FillSelection(CellColor colour);
 
 private:
     CellColor DrawingColour() const { return secondary_ ? ink.background : ink.text; }
@@ -84,6 +88,7 @@ private:
     void Shape(ToolPoint at);
 
     Canvas& canvas_;
+    int rowsOffered_ = 0;
     Tool tool_ = Tool::Pencil;
     bool filled_ = true;
     bool halfBlocks_ = false;

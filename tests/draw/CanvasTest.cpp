@@ -127,6 +127,38 @@ TEST(CanvasTest, TheCanvasFollowsEditsMadeInTheEditor) {
     EXPECT_EQ(doc.canvas.At({1, 0}).characters, U"Z");
 }
 
+TEST(CanvasTest, ALongDocumentIsReadAheadWithProgressAndAStopLeavesItForLater) {
+    const std::string longLine(200000, 'x');
+    Document doc("ab\r\n" + longLine + "\r\ncd", TextEncoding::Utf8, PreviewRules::Modern);
+    const std::size_t whole = 2 + longLine.size() + 2;
+    EXPECT_EQ(doc.canvas.Unread(), whole);
+
+    WorkProgress stopped;
+    stopped.Stop();
+    EXPECT_THROW(doc.canvas.Read(stopped), WorkStopped);
+    EXPECT_EQ(doc.canvas.Unread(), whole);
+
+    WorkProgress progress;
+    doc.canvas.Read(progress);
+    EXPECT_EQ(progress.Total(), static_cast<long long>(whole));
+    EXPECT_EQ(doc.canvas.Unread(), 0U);
+    EXPECT_EQ(doc.canvas.Width(), 200000);
+
+    // Only the lines changed elsewhere are left to read; the canvas's own changes, none, even
+    // while the editor tells of them.
+    doc.control.Select({0, 0}, {0, 0});
+    doc.control.Insert("abc");
+    EXPECT_EQ(doc.canvas.Unread(), 5U);
+    EXPECT_EQ(doc.canvas.At({0, 4}).characters, U"b");
+    std::size_t unreadWhileWriting = 1;
+    doc.control.TextChanged = [&] { unreadWhileWriting = doc.canvas.Unread(); };
+    doc.canvas.Put({1, 5}, Pencil(U'Z', Red, Blue));
+    EXPECT_EQ(unreadWhileWriting, 0U);
+    EXPECT_EQ(doc.canvas.Unread(), 0U);
+    doc.canvas.SetRules(PreviewRules::Classic);
+    EXPECT_GT(doc.canvas.Unread(), longLine.size());
+}
+
 TEST(CanvasTest, CellsThatCannotBeWrittenAreRefusedAndTheTextStays) {
     const struct {
         const char* name;

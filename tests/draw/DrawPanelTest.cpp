@@ -282,6 +282,33 @@ TEST_F(DrawPanelTest, DrawsFromTheKeyboard) {
     EXPECT_EQ(CellAt(1, 0).character, U'c');
 }
 
+// Below a short document a selection moved with the arrows, and the text tool's arrows and
+// Enter, go into the rows the view offers, as the pencil does; what they put there adds lines.
+TEST_F(DrawPanelTest, TheTextToolAndSelectionsGoBelowTheLastLine) {
+    const std::string before = control.Text().Text();
+    QTest::keyClick(&View(), Qt::Key_S);
+    QWidget* surface = View().viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
+    QTest::mouseMove(surface, Centre(1, 1));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(1, 1));
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    EXPECT_EQ(control.Text().LineCount(), 4);
+    EXPECT_EQ(CellAt(2, 0).character, U'x');
+    EXPECT_EQ(CellAt(3, 1).character, U'd');
+    control.Undo();
+    control.Undo();
+    EXPECT_EQ(control.Text().Text(), before);
+
+    QTest::keyClick(&View(), Qt::Key_T);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(1, 1));
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClick(&View(), Qt::Key_Return);
+    QTest::keyClicks(&View(), "z");
+    EXPECT_EQ(control.Text().LineCount(), 4);
+    EXPECT_EQ(CellAt(3, 1).character, U'z');
+}
+
 namespace {
 
 // A blank canvas of four rows for the shape tools.
@@ -344,6 +371,35 @@ TEST_F(ShapeToolsTest, ShapesFollowTheDrag) {
         control.Undo();
         EXPECT_EQ(Picture(3, 4), "____/____/____/") << "one undo step: " << c.picture;
     }
+}
+
+// In half-blocks the keyboard reaches both pixels of a cell: Up and Down step half a cell, the
+// status and the cursor tell which, and Shift spans pixels.
+TEST_F(ShapeToolsTest, TheKeyboardDrawsEitherPixelInHalfBlocks) {
+    panel.HalfBlocks->setChecked(true);
+    const auto pixels = [this](int column) {
+        std::string shown;
+        for (int pixel = 0; pixel < 6; ++pixel)
+            shown += PixelAt(panel.CanvasModel(), {pixel, column}) == Red ? 'R' : '_';
+        return shown;
+    };
+    QTest::keyClick(&View(), Qt::Key_Up);
+    QTest::keyClick(&View(), Qt::Key_Down);
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
+    EXPECT_TRUE(panel.Status->text().contains(QStringLiteral("lower pixel")))
+        << panel.Status->text().toStdString();
+    QTest::keyClick(&View(), Qt::Key_Space);
+    EXPECT_EQ(pixels(0), "_R____");
+
+    QTest::keyClick(&View(), Qt::Key_L);
+    QTest::keyClick(&View(), Qt::Key_Right);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(&View(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{2, 1}));
+    EXPECT_TRUE(panel.Status->text().contains(QStringLiteral("upper pixel")));
+    QTest::keyClick(&View(), Qt::Key_Space);
+    EXPECT_EQ(pixels(1), "_RRRR_");
+    EXPECT_EQ(pixels(0), "_R____");
 }
 
 // A Windows-1252 document has no half-blocks: the hint says so and offers UTF-8.

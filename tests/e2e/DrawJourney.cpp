@@ -94,7 +94,8 @@ TEST_F(DrawJourney, DrawsSavesAndOpensTheSameCells) {
     harness.Key(QStringLiteral("h"));
     harness.Key(QStringLiteral("l"));
     harness.Key(QStringLiteral("Escape"));
-    Keys(QStringLiteral("Down"), 2);
+    // In half-blocks Down steps half a cell: four of them, two rows.
+    Keys(QStringLiteral("Down"), 4);
     Keys(QStringLiteral("Left"), 4);
     Keys(QStringLiteral("shift+Right"), 7);
     harness.Key(QStringLiteral("space"));
