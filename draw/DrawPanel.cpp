@@ -485,20 +485,23 @@ ToolPoint DrawPanel::CursorPoint() const {
 }
 
 void DrawPanel::MoveCursor(int rows, int columns, bool span) {
+    const CanvasPoint at = View->CellCursor();
+    if (PixelSteps()) {
+        const int pixel = std::max(at.row * 2 + (lowerHalf_ ? 1 : 0) + rows, 0);
+        MoveCursorTo({pixel / 2, at.column + columns}, pixel % 2 == 1, span);
+    } else {
+        MoveCursorTo({at.row + rows, at.column + columns}, false, span);
+    }
+}
+
+void DrawPanel::MoveCursorTo(CanvasPoint to, bool lowerHalf, bool span) {
     if (span && !spanAnchor_)
         spanAnchor_ = CursorPoint();
     if (!span)
         spanAnchor_.reset();
-    const CanvasPoint at = View->CellCursor();
-    if (PixelSteps()) {
-        const int pixel = std::max(at.row * 2 + (lowerHalf_ ? 1 : 0) + rows, 0);
-        View->SetCellCursor({pixel / 2, at.column + columns});
-        // Held at the last row, the cursor stays on its lower pixel.
-        lowerHalf_ = View->CellCursor().row == pixel / 2 ? pixel % 2 == 1 : true;
-    } else {
-        lowerHalf_ = false;
-        View->SetCellCursor({at.row + rows, at.column + columns});
-    }
+    View->SetCellCursor(to);
+    // Held at the last row, the cursor stays on its lower pixel.
+    lowerHalf_ = PixelSteps() && (View->CellCursor().row == to.row ? lowerHalf : true);
     if (spanAnchor_ && tools_.CurrentTool() == Tool::Select)
         tools_.SetSelection(SpanOf(spanAnchor_->cell, View->CellCursor()));
     std::optional<QRect> outline;
@@ -618,8 +621,7 @@ void DrawPanel::Key(QKeyEvent* event) {
                     : CanvasPoint{canvas_.Height() - 1, std::max(canvas_.Width() - 1, 0)};
             if (tool == Tool::Text)
                 tools_.MoveText(to.row - tools_.TextAt().row, to.column - tools_.TextAt().column);
-            MoveCursor(to.row - View->CellCursor().row, to.column - View->CellCursor().column,
-                       false);
+            MoveCursorTo(to, event->key() == Qt::Key_End, false);
             return;
         }
         break;
@@ -666,17 +668,25 @@ void DrawPanel::Cut() {
 
 // The cells copied here come back as they were; text from another program is read with its
 // codes.
+// A paste goes to the cell cursor; with the cursor in the selection, as it is right after
+// selecting and copying, it goes a cell right of and below the selection instead of onto the
+// cells it came from, and the cursor with it, so that pasting again steps on again.
 void DrawPanel::Paste() {
     const QString text = QApplication::clipboard()->text();
     const std::optional<Block>& copied = tools_.Copied();
+    CanvasPoint at = View->CellCursor();
+    if (const std::optional<CanvasRect> selection = tools_.Selection();
+        selection && selection->Contains(at))
+        at = {selection->row + 1, selection->column + 1};
     if (copied && text == CopiedText()) {
-        tools_.Paste(*copied, View->CellCursor());
+        tools_.Paste(*copied, at);
     } else if (!text.isEmpty()) {
         tools_.Paste(BlockOfText(text.toUtf8().toStdString(), canvas_.Rules(), TextEncoding::Utf8),
-                     View->CellCursor());
+                     at);
     } else {
         ShowHint(QStringLiteral("Nothing to paste: copy cells or text first."), false);
         return;
     }
+    View->SetCellCursor(at);
     Done();
 }

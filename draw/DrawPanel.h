@@ -88,7 +88,9 @@ private:
     // Space at the cell cursor: the tool's press and release there, or across the span that
     // Shift with the arrows made.
     void Apply(bool secondary);
+    // Arrows: a cell, or in half-blocks half a cell up or down.
     void MoveCursor(int rows, int columns, bool span);
+    void MoveCursorTo(CanvasPoint to, bool lowerHalf, bool span);
     // The tool draws pixels, and Up and Down step half a cell.
     bool PixelSteps() const;
     ToolPoint CursorPoint() const;

@@ -400,6 +400,10 @@ TEST_F(ShapeToolsTest, TheKeyboardDrawsEitherPixelInHalfBlocks) {
     QTest::keyClick(&View(), Qt::Key_Space);
     EXPECT_EQ(pixels(1), "_RRRR_");
     EXPECT_EQ(pixels(0), "_R____");
+    // Ctrl+Home goes to the first cell whole rows away, on its upper pixel.
+    QTest::keyClick(&View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
+    EXPECT_TRUE(panel.Status->text().contains(QStringLiteral("upper pixel")));
 }
 
 // A Windows-1252 document has no half-blocks: the hint says so and offers UTF-8.
@@ -527,6 +531,23 @@ TEST_F(SelectionTest, CopiesPastesFlipsAndMoves) {
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(1, 4), U"cd  ");
     EXPECT_EQ(Row(0, 2), U"ab");
+}
+
+// Copied and pasted at once, the cells do not land on themselves: the paste steps a cell right
+// and down of the selection, and again with each paste.
+TEST_F(SelectionTest, APasteRightAfterCopyingStepsOffTheSelection) {
+    Key(Qt::Key_S);
+    QWidget* surface = View().viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
+    QTest::mouseMove(surface, Centre(0, 1));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(0, 1));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Row(0, 3), U"ab ");
+    EXPECT_EQ(Row(1, 3), U"cab");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Row(2, 4), U"  ab");
+    EXPECT_EQ(*panel.Tools().Selection(), (CanvasRect{2, 2, 1, 2}));
 }
 
 // Undo and Redo put the cells of a moved selection elsewhere: the selection and its outline
