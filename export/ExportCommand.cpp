@@ -74,7 +74,7 @@ ExportCommand::Outcome ExportCommand::Run(int cols, bool monochrome, PreviewRule
                           QFileInfo(name).completeBaseName().toStdString(), &progress);
         // The last chance to stop before the file is touched.
         progress.Step(progress.Total(), progress.Total());
-        WriteFileAtomically(name.toStdString(), exported.bytes);
+        WriteFileAtomically(name.toStdString(), exported.bytes, &progress);
         outcome.leftOut = exported.leftOut;
     });
     return outcome;

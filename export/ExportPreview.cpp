@@ -26,6 +26,7 @@ ExportedPreview ExportPreview(PreviewRenderer& renderer, const PopupDocument& do
     const std::string cut = CellsLeftOut(grid, CellsThatFit(grid, renderer.Face(), choice.scale));
     if (!cut.empty())
         exported.leftOut += (exported.leftOut.empty() ? "" : "; ") + cut;
-    exported.bytes = PngBytes(ImageFromGrid(grid, renderer.Face(), choice.scale, choice.bare));
+    exported.bytes = PngBytes(
+        ImageFromGrid(grid, renderer.Face(), choice.scale, choice.bare, progress), progress);
     return exported;
 }

@@ -3,8 +3,8 @@
 #include "console/BlockGlyphs.h"
 #include "preview/PreviewRoom.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -39,6 +39,33 @@ void DrawLines(QPainter& painter, const QFont& font, const ExportCell& look, con
             color);
 }
 
+// Takes what the picture's writer writes, and refuses it once a stop is asked, which ends the
+// writing: compression has no steps of its own to hear the stop at.
+class StoppableBytes final : public QIODevice {
+public:
+    explicit StoppableBytes(const WorkProgress* progress)
+        : progress_(progress) {
+        open(QIODevice::WriteOnly);
+    }
+    bool Stopped() const { return stopped_; }
+    QByteArray bytes;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (progress_ != nullptr && progress_->StopAsked()) {
+            stopped_ = true;
+            return -1;
+        }
+        bytes.append(data, size);
+        return size;
+    }
+
+private:
+    const WorkProgress* progress_;
+    bool stopped_ = false;
+};
+
 } // namespace
 
 PictureCells CellsThatFit(const ExportGrid& grid, const ExportFace& face, int scale) {
@@ -68,7 +95,7 @@ std::string CellsLeftOut(const ExportGrid& grid, PictureCells fit) {
 }
 
 QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
-                     bool transparentUnwritten) {
+                     bool transparentUnwritten, const WorkProgress* progress) {
     const PictureCells fit = CellsThatFit(grid, face, scale);
     const int rows = fit.rows;
     QImage image(std::max(fit.cols, 1) * face.cellWidth * scale,
@@ -86,6 +113,8 @@ QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
     }
     const auto eachCell = [&](auto&& draw) {
         for (int r = 0; r < rows; ++r) {
+            if (progress != nullptr)
+                progress->StopIfAsked();
             const auto& row = grid.rows[static_cast<std::size_t>(r)];
             const qreal top = r * face.cellHeight;
             const std::size_t cols = std::min(row.size(), static_cast<std::size_t>(fit.cols));
@@ -121,10 +150,10 @@ QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
     return image;
 }
 
-std::string PngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+std::string PngBytes(const QImage& image, const WorkProgress* progress) {
+    StoppableBytes device(progress);
+    image.save(&device, "PNG");
+    if (device.Stopped())
+        throw WorkStopped{};
+    return device.bytes.toStdString();
 }

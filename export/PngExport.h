@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportGrid.h"
+#include "model/WorkProgress.h"
 
 #include <QFont>
 #include <QImage>
@@ -32,8 +33,8 @@ std::string CellsLeftOut(const ExportGrid& grid, PictureCells fit);
 
 // The cells that fit as pixels, scale times the preview's size. Unwritten cells are drawn as the
 // console shows them; with transparentUnwritten they are left transparent instead, so that the art
-// alone keeps its outline.
+// alone keeps its outline. A stop asked while it is drawn raises WorkStopped.
 QImage ImageFromGrid(const ExportGrid& grid, const ExportFace& face, int scale,
-                     bool transparentUnwritten);
-// The image as the bytes of a PNG file.
-std::string PngBytes(const QImage& image);
+                     bool transparentUnwritten, const WorkProgress* progress = nullptr);
+// The image as the bytes of a PNG file. A stop asked while it is compressed raises WorkStopped.
+std::string PngBytes(const QImage& image, const WorkProgress* progress = nullptr);

@@ -85,7 +85,7 @@ bool FileCommands::ReadRaw(const QString& name) {
 bool FileCommands::WriteRaw(const QString& name) {
     const bool byteOrderMark = byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8;
     return Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
-        RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, WriteFileAtomically, &progress);
+        RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress);
     }));
 }
 

@@ -71,7 +71,7 @@ void WriteConvertedFile(const std::string& path, ConvertedFormat format,
     const std::string bytes = ConvertedBytes(format, exportLines, encoding, progress);
     // The last chance to stop before the file is touched.
     StepOf(progress, 1, 1);
-    WriteFileAtomically(path, bytes);
+    WriteFileAtomically(path, bytes, progress);
 }
 
 std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextEncoding encoding,
@@ -213,7 +213,10 @@ void RawSave(const std::string& path, const PopupDocument& editor, const LineBre
             bytes.insert(0, utf8::ByteOrderMark);
         // The last chance to stop before the file is touched.
         StepOf(progress, lines, lines);
-        write(path, bytes);
+        if (write)
+            write(path, bytes);
+        else
+            WriteFileAtomically(path, bytes, progress);
     } catch (const ECreateError&) {
         RaiseCannot("Cannot create file", path);
     }

@@ -81,9 +81,10 @@ struct RawFileForm {
 using FileWriter = std::function<void(const std::string& path, std::string_view bytes)>;
 
 // The editor's whole text to a file, unchanged but for the line breaks, which are the file's.
-// The progress steps at each line; nothing is written once it stops.
+// The progress steps at each line; nothing is written once it stops. Without a writer of its own
+// the file is written atomically, and may still be stopped while it is.
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
-             bool byteOrderMark = false, const FileWriter& write = WriteFileAtomically,
+             bool byteOrderMark = false, const FileWriter& write = {},
              WorkProgress* progress = nullptr);
 // A raw file read whole, not yet in an editor: its text with CR LF line breaks, and how it reads.
 struct RawFile {

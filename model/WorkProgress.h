@@ -18,6 +18,13 @@ public:
         if (stop_)
             throw WorkStopped{};
     }
+    // Raises WorkStopped once stopping was asked for, and leaves the progress as it was: for work
+    // past its last step, such as writing the file, that may still be stopped.
+    void StopIfAsked() const {
+        if (StopAsked())
+            throw WorkStopped{};
+    }
+    bool StopAsked() const { return stop_; }
     void Stop() { stop_ = true; }
     long long Done() const { return done_; }
     long long Total() const { return total_; }

@@ -72,9 +72,14 @@ Descriptor OpenExisting(const std::string& target) {
     return Descriptor(fd);
 }
 
-void WriteAll(int fd, std::string_view bytes) {
+// A stop is heard between pieces of this size: a few milliseconds of writing each.
+constexpr std::size_t StopCheckBytes = std::size_t{1} << 22;
+
+void WriteAll(int fd, std::string_view bytes, const WorkProgress* progress = nullptr) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (progress != nullptr)
+            progress->StopIfAsked();
+        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), StopCheckBytes));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -212,10 +217,11 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const WorkProgress* progress) {
     AtomicBatch batch;
-    batch.Add(path, bytes);
-    const std::vector<AtomicBatch::Failure> failures = batch.Commit();
+    batch.Add(path, bytes, progress);
+    const std::vector<AtomicBatch::Failure> failures = batch.Commit(progress);
     if (!failures.empty())
         std::rethrow_exception(failures.front().error);
 }
@@ -225,7 +231,10 @@ AtomicBatch::~AtomicBatch() {
         ::unlink(file.temporary.c_str());
 }
 
-bool AtomicBatch::Add(const std::string& path, std::string_view bytes) {
+bool AtomicBatch::Add(const std::string& path, std::string_view bytes,
+                      const WorkProgress* progress) {
+    if (progress != nullptr)
+        progress->StopIfAsked();
     const std::string target = FollowLinks(path);
     Descriptor existing = OpenExisting(target);
     struct stat info {};
@@ -245,7 +254,7 @@ bool AtomicBatch::Add(const std::string& path, std::string_view bytes) {
         }
         throw ECreateError(io::CodeFromErrno(temporary.error()));
     }
-    WriteAll(temporary.fd().get(), bytes);
+    WriteAll(temporary.fd().get(), bytes, progress);
     // A replaced file keeps its permissions; a new one gets the usual ones.
     const mode_t mode = existing.valid() ? info.st_mode & 07777 : NewFileMode();
     if (::fchmod(temporary.fd().get(), mode) != 0)
@@ -256,14 +265,18 @@ bool AtomicBatch::Add(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::vector<AtomicBatch::Failure> AtomicBatch::Commit() {
-    std::vector<Staged> files = std::exchange(staged_, {});
-    bytes_ = 0;
+std::vector<AtomicBatch::Failure> AtomicBatch::Commit(const WorkProgress* progress) {
     std::vector<std::vector<std::string>> temporaries;
-    for (const Staged& file : files)
+    for (const Staged& file : staged_)
         temporaries.push_back({file.temporary, FolderOf(file.target)});
     // No file takes its name before its bytes are on the disk.
     const std::vector<int> flushed = FlushToDisk(temporaries);
+    // The flush may take long; until the renames nothing has changed, and the temporary files go
+    // with the batch.
+    if (progress != nullptr)
+        progress->StopIfAsked();
+    std::vector<Staged> files = std::exchange(staged_, {});
+    bytes_ = 0;
     std::vector<std::vector<std::string>> folders;
     std::vector<std::size_t> folderOf(files.size(), 0);
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WorkProgress.h"
 #include "platform/IoError.h"
 
 #include <cstdint>
@@ -14,7 +15,11 @@
 // old file untouched and no partial file behind. Where the folder refuses that temporary file
 // or the rename but the file itself is writable, the file is written in place; a device or pipe
 // is always written in place. Failures raise io::EInOutError with the error's code.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// With a progress, a stop asked while the file is written raises WorkStopped and leaves the
+// target as it was, until the temporary file takes its name; a file written in place is written
+// whole once begun.
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         const WorkProgress* progress = nullptr);
 
 // Files written the same way as a batch, with one flush to the disk for all of them instead of
 // one each: Add puts each file's bytes complete in its temporary file; Commit flushes the
@@ -31,7 +36,8 @@ public:
 
     // Raises as WriteFileAtomically does, holding nothing of the file then. True when the file
     // waits for Commit, false when it was written in place.
-    bool Add(const std::string& path, std::string_view bytes);
+    bool Add(const std::string& path, std::string_view bytes,
+             const WorkProgress* progress = nullptr);
     // The files that wait for Commit, and their bytes.
     std::size_t Count() const { return staged_.size(); }
     std::uint64_t Bytes() const { return bytes_; }
@@ -41,8 +47,9 @@ public:
         std::string path;
         std::exception_ptr error;
     };
-    // Every file that waited reaches its name or is among the failures, in the order added.
-    std::vector<Failure> Commit();
+    // Every file that waited reaches its name or is among the failures, in the order added. A
+    // stop asked before the renames raises WorkStopped, and no file takes its name.
+    std::vector<Failure> Commit(const WorkProgress* progress = nullptr);
 
 private:
     struct Staged {

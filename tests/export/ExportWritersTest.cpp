@@ -163,4 +163,14 @@ TEST(PngExport, TheArtAloneLeavesUnwrittenCellsTransparent) {
     EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), image);
 }
 
+// Drawing and compressing a picture have no steps of their own: a stop asked meanwhile ends them.
+TEST(PngExport, AStopEndsTheDrawingAndTheCompression) {
+    WorkProgress stopped;
+    stopped.Stop();
+    EXPECT_THROW(ImageFromGrid(HandGrid(), TestFace(), 1, false, &stopped), WorkStopped);
+    const QImage image = ImageFromGrid(HandGrid(), TestFace(), 1, false);
+    EXPECT_THROW(PngBytes(image, &stopped), WorkStopped);
+    EXPECT_FALSE(PngBytes(image).empty());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -176,6 +177,37 @@ TEST_F(AtomicFileTest, ABatchNamesItsFilesAtCommitAndReportsExactlyThoseThatFail
         EXPECT_TRUE(batch.Add(In("out/e.html"), "e"));
     }
     EXPECT_EQ(Entries("out"), QStringList({"a.html", "b.html", "c.html", "d.html"}));
+}
+
+// A save that was stopped while its file was written, or while it was flushed to the disk,
+// leaves the old file and nothing beside it.
+TEST_F(AtomicFileTest, AStopBeforeTheRenameLeavesTheOldFileAlone) {
+    const std::string bytes(3 << 20, 'x');
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path, WorkProgress& progress)> write;
+    } cases[] = {
+        {"while written",
+         [&](const std::string& path, WorkProgress& progress) {
+             progress.Stop();
+             WriteFileAtomically(path, bytes, &progress);
+         }},
+        {"while flushed",
+         [&](const std::string& path, WorkProgress& progress) {
+             AtomicBatch batch;
+             batch.Add(path, bytes, &progress);
+             progress.Stop();
+             batch.Commit(&progress);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("saved", "old");
+        WorkProgress progress;
+        EXPECT_THROW(c.write(In("saved"), progress), WorkStopped);
+        EXPECT_EQ(Contents("saved"), "old");
+        EXPECT_EQ(Entries(""), QStringList({"saved"}));
+    }
 }
 
 TEST(FileRead, AReadErrorIsNotTheEndOfTheFile) {
