@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
@@ -314,16 +315,18 @@ long long StatusKb(const char* field) {
     return 0;
 }
 
-// One Show of the 10,000 lines of art, already in the editor: the most resident memory the Show
-// adds to the process, against the size of the art. Run it on its own: freed memory goes back to
-// the system first, and the peak is taken afresh for the Show alone.
-void ShowArtMemory(benchmark::State& state) {
+// One Show of art already in the editor: the most resident memory the Show adds to the process,
+// against the size of the art. Run it on its own: freed memory goes back to the system first, and
+// the peak is taken afresh for the Show alone.
+void ShowMemory(benchmark::State& state, const std::string& art, long long characters) {
     BenchProgram bench;
     TForm1& form = bench.form;
     NameTheNicks(bench.program.State().identity);
     form.show();
-    const auto fileBytes = static_cast<double>(TheTenThousandLinesOfArt().editorText.size());
-    form.Document().SetText(TheTenThousandLinesOfArt().editorText);
+    // The size of the file, whose lines end in LF.
+    const auto fileBytes = static_cast<double>(
+        art.size() - static_cast<std::size_t>(std::count(art.begin(), art.end(), '\r')));
+    form.Document().SetText(art);
     form.Document().SetKind(DocumentKind::Art);
     QCoreApplication::processEvents();
     malloc_trim(0);
@@ -344,7 +347,20 @@ void ShowArtMemory(benchmark::State& state) {
                   added / 1e6, fileBytes / 1e6, added / fileBytes,
                   static_cast<double>(usage.ru_maxrss) / 1024.0);
     state.SetLabel(label);
-    state.SetItemsProcessed(state.iterations() * 10000LL * ArtLineLength);
+    state.SetItemsProcessed(state.iterations() * std::max(characters, 1LL));
+}
+
+// The 10,000 lines of art.
+void ShowArtMemory(benchmark::State& state) {
+    ShowMemory(state, TheTenThousandLinesOfArt().editorText, 10000LL * ArtLineLength);
+}
+
+// A million empty lines, each of which the preview shows as a row holding the nick alone.
+void ShowEmptyLinesMemory(benchmark::State& state) {
+    std::string art;
+    for (int line = 0; line < 1000000; ++line)
+        art += "\r\n";
+    ShowMemory(state, art, 1000000);
 }
 
 void FillPlaceholderLine(benchmark::State& state) {
@@ -372,5 +388,6 @@ BENCHMARK(LibvtermPerByteModernText)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowArt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteArt)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowArtMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ShowEmptyLinesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -51,6 +51,15 @@ void ColorScreen::RowCountChanged() {
     attrGrid_.SetRows(Rows());
 }
 
+void ColorScreen::RowsLeft(int row) {
+    Screen::RowsLeft(row);
+    attrGrid_.Finished(row);
+}
+
+long long ColorScreen::SharedCells() const {
+    return std::min(Screen::SharedCells(), attrGrid_.SharedCells());
+}
+
 std::int32_t* ColorScreen::WritableAttrRow(int row) {
     const int stored = PhysicalRow(row);
     if (!attrGrid_.Stored(stored)) {

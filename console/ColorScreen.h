@@ -48,6 +48,8 @@ public:
 protected:
     void ResizeBuffer() override;
     void RowCountChanged() override;
+    void RowsLeft(int row) override;
+    long long SharedCells() const override;
 
 private:
     std::int32_t* WritableAttrRow(int row);

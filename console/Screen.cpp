@@ -102,6 +102,15 @@ void Screen::SetGrowLimit(long long cells) {
         host_->GridRowsChanged();
 }
 
+int Screen::MaxRows() const {
+    // Once the ring turns, the grid keeps its rows.
+    if (!Growing() || ringTop_ != 0)
+        return rows_;
+    const long long cells = growLimit_ + SharedCells();
+    const long long indexed = std::numeric_limits<int>::max() / cols_;
+    return static_cast<int>(std::clamp(cells / cols_, static_cast<long long>(rows_), indexed));
+}
+
 void Screen::GrowTo(int rows) {
     if (!Growing())
         return;
@@ -402,7 +411,10 @@ void Screen::CarriageReturn(int& fromCol, int& toCol) {
 void Screen::LineFeed() {
     // The row a line break leaves belongs to the text, whether it holds a character or not.
     ReachCursorRow();
-    if (++cursorRow_ < MaxRows())
+    ++cursorRow_;
+    if (Growing() && ringTop_ == 0)
+        RowsLeft(cursorRow_);
+    if (cursorRow_ < MaxRows())
         return;
     cursorRow_ = rows_ - 1;
     if (++ringTop_ == rows_)

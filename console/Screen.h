@@ -56,8 +56,9 @@ protected:
 //
 // A growing grid instead holds the rows written so far: its rows end with the last row that took
 // a character or a line break, the cursor may stand below them, and the grid takes rows as text
-// reaches them, up to a limit of cells; only there does the ring turn. Its memory follows the
-// rows written, and rows holding nothing but a line break take none.
+// reaches them, up to a limit of cells stored; only there does the ring turn. Its memory follows
+// the rows written: rows holding nothing but a line break take none, and rows the cursor has left
+// share their cells with equal rows before them.
 //
 // A cell holds a character. The bytes written are read in the screen's encoding: Windows-1252
 // gives each byte a cell; UTF-8 gives each character one cell, or two for a wide character (the
@@ -84,13 +85,12 @@ public:
     // a change the grid comes back blank with the cursor and the ring inside. True on a change.
     bool SetCols(int cols);
     bool SetRows(int rows);
-    // A grid that grows up to this many cells; 0 keeps the grid at the rows it is given. Either
-    // way the grid comes back blank.
+    // A grid that grows while it stores up to this many cells; 0 keeps the grid at the rows it
+    // is given. Either way the grid comes back blank.
     void SetGrowLimit(long long cells);
-    // The rows the grid may reach before the ring turns.
-    int MaxRows() const {
-        return growLimit_ > 0 ? std::max(rows_, static_cast<int>(growLimit_ / cols_)) : rows_;
-    }
+    // The rows the grid may reach before the ring turns: as many as the limit holds, and as many
+    // more as the cells that shared rows take no memory for.
+    int MaxRows() const;
     // A growing grid takes rows up to this many, within its limit; another keeps its rows.
     void GrowTo(int rows);
     // A growing grid drops the rows from this one on, keeping one at least; they must be blank.
@@ -153,6 +153,10 @@ protected:
     virtual void ResizeBuffer();
     // The grid took or dropped rows at its end, and the ring stands at 0.
     virtual void RowCountChanged();
+    // The cursor went down to this row of a growing grid, leaving the rows above it done with.
+    virtual void RowsLeft(int row) { charGrid_.Finished(row); }
+    // The cells that shared rows take no memory for.
+    virtual long long SharedCells() const { return charGrid_.SharedCells(); }
     bool Growing() const { return growLimit_ > 0; }
     char32_t* WritableRow(int row) { return charGrid_.WritableRow(PhysicalRow(row)); }
 

@@ -69,6 +69,15 @@ void ExportScreen::ResizeBuffer() {
         lookGrid_.Dense(Cols(), Rows(), look);
 }
 
+void ExportScreen::RowsLeft(int row) {
+    Screen::RowsLeft(row);
+    lookGrid_.Finished(row);
+}
+
+long long ExportScreen::SharedCells() const {
+    return std::min(Screen::SharedCells(), lookGrid_.SharedCells());
+}
+
 void ExportScreen::RowCountChanged() {
     Screen::RowCountChanged();
     lookGrid_.SetRows(Rows());

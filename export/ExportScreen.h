@@ -47,6 +47,8 @@ public:
 protected:
     void ResizeBuffer() override;
     void RowCountChanged() override;
+    void RowsLeft(int row) override;
+    long long SharedCells() const override;
 
 private:
     struct Look {

@@ -401,13 +401,20 @@ TEST_F(MainWindowTest, PreviewShowsEveryCharacterOfLongLines) {
         form.LivePreview1->setChecked(false);
     }
 
+    // Rows that repeat share their memory: these lines of x and y at random repeat none.
     std::string text;
-    for (int i = 0; i < PopupLineCapacity; ++i)
-        text += std::string(340000, 'x') + "\r\n";
+    std::uint32_t random = 1;
+    for (int i = 0; i < PopupLineCapacity; ++i) {
+        for (int c = 0; c < 340000; ++c) {
+            random = random * 1664525u + 1013904223u;
+            text += (random >> 31) != 0 ? 'x' : 'y';
+        }
+        text += "\r\n";
+    }
     form.Document().SetText(text);
     form.Document().SetEncoding(TextEncoding::Windows1252);
     form.Show1->trigger();
-    const long long shown = cellsHolding(U'x') / 340000;
+    const long long shown = (cellsHolding(U'x') + cellsHolding(U'y')) / 340000;
     EXPECT_EQ(form.PreviewNotice1->Text(),
               QStringLiteral("The preview shows only the first %1 of 101 lines: the rest would "
                              "take more than the 33,554,432 character cells a preview holds.")

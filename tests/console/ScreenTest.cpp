@@ -324,3 +324,40 @@ TEST(Screen, AGrowingGridHoldsTheRowsWritten) {
     EXPECT_EQ(screen.CursorRow(), 0);
     EXPECT_EQ(AttrRow(screen, 0, Pens), std::string(cols, 'b'));
 }
+
+// Rows that repeat take the memory of one copy: a million lines of a nick alone fit a grid whose
+// limit holds a few thousand rows, every row reads back as written, and a row written again
+// changes alone.
+TEST(Screen, AGrowingGridKeepsOneCopyOfRowsThatRepeat) {
+    const auto write = [](Screen& screen, const std::string& text) {
+        screen.WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
+    };
+    constexpr int lines = 1000000;
+    TFixedFont pen;
+    ColorScreen screen(pen);
+    screen.SetCols(80);
+    screen.SetGrowLimit(4000LL * 80);
+    for (int line = 0; line < lines; ++line) {
+        TakePen(pen, Pen('r'));
+        write(screen, "<nick> ");
+        TakePen(pen, Pen('d'));
+        write(screen, "\r\n");
+    }
+    EXPECT_EQ(screen.Rows(), lines);
+    EXPECT_EQ(screen.CursorRow(), lines);
+    EXPECT_EQ(screen.RingTop(), 0);
+    for (const int row : {0, 4321, lines - 1}) {
+        EXPECT_EQ(Trimmed(screen.RowText(row)), "<nick>") << row;
+        EXPECT_EQ(TrimmedAttrs(AttrRow(screen, row, Pens)), "rrrrrrr") << row;
+    }
+
+    screen.SetCursor(1, 4321);
+    TakePen(pen, Pen('b'));
+    write(screen, "N");
+    EXPECT_EQ(Trimmed(screen.RowText(4321)), "<Nick>");
+    EXPECT_EQ(TrimmedAttrs(AttrRow(screen, 4321, Pens)), "rbrrrrr");
+    for (const int row : {4320, 4322, 4321 + 128 * 5}) {
+        EXPECT_EQ(Trimmed(screen.RowText(row)), "<nick>") << row;
+        EXPECT_EQ(TrimmedAttrs(AttrRow(screen, row, Pens)), "rrrrrrr") << row;
+    }
+}
