@@ -866,6 +866,9 @@ void TForm1::ExportPreview() {
     window::Focus(*Memo1);
 }
 void TForm1::ShowPreview() {
+    // Show is asked to show the preview: the Draw view gives it its place back.
+    if (Views1->currentWidget() == DrawPanel1)
+        ShowDrawView(false);
     RunCommand(messages_, [this] {
         FitConsoleToPane();
         previewMonochrome_ = state_.MonochromePreview;

@@ -170,6 +170,7 @@ void DrawPanel::BuildToolBar() {
             if (tool == Tool::Rectangle && tools_.CurrentTool() == Tool::Rectangle)
                 Filled->toggle();
             SelectTool(tool);
+            View->setFocus();
         });
     }
     ToolAction(Tool::Pencil)->setChecked(true);
@@ -229,6 +230,9 @@ QAction* DrawPanel::ToolAction(Tool tool) const {
 }
 
 void DrawPanel::SelectTool(Tool tool) {
+    // Typing starts where the cell cursor is, not where the text tool last left off.
+    if (tool == Tool::Text && tools_.CurrentTool() != Tool::Text)
+        tools_.PlaceText(View->CellCursor());
     tools_.SetTool(tool);
     ToolAction(tool)->setChecked(true);
     spanAnchor_.reset();

@@ -66,7 +66,9 @@ void DrawView::Hold(bool held) {
 // tools add the lines they reach there, and the text stays as it is until they do.
 int DrawView::RowCount() const {
     const int shown = viewport()->height() / cellHeight_;
-    return std::max({canvas_ ? canvas_->Height() : 1, shown, 1});
+    // A row below the last line is always there to type or draw into, however long the
+    // document: using it adds the line.
+    return std::max({canvas_ ? canvas_->Height() + 1 : 1, shown, 1});
 }
 
 int DrawView::ColumnCount() const {

@@ -53,6 +53,7 @@ public:
     // The text tool's cursor.
     CanvasPoint TextAt() const { return text_.At(); }
     void MoveText(int rows, int columns) { text_.Move(canvas_, rows, columns, rowsOffered_); }
+    void PlaceText(CanvasPoint at) { text_.MoveTo(at); }
     void Type(char32_t character);
     void Backspace() { text_.Backspace(canvas_); }
     // Under where typing began, as in an editor.

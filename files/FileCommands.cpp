@@ -121,7 +121,10 @@ void FileCommands::Open() {
         OpenNamed(choice->name);
 }
 
-void FileCommands::OpenNamed(const QString& name) {
+// A name given relative to the folder the program started in keeps meaning that file when a
+// later Save As starts its dialog at it.
+void FileCommands::OpenNamed(const QString& given) {
+    const QString name = given.isEmpty() ? given : QFileInfo(given).absoluteFilePath();
     const auto type = OpenTypeOf(name);
     if (!type) {
         windows_.OfferPirch(false);

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Windows whose user stops every long piece of work at its first step.
+// Windows whose user stops every long piece of work at its first step, unless told not to.
 class StoppingWindows final : public FileCommandWindows {
 public:
     void OfferPirch(bool) override {}
@@ -25,7 +25,8 @@ public:
     bool RunLong(const QString& label, const LongWorkBody& work) override {
         labels << label;
         WorkProgress progress;
-        progress.Stop();
+        if (stops)
+            progress.Stop();
         try {
             work(progress);
         } catch (const WorkStopped&) {
@@ -34,6 +35,7 @@ public:
         return true;
     }
     QStringList labels;
+    bool stops = true;
 };
 
 // The commands over a document of art, on windows whose user stops every long piece of work.
@@ -96,4 +98,28 @@ TEST(FileCommands, AStoppedOpenLeavesTheDocumentAsItWas) {
         EXPECT_EQ(stopped.document.Kind(), DocumentKind::Art);
         EXPECT_TRUE(stopped.messages.notices.isEmpty());
     }
+}
+
+// A file named relative to the folder the program started in is the file a later Save As
+// offers, wherever the dialog's own folder is.
+TEST(FileCommands, ANameGivenRelativelyIsKeptAsTheFileItNamed) {
+    QTemporaryDir dir;
+    std::ofstream(dir.filePath(QStringLiteral("short.txt")).toStdString()) << "art";
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    LineListDocument document;
+    PopupArrays arrays;
+    LineBreaks breaks;
+    FileDialogMode mode = FileDialogMode::Save;
+    RecordingMessages messages;
+    ScriptedPrompt prompt;
+    StoppingWindows windows;
+    windows.stops = false;
+    FileCommands commands{document, arrays, breaks, mode, messages, prompt, windows};
+    commands.OpenNamed(QStringLiteral("short.txt"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(document.GetText(), "art");
+    EXPECT_EQ(commands.FileName(), dir.filePath(QStringLiteral("short.txt")));
+    commands.SaveAs();
+    EXPECT_EQ(prompt.lastSuggested, dir.filePath(QStringLiteral("short.txt")));
 }
