@@ -41,6 +41,11 @@ TEST_F(DrawTabTest, F7SwitchesBetweenPreviewAndDraw) {
     QTest::keyClick(&View(), Qt::Key_F7);
     EXPECT_FALSE(DrawShown());
     EXPECT_FALSE(form.DrawView1->isChecked());
+    // Show asks to see the preview: it takes its place back from the Draw view.
+    QTest::keyClick(form.Memo1, Qt::Key_F7);
+    ASSERT_TRUE(DrawShown());
+    form.Show1->trigger();
+    EXPECT_FALSE(DrawShown());
 }
 
 // The tools' letters are text in the editor; a pencil click edits the document, and Edit > Undo

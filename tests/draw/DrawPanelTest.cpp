@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -307,6 +308,30 @@ TEST_F(DrawPanelTest, TheTextToolAndSelectionsGoBelowTheLastLine) {
     QTest::keyClicks(&View(), "z");
     EXPECT_EQ(control.Text().LineCount(), 4);
     EXPECT_EQ(CellAt(3, 1).character, U'z');
+}
+
+// The text tool types where the cell cursor is, and a row below the last line is there to go on
+// in even when the lines fill the view; a click on a tool's button leaves the keys with the
+// canvas.
+TEST_F(DrawPanelTest, TypingStartsAtTheCellCursorAndGoesOnBelowAFullView) {
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClick(&View(), Qt::Key_Right);
+    QTest::keyClick(&View(), Qt::Key_T);
+    QTest::keyClicks(&View(), "z");
+    EXPECT_EQ(CellAt(1, 1).character, U'z');
+
+    control.SetAllText(std::string(200, '\n'));
+    const int lines = control.Text().LineCount();
+    QTest::keyClick(&View(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&View(), Qt::Key_Return);
+    QTest::keyClicks(&View(), "y");
+    EXPECT_EQ(control.Text().LineCount(), lines + 1);
+    EXPECT_NE(Line(lines).find('y'), std::string::npos);
+
+    QTest::keyClick(&View(), Qt::Key_Escape);
+    panel.setFocus();
+    QTest::mouseClick(panel.ToolBar->widgetForAction(panel.ToolAction(Tool::Line)), Qt::LeftButton);
+    EXPECT_TRUE(View().hasFocus());
 }
 
 namespace {

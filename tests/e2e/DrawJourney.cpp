@@ -118,9 +118,11 @@ TEST_F(DrawJourney, DrawsSavesAndOpensTheSameCells) {
     EXPECT_EQ(pixelOf(0, 0), Yellow);
     EXPECT_EQ(pixelOf(2, 2), Red);
 
-    // "hi" typed with the text tool in row 6 from column 1; Esc ends the typing.
+    // "hi" typed with the text tool in row 6 from column 1; typing starts at the cell cursor,
+    // and Esc ends it.
     PickText(Black);
     harness.Key(QStringLiteral("t"));
+    harness.Key(QStringLiteral("ctrl+Home"));
     Keys(QStringLiteral("Down"), 6);
     harness.Key(QStringLiteral("Right"));
     harness.Type(QStringLiteral("hi"));
