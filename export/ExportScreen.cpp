@@ -151,7 +151,7 @@ long long ExportScreen::AppendWrittenRows(int rowCount, int firstCol, ColorValue
                looks_[static_cast<std::size_t>(cellLooks[end - 1])].back == unwrittenMark)
             --end;
         // Only the written cells are kept: art may have a million empty lines.
-        auto& row = grid.rows.emplace_back(static_cast<std::size_t>(std::max(end - firstCol, 0)));
+        ExportRows::Row row(static_cast<std::size_t>(std::max(end - firstCol, 0)));
         // Neighbouring cells mostly share their look: it is made once for each run of them.
         std::int32_t lookIndex = -1;
         ExportCell look;
@@ -175,6 +175,7 @@ long long ExportScreen::AppendWrittenRows(int rowCount, int firstCol, ColorValue
                 cell.marks = *marks;
         }
         cells += static_cast<long long>(row.size());
+        grid.rows.push_back(std::move(row));
     }
     return cells;
 }

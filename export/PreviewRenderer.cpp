@@ -45,7 +45,6 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     if (!options.bare)
         grid.width = channelCols;
     const int lines = LastPopupLine(lines_) + 1;
-    long long cells = 0;
     for (linesShown_ = 0; linesShown_ < lines; ++linesShown_) {
         StepOf(progress, linesShown_, lines);
         const std::string& line = lines_[static_cast<std::size_t>(linesShown_)];
@@ -63,13 +62,13 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
         preview_.LineStart();
         const bool more = preview_.RenderLine(lines_, linesShown_, identity.Nick);
         const std::size_t before = grid.rows.size();
-        const long long written = screen_.AppendWrittenRows(options.bare ? 1 : screen_.CursorRow(),
-                                                            prefix, UnwrittenMark, grid);
-        if (cells + written > PreviewCellLimit) {
+        screen_.AppendWrittenRows(options.bare ? 1 : screen_.CursorRow(), prefix, UnwrittenMark,
+                                  grid);
+        // Rows that repeat are kept once; each row's place costs about as much as a cell.
+        if (grid.rows.CellsKept() + static_cast<long long>(grid.rows.size()) > PreviewCellLimit) {
             grid.rows.resize(before);
             break;
         }
-        cells += written;
         if (!more) {
             ++linesShown_;
             break;

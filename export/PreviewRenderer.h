@@ -44,7 +44,8 @@ public:
     // as the preview's cells grow with the styles written in them.
     ExportFace Face() const;
     // What the last rendering left out at the cell limit, in words; empty when it holds the
-    // whole popup. Only written cells count: an empty line of art costs nothing.
+    // whole popup. Only written cells count, and a row equal to one just before it costs its
+    // place alone: an empty line of art costs next to nothing.
     const std::string& LeftOut() const { return leftOut_; }
 
 private:

@@ -6,11 +6,13 @@
 #include <string>
 
 // How much grid a preview takes. Art holds lines of hundreds of thousands of characters; the
-// preview shows each of them whole, within a grid of at most this many cells in an export, which
-// takes about 80 bytes a cell to keep every cell's look apart.
+// preview shows each of them whole, within a grid of at most this many cells kept in an export,
+// which takes about 80 bytes a cell to keep every cell's look apart; rows that repeat are kept
+// once.
 inline constexpr long long PreviewCellLimit = 1LL << 23;
-// The window's grid grows with the rows written, at 8 bytes a cell, up to this many: 256 MB,
-// room for 100,000 lines of art of 200 characters at 80 columns.
+// The window's grid grows with the rows written, at 8 bytes a cell, while it stores up to this
+// many: 256 MB, room for 100,000 lines of art of 200 characters at 80 columns; rows that repeat
+// are stored once.
 inline constexpr long long WindowPreviewCellLimit = 1LL << 25;
 
 // The cells a prepared line may take: no character takes more cells than it has bytes, and

@@ -442,17 +442,23 @@ TEST(PreviewExport, LongLinesAreExportedWholeAndAPictureSaysWhatItCannotHold) {
 // Past the cell limit an export holds the lines before it, and says so.
 TEST(PreviewExport, ArtBeyondTheCellLimitIsCutBetweenLinesWithAWord) {
     LineListDocument document;
-    const std::string line(100000, 'x');
+    // Rows that repeat are kept once: these lines of x and y at random repeat none.
     std::string text;
-    for (int i = 0; i < PopupLineCapacity; ++i)
-        text += line + "\r\n";
+    std::uint32_t random = 1;
+    for (int i = 0; i < PopupLineCapacity; ++i) {
+        for (int c = 0; c < 100000; ++c) {
+            random = random * 1664525u + 1013904223u;
+            text += (random >> 31) != 0 ? 'x' : 'y';
+        }
+        text += "\r\n";
+    }
     document.SetText(text);
     PreviewRenderer renderer;
     for (const bool bare : {false, true}) {
         RenderOptions options;
         options.bare = bare;
-        const long long cells =
-            CellsHolding(renderer.Render(document, SampleIdentity(), options), U'x');
+        const ExportGrid grid = renderer.Render(document, SampleIdentity(), options);
+        const long long cells = CellsHolding(grid, U'x') + CellsHolding(grid, U'y');
         const auto shown = static_cast<int>(cells / 100000);
         EXPECT_EQ(cells, shown * 100000LL) << "whole lines only";
         EXPECT_GT(shown, 50);
@@ -462,13 +468,13 @@ TEST(PreviewExport, ArtBeyondTheCellLimitIsCutBetweenLinesWithAWord) {
     }
 }
 
-// An empty line of art holds no cell: the art alone takes a million of them, and a channel
-// counts only the nick before each, not the width of its window.
+// An empty line of art holds no cell: the art alone takes a million of them, and a channel, which
+// shows the nick before each, keeps that row once for all of them.
 TEST(PreviewExport, EmptyLinesOfArtCostNothingAgainstTheCellLimit) {
     const struct {
         bool bare;
         int lines;
-    } cases[] = {{true, 1000000}, {false, 200000}};
+    } cases[] = {{true, 1000000}, {false, 1000000}};
     PreviewRenderer renderer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bare ? "the art alone" : "as a channel shows it");
