@@ -46,13 +46,24 @@ void ToolController::Freehand(ToolPoint from, ToolPoint to) {
     // Rubbing out blank rows below the text adds nothing.
     if (tool_ == Tool::Eraser && std::max(from.cell.row, to.cell.row) >= canvas_.Height())
         return;
+    // A stroke the document cannot hold at all adds no lines for it either.
+    const bool pixels = halfBlocks_ && tool_ != Tool::Eraser;
+    const Paint paint = FreehandPaint();
+    Refusal refusal =
+        pixels ? CanDraw(U'\u2580', canvas_.Encoding()) : canvas_.Palette().Check(paint);
+    if (refusal == Refusal::None && !pixels && paint.Sets(Paint::Character))
+        refusal = CanDraw(paint.character, canvas_.Encoding());
+    if (refusal != Refusal::None) {
+        Note(refusal);
+        return;
+    }
     Reach(std::max(from.cell.row, to.cell.row));
-    if (halfBlocks_ && tool_ != Tool::Eraser) {
+    if (pixels) {
         Note(DrawPixelLine(canvas_, {from.PixelRow(), from.cell.column},
                            {to.PixelRow(), to.cell.column}, DrawingColour()));
         return;
     }
-    Note(DrawLine(canvas_, from.cell, to.cell, FreehandPaint()));
+    Note(DrawLine(canvas_, from.cell, to.cell, paint));
 }
 
 void ToolController::Press(ToolPoint at, bool secondary) {

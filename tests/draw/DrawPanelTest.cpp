@@ -440,8 +440,17 @@ TEST_F(ShapeToolsTest, HalfBlocksOfferUtf8InAWindows1252Document) {
         control.SetEncoding(TextEncoding::Utf8);
     };
     QTest::keyClick(&View(), Qt::Key_H);
-    // The hint may be put away without switching, and comes back with the next refusal.
-    Drag({1, 0}, {1, 0});
+    // The hint may be put away without switching, and comes back with the next refusal. A
+    // refused stroke below the last line adds no lines either.
+    const std::string before = control.Text().Text();
+    Drag({6, 0}, {6, 1});
+    EXPECT_EQ(control.Text().Text(), before);
+    panel.HalfBlocks->setChecked(false);
+    panel.SetCharacter(U'\u2588');
+    Drag({6, 0}, {6, 1});
+    EXPECT_EQ(control.Text().Text(), before);
+    panel.SetCharacter(U'#');
+    panel.HalfBlocks->setChecked(true);
     panel.HintDismiss->click();
     EXPECT_FALSE(panel.Hint->isVisible());
     EXPECT_FALSE(panel.HintAction->isVisible());
