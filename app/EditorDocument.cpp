@@ -20,6 +20,12 @@ std::string EditorDocument::GetLine(int index) const {
     return editor_.Text().Line(index);
 }
 
+bool EditorDocument::LineIs(int index, std::string_view text) const {
+    if (index < 0 || index >= LineCount())
+        return text.empty();
+    return editor_.Text().Line(index) == text;
+}
+
 void EditorDocument::SetLine(int index, std::string_view text) {
     if (index < 0 || index >= LineCount())
         return;

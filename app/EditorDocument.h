@@ -12,6 +12,7 @@ public:
     void Clear() override;
     int LineCount() const override;
     std::string GetLine(int index) const override;
+    bool LineIs(int index, std::string_view text) const override;
     void SetLine(int index, std::string_view text) override;
     void AddLine(std::string_view text) override;
     std::string GetText() const override;

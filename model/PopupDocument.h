@@ -16,6 +16,9 @@ public:
     virtual int LineCount() const = 0;
     // Lines past the last read as empty.
     virtual std::string GetLine(int index) const = 0;
+    // Whether line `index` reads as these bytes; a document that keeps its lines compares them
+    // where they are, without a copy.
+    virtual bool LineIs(int index, std::string_view text) const { return GetLine(index) == text; }
     // Keeps the line break; a line that does not exist is left alone.
     virtual void SetLine(int index, std::string_view text) = 0;
     // Appends the text and a line break to a text that is empty or ends with a line break.

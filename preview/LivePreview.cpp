@@ -3,6 +3,7 @@
 #include "model/PopupArrays.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 LivePreview::LivePreview(TColorConsole& console, PopupPreview& preview)
@@ -43,17 +44,24 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
     lines.kind = editor.Kind();
     lines.resize(static_cast<std::size_t>(art ? ArtLineCount(editor) : PopupLineCapacity));
     int prepared = 0;
+    // The popup ends at its first empty line after line 0; art keeps every line.
+    const auto ends = [&](const std::string& text) { return prepared > 0 && text.empty() && !art; };
     for (; std::cmp_less(prepared, lines.size()); ++prepared) {
-        std::string text = editor.GetLine(prepared);
-        if (prepared > 0 && text.empty() && !art)
-            break;
         const auto i = static_cast<std::size_t>(prepared);
         const bool known = i < sources_.size();
+        // A line that stays as it was is only compared, never copied.
+        if (known && !everything && !sources_[i].readsClock &&
+            editor.LineIs(prepared, sources_[i].text)) {
+            if (ends(sources_[i].text))
+                break;
+            continue;
+        }
+        std::string text = editor.GetLine(prepared);
+        if (ends(text))
+            break;
         if (!known)
             sources_.emplace_back();
         Source& source = sources_[i];
-        if (known && !everything && !source.readsClock && source.text == text)
-            continue;
         bool readsClock = false;
         const PreviewClock watched{[&] {
                                        readsClock = true;
@@ -117,7 +125,11 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     // in a popup of the most lines pushes its last line out, so the block may end before the
     // popup does, and lines may follow it.
     int blockFrom = count, blockTo = count, shift = 0;
-    for (const int candidate : {count - before, -1, 0, 1}) {
+    const int candidates[] = {count - before, -1, 0, 1};
+    for (const int& candidate : candidates) {
+        // A shift tried already finds the same block again.
+        if (std::find(candidates, &candidate, candidate) != &candidate)
+            continue;
         const int to = std::min(count, before + candidate);
         int from = to;
         while (from > head && from - 1 - candidate >= head &&
@@ -136,7 +148,8 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     const int oldBlockFrom = block ? shown(blockFrom - shift).firstRow : end;
     const int oldBlockTo =
         block ? shown(blockTo - 1 - shift).firstRow + shown(blockTo - 1 - shift).rows : end;
-    std::vector<Shown> next(shown_.begin(), shown_.begin() + head);
+    // The lines from the first change on; those before it stay where they are.
+    std::vector<Shown> next;
     int row = changedFrom;
     const auto measure = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
@@ -170,7 +183,9 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     console_.MoveCursor(0, afterFrom);
     for (int i = blockTo; i < count; ++i)
         preview_.RenderLine(lines, i, nick);
-    shown_ = std::move(next);
+    shown_.resize(static_cast<std::size_t>(head));
+    shown_.insert(shown_.end(), std::make_move_iterator(next.begin()),
+                  std::make_move_iterator(next.end()));
     console_.MoveCursor(0, EndRow());
     // A growing grid ends where Show would have ended it.
     console_.DropRowsFrom(EndRow());

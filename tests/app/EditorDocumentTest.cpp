@@ -29,6 +29,11 @@ TEST(EditorDocument, LinesAndLineBreaks) {
     EXPECT_EQ(editor.document.LineCount(), 4);
     EXPECT_EQ(editor.document.GetLine(3), "");
     EXPECT_EQ(editor.document.GetLine(99), "");
+    for (const int line : {-1, 0, 1, 3, 99}) {
+        const std::string text = editor.document.GetLine(line);
+        EXPECT_TRUE(editor.document.LineIs(line, text)) << line;
+        EXPECT_FALSE(editor.document.LineIs(line, text + "a")) << line;
+    }
     editor.document.SetLine(1, "bee");
     editor.document.SetLine(7, "nothing");
     EXPECT_EQ(editor.document.GetText(), "a\r\nbee\r\nc\r\n");
