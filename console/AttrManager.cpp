@@ -1,10 +1,21 @@
 #include "console/AttrManager.h"
 
 int TAttrManager::InternScanning(const TFixedFont& font) {
-    const auto found = firstSlot_.find(KeyOf(font));
+    const Key key = KeyOf(font);
+    Remembered& remembered = Place(remembered_, key);
+    if (remembered.index >= 0 && remembered.key == key) {
+        const TAttr* attr = GetAttr(remembered.index);
+        if (attr != nullptr && Same(*attr, font)) {
+            lastIndex_ = remembered.index;
+            lastAttr_ = GetAttr(lastIndex_);
+            return lastIndex_;
+        }
+    }
+    const auto found = firstSlot_.find(key);
     if (found != firstSlot_.end() && Same(*GetAttr(found->second.first), font)) {
         lastIndex_ = found->second.first;
         lastAttr_ = GetAttr(lastIndex_);
+        remembered = {key, lastIndex_};
         return lastIndex_;
     }
     const int index = AllocSlot();
@@ -15,6 +26,7 @@ int TAttrManager::InternScanning(const TFixedFont& font) {
 void TAttrManager::Indexed(int index, const TAttr* attr) {
     if (attr == nullptr)
         return;
+    Forget(KeyOf(*attr));
     const auto [it, added] = firstSlot_.try_emplace(KeyOf(*attr), Slots{index, 1});
     if (added)
         return;
@@ -25,6 +37,7 @@ void TAttrManager::Indexed(int index, const TAttr* attr) {
 // The slot leaves the index; another live slot of the same combination, if any, takes its place.
 void TAttrManager::Unindexed(int index, const TAttr& attr) {
     const Key key = KeyOf(attr);
+    Forget(key);
     const auto it = firstSlot_.find(key);
     if (it == firstSlot_.end())
         return;
@@ -45,12 +58,14 @@ void TAttrManager::Unindexed(int index, const TAttr& attr) {
 
 void TAttrManager::Reindex() {
     firstSlot_.clear();
+    remembered_.fill({});
     for (int i = 0; i < SlotCount(); ++i)
         Indexed(i, GetAttr(i));
 }
 
 void TAttrManager::Clear() {
     firstSlot_.clear();
+    remembered_.fill({});
     slots_.clear();
     lastIndex_ = 0;
     lastAttr_ = nullptr;

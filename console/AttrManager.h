@@ -2,6 +2,7 @@
 
 #include "console/FixedFont.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -76,6 +77,26 @@ private:
         int count;
     };
     std::unordered_map<Key, Slots, KeyHash> firstSlot_;
+    // The first slot found lately for a few combinations, in front of the index: text that
+    // changes colour every few characters goes back and forth between a handful. An entry goes
+    // as soon as its combination's first slot may change.
+    struct Remembered {
+        Key key{};
+        int index = -1;
+    };
+    static constexpr std::size_t RememberedCount = 256;
+    std::array<Remembered, RememberedCount> remembered_{};
+    static Remembered& Place(std::array<Remembered, RememberedCount>& remembered, const Key& k) {
+        const std::uint64_t mixed =
+            (std::uint64_t{k.color} << 32 | k.bkColor) * 0x9E3779B97F4A7C15u ^
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.handle)) * 0xC2B2AE3D27D4EB4Fu;
+        return remembered[mixed >> 56];
+    }
+    void Forget(const Key& key) {
+        Remembered& entry = Place(remembered_, key);
+        if (entry.key == key)
+            entry.index = -1;
+    }
 
     struct Slot {
         std::unique_ptr<TAttr> attr;

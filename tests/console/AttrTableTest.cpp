@@ -109,3 +109,24 @@ TEST_F(SmallScreen, RingTurnAndBackspaceTakeTheCurrentAttribute) {
     const std::int32_t red = screen.AttrCellAt(0, 3);
     EXPECT_EQ(screen.Attrs().GetAttr(red)->Color(), Red);
 }
+
+// Colours written back and forth over the same cells, their slots freed and taken by other
+// colours between the rounds: every cell keeps the colours it was last written in.
+TEST_F(SmallScreen, ColoursThatComeBackFindTheirOwnAttributes) {
+    const ColorValue colours[] = {Red, Blue, Green, Black};
+    const auto colourOf = [&](int round, int cell) {
+        return colours[static_cast<std::size_t>((cell / (round + 1) + round) % 4)];
+    };
+    for (int round = 0; round < 6; ++round) {
+        screen.SetCursor(0, 0);
+        for (int cell = 0; cell < 39; ++cell) {
+            pen.SetColor(colourOf(round, cell));
+            Write("x");
+        }
+        for (int cell = 0; cell < 39; ++cell) {
+            const TAttr* attr = screen.Attrs().GetAttr(screen.AttrCellAt(cell % 10, cell / 10));
+            EXPECT_EQ(attr->Color(), colourOf(round, cell)) << round << ": " << cell;
+        }
+        ExpectConsistent();
+    }
+}
