@@ -50,10 +50,16 @@ void ExportScreen::Restart(const QString& face, TextEncoding encoding) {
     face_ = face;
 }
 
+// Art goes back and forth between a few looks: the last few are taken again, so that the looks
+// of a line grow with the looks it has rather than with each change.
 std::int32_t ExportScreen::PenLook() {
     if (penLook_ < 0) {
-        penLook_ = static_cast<std::int32_t>(looks_.size());
-        looks_.push_back(pen_);
+        constexpr std::ptrdiff_t Recent = 4;
+        const auto from = looks_.end() - std::min<std::ptrdiff_t>(std::ssize(looks_), Recent);
+        const auto found = std::find(from, looks_.end(), pen_);
+        penLook_ = static_cast<std::int32_t>(found - looks_.begin());
+        if (found == looks_.end())
+            looks_.push_back(pen_);
     }
     return penLook_;
 }
