@@ -54,6 +54,7 @@ public:
     void SetGrowLimit(long long cells);
     // The rows the grid may reach before the ring turns: Rows, unless the grid grows.
     int MaxRows() const { return screen_->MaxRows(); }
+    long long Room() const { return screen_->Room(); }
     // A growing grid drops its rows from this one on; they must be blank.
     void DropRowsFrom(int row) { screen_->DropRowsFrom(row); }
     TConsoleLineBreak LineBreak() const { return screen_->LineBreak(); }

@@ -15,7 +15,7 @@ void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock) {
     // Other rules or another encoding give every cell another meaning; another kind other lines.
     bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
-                      console_.Cols() != cols_ || console_.MaxRows() != maxRows_ ||
+                      console_.Cols() != cols_ || console_.Room() != room_ ||
                       preview_.Rules() != rules_ || editor.Encoding() != encoding_ ||
                       editor.Kind() != lines.kind;
     rules_ = preview_.Rules();
@@ -105,7 +105,7 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
     // everything again.
     valid_ = whole && console_.RingTop() == ringTop;
     cols_ = console_.Cols();
-    maxRows_ = console_.MaxRows();
+    room_ = console_.Room();
 }
 
 bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const std::string& nick) {

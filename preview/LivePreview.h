@@ -66,7 +66,7 @@ private:
     PreviewRules rules_ = PreviewRules::Classic;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     int cols_ = 0;
-    int maxRows_ = 0;
+    long long room_ = 0;
     std::vector<Source> sources_;
     std::vector<Shown> shown_;
 };

@@ -223,3 +223,32 @@ TEST_F(LivePreviewTest, ArtKeepsEveryLineAndTheKindRendersEverything) {
     EXPECT_EQ(live.written,
               "<Alpha> one\r\n<Alpha> \r\n<Alpha> threE\r\n<Alpha> \r\n<Alpha> five\r\n");
 }
+
+// Long lines that repeat their rows keep one copy of the blocks of rows that are alike; a key
+// that makes a block differ, or alike again, still renders only the line it changed.
+TEST(LivePreview, RowsThatShareTheirStorageDoNotMakeEveryKeyRenderEverything) {
+    const Identity identity = SampleIdentity();
+    const PreviewClock clock{[] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); },
+                             QLocale(QLocale::English, QLocale::UnitedStates)};
+    PreviewConsole console(10000);
+    LivePreview updater{console.console, console.preview};
+    const auto popup = [](char changed) {
+        std::string text;
+        for (int line = 0; line < 20; ++line) {
+            std::string row(4000, 'x');
+            if (line == 10)
+                row[2000] = changed;
+            text += row + "\r\n";
+        }
+        return text;
+    };
+    const std::string keys = "xyxzx";
+    for (std::size_t key = 0; key < keys.size(); ++key) {
+        console.written.clear();
+        StringDocument document(popup(keys[key]));
+        updater.Update(document, identity, console.lines, clock);
+        if (key > 0) {
+            EXPECT_LT(console.written.size(), 4100u) << key;
+        }
+    }
+}
