@@ -154,11 +154,17 @@ std::string HtmlFromGrid(const ExportGrid& grid, std::string_view title) {
     out += ";background-color:";
     AppendHex(out, grid.blankBack);
     out += "\">\n";
-    // Some eight bytes a cell, so that the page is not copied as it grows.
-    std::size_t cells = 0;
-    for (const auto& row : grid.rows)
-        cells += row.size() + 1;
-    out.reserve(out.size() + 8 * cells + 64);
+    // The page reserved at its likely size, so that it is not copied as it grows: some bytes a
+    // cell, and a span's worth at each change of look, which art may make at every cell.
+    constexpr std::size_t SpanBytes = 80;
+    std::size_t likely = 64;
+    for (const auto& row : grid.rows) {
+        likely += 4 * row.size() + 1;
+        for (std::size_t cell = 1; cell < row.size(); ++cell)
+            if (!row[cell].SameLook(row[cell - 1]))
+                likely += SpanBytes;
+    }
+    out.reserve(out.size() + likely);
     std::string shown;
     for (const auto& row : grid.rows) {
         AppendRow(out, row, shown);
