@@ -38,9 +38,10 @@ public:
     bool stops = true;
 };
 
-// The commands over a document of art, on windows whose user stops every long piece of work.
-struct Stopped {
-    Stopped() {
+// The commands over a document of art, on windows whose user stops every long piece of work
+// unless told not to.
+struct Commands {
+    Commands() {
         document.SetText("a\r\n\r\nb");
         document.SetKind(DocumentKind::Art);
         commands.OnFileDone = [this](const QString&, const LinesLeftOut&) { done = true; };
@@ -68,7 +69,7 @@ TEST(FileCommands, AStoppedSaveWritesNothingAndLeavesTheDocumentUnsaved) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         std::ofstream(path.toStdString(), std::ios::binary) << "old contents";
-        Stopped stopped;
+        Commands stopped;
         stopped.prompt.answers = {{path, c.filter}};
         stopped.commands.SaveAs();
         EXPECT_FALSE(stopped.done);
@@ -89,7 +90,7 @@ TEST(FileCommands, AStoppedOpenLeavesTheDocumentAsItWas) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(name));
         std::ofstream(path.toStdString(), std::ios::binary) << "/say other\r\n";
-        Stopped stopped;
+        Commands stopped;
         stopped.commands.OpenNamed(path);
         EXPECT_FALSE(stopped.done);
         EXPECT_TRUE(stopped.commands.FileName().isEmpty());
@@ -107,19 +108,12 @@ TEST(FileCommands, ANameGivenRelativelyIsKeptAsTheFileItNamed) {
     std::ofstream(dir.filePath(QStringLiteral("short.txt")).toStdString()) << "art";
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    LineListDocument document;
-    PopupArrays arrays;
-    LineBreaks breaks;
-    FileDialogMode mode = FileDialogMode::Save;
-    RecordingMessages messages;
-    ScriptedPrompt prompt;
-    StoppingWindows windows;
-    windows.stops = false;
-    FileCommands commands{document, arrays, breaks, mode, messages, prompt, windows};
-    commands.OpenNamed(QStringLiteral("short.txt"));
+    Commands user;
+    user.windows.stops = false;
+    user.commands.OpenNamed(QStringLiteral("short.txt"));
     QDir::setCurrent(before);
-    EXPECT_EQ(document.GetText(), "art");
-    EXPECT_EQ(commands.FileName(), dir.filePath(QStringLiteral("short.txt")));
-    commands.SaveAs();
-    EXPECT_EQ(prompt.lastSuggested, dir.filePath(QStringLiteral("short.txt")));
+    EXPECT_EQ(user.document.GetText(), "art");
+    EXPECT_EQ(user.commands.FileName(), dir.filePath(QStringLiteral("short.txt")));
+    user.commands.SaveAs();
+    EXPECT_EQ(user.prompt.lastSuggested, dir.filePath(QStringLiteral("short.txt")));
 }
