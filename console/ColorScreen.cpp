@@ -9,7 +9,7 @@ ColorScreen::ColorScreen()
 }
 
 ColorScreen::ColorScreen(TFixedFont& pen, ScreenHost* host)
-    : Screen(host)
+    : ScreenTarget(host)
     , pen_(pen) {
     ResizeBuffer();
 }

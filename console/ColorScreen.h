@@ -1,8 +1,7 @@
 #pragma once
 
 #include "console/AttrManager.h"
-#include "console/RenderTarget.h"
-#include "console/Screen.h"
+#include "console/ScreenTarget.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +12,7 @@
 // sets the pen and writes through the render target. A growing grid counts the cells of the
 // blocks it stores; the rows it does not store read as blank in the pen of the last clear, whose
 // attribute it holds one count of, so that it stays.
-class ColorScreen : public Screen, public RenderTarget {
+class ColorScreen : public ScreenTarget {
 public:
     // A screen with a pen of its own, which no window shows.
     ColorScreen();
@@ -38,11 +37,6 @@ public:
     // Only what differs reaches the pen, so that a style set again measures no face.
     void SetColors(ColorValue fore, ColorValue back) override;
     void SetStyle(bool bold, bool underline, bool italic, bool strikeOut) override;
-    void Write(std::string_view text) override {
-        WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
-    }
-    void EndLine() override { WriteText("\r\n", 2); }
-    const Screen& Grid() const override { return *this; }
     void Restart(const QString& face, TextEncoding encoding) override;
 
 protected:

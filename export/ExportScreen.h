@@ -1,8 +1,7 @@
 #pragma once
 
-#include "console/RenderTarget.h"
 #include "console/RowStore.h"
-#include "console/Screen.h"
+#include "console/ScreenTarget.h"
 #include "export/ExportGrid.h"
 #include "model/DefaultColours.h"
 
@@ -13,17 +12,12 @@
 // written in as an index into the looks written since the grid was last blanked whole, so that
 // writing interns, counts and measures nothing; a look is added when text is first written in
 // it. The characters, line breaks, wrapping and marks are the screen's own, as in the window.
-class ExportScreen : public Screen, public RenderTarget {
+class ExportScreen : public ScreenTarget {
 public:
     ExportScreen();
 
     void SetColors(ColorValue fore, ColorValue back) override;
     void SetStyle(bool bold, bool underline, bool italic, bool strikeOut) override;
-    void Write(std::string_view text) override {
-        WriteText(text.data(), static_cast<std::uint32_t>(text.size()));
-    }
-    void EndLine() override { WriteText("\r\n", 2); }
-    const Screen& Grid() const override { return *this; }
     void Restart(const QString& face, TextEncoding encoding) override;
 
     void PutChars(int col, int row, int count, const char32_t* chars) override;
