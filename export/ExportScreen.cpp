@@ -68,25 +68,8 @@ void ExportScreen::ResizeBuffer() {
     Screen::ResizeBuffer();
     looks_.clear();
     penLook_ = -1;
-    const std::int32_t look = PenLook();
-    if (Growing())
-        lookGrid_.Sparse(Cols(), Rows(), look);
-    else
-        lookGrid_.Dense(Cols(), Rows(), look);
-}
-
-void ExportScreen::RowsLeft(int row) {
-    Screen::RowsLeft(row);
-    lookGrid_.Finished(row);
-}
-
-long long ExportScreen::SharedCells() const {
-    return std::min(Screen::SharedCells(), lookGrid_.SharedCells());
-}
-
-void ExportScreen::RowCountChanged() {
-    Screen::RowCountChanged();
-    lookGrid_.SetRows(Rows());
+    // An export's screen is sized for each line and never grows: one block holds its rows.
+    lookGrid_.Dense(Cols(), Rows(), PenLook());
 }
 
 void ExportScreen::SetLooks(int col, int row, int count) {
@@ -107,7 +90,7 @@ void ExportScreen::PutChars(int col, int row, int count, const char32_t* chars) 
 
 void ExportScreen::FillCells(int col, int row, int count, char32_t c) {
     // A grid blanked whole holds none of the looks written before.
-    if (col == 0 && row == 0 && count == Cols() * Rows() && !Growing()) {
+    if (col == 0 && row == 0 && count == Cols() * Rows()) {
         looks_.clear();
         penLook_ = -1;
     }

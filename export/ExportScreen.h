@@ -40,9 +40,6 @@ public:
 
 protected:
     void ResizeBuffer() override;
-    void RowCountChanged() override;
-    void RowsLeft(int row) override;
-    long long SharedCells() const override;
 
 private:
     struct Look {
