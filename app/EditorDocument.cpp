@@ -73,6 +73,10 @@ void EditorDocument::SetKind(DocumentKind kind) {
     editor_.SetKind(kind);
 }
 
+const EditorText* EditorDocument::Journal() const {
+    return &editor_.Text();
+}
+
 void EditorDocument::SetEncoding(TextEncoding encoding) {
     editor_.SetEncoding(encoding);
 }

@@ -23,6 +23,7 @@ public:
     void SetEncoding(TextEncoding encoding) override;
     DocumentKind Kind() const override;
     void SetKind(DocumentKind kind) override;
+    const EditorText* Journal() const override;
 
 private:
     PopupEditor& editor_;

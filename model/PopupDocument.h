@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class EditorText;
+
 // The popup as the rest of the program sees it: byte lines separated by CR LF, and a caret
 // offset in which every CR LF counts as two.
 class PopupDocument {
@@ -35,6 +37,9 @@ public:
     virtual void SetEncoding(TextEncoding) {}
     virtual DocumentKind Kind() const { return DocumentKind::Popup; }
     virtual void SetKind(DocumentKind) {}
+    // The editor's text behind the document, whose journal tells a reader which lines changed
+    // since it last looked; none for a document that keeps no journal.
+    virtual const EditorText* Journal() const { return nullptr; }
 };
 
 struct LineColumn {

@@ -42,6 +42,11 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock, bool everything) {
     const bool art = editor.Kind() == DocumentKind::Art;
     lines.kind = editor.Kind();
+    // The journal names the edited lines; without it each line is compared with what it was.
+    const std::optional<Edits> edits = EditsSinceLastLook(editor);
+    const bool journaled = edits && !everything && lines.size() >= sources_.size();
+    if (journaled)
+        FollowEdits(*edits, lines);
     lines.resize(static_cast<std::size_t>(art ? ArtLineCount(editor) : PopupLineCapacity));
     int prepared = 0;
     // The popup ends at its first empty line after line 0; art keeps every line.
@@ -49,9 +54,9 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
     for (; std::cmp_less(prepared, lines.size()); ++prepared) {
         const auto i = static_cast<std::size_t>(prepared);
         const bool known = i < sources_.size();
-        // A line that stays as it was is only compared, never copied.
+        // A line that stays as it was is never copied, and with a journal not even compared.
         if (known && !everything && !sources_[i].readsClock &&
-            editor.LineIs(prepared, sources_[i].text)) {
+            (journaled ? !sources_[i].edited : editor.LineIs(prepared, sources_[i].text))) {
             if (ends(sources_[i].text))
                 break;
             continue;
@@ -69,7 +74,7 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
                                    },
                                    clock.locale};
         lines[i] = PreparePopupLine(text, identity, watched);
-        source = {std::move(text), readsClock};
+        source = {std::move(text), readsClock, false, ++lastId_};
     }
     sources_.resize(static_cast<std::size_t>(prepared));
     for (auto i = static_cast<std::size_t>(prepared); i < lines.size(); ++i)
@@ -77,6 +82,38 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
     // As in Show, the popup ends before the first line that comes out empty; art ends with its
     // last line.
     return LastPopupLine(lines) + 1;
+}
+
+std::optional<LivePreview::Edits> LivePreview::EditsSinceLastLook(const PopupDocument& editor) {
+    const EditorText* journal = editor.Journal();
+    if (journal == nullptr)
+        return std::nullopt;
+    // Another editor's revisions say nothing of this one's.
+    const bool same = journal == journal_;
+    journal_ = journal;
+    const std::uint64_t since = std::exchange(revision_, journal->Revision());
+    if (!same)
+        return std::nullopt;
+    return journal->EditsSince(since);
+}
+
+void LivePreview::FollowEdits(Edits edits, PopupLineArray& lines) {
+    Source unread;
+    unread.edited = true;
+    for (const EditorText::LineEdit& edit : edits) {
+        const auto at = static_cast<std::size_t>(edit.line);
+        // Lines past the popup's end are read when the popup reaches them.
+        if (at >= sources_.size())
+            continue;
+        const auto gone = static_cast<std::ptrdiff_t>(
+            std::min(static_cast<std::size_t>(edit.removed), sources_.size() - at));
+        const auto from = static_cast<std::ptrdiff_t>(at);
+        const auto came = static_cast<std::size_t>(edit.inserted);
+        sources_.erase(sources_.begin() + from, sources_.begin() + from + gone);
+        sources_.insert(sources_.begin() + from, came, unread);
+        lines.erase(lines.begin() + from, lines.begin() + from + gone);
+        lines.insert(lines.begin() + from, came, std::string());
+    }
 }
 
 void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::string& nick) {
@@ -92,8 +129,9 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
             break;
         const int firstRow = console_.CursorRow();
         preview_.RenderLine(lines, i, nick);
+        const auto line = static_cast<std::size_t>(i);
         shown_.push_back(
-            {lines[static_cast<std::size_t>(i)], firstRow, console_.CursorRow() - firstRow});
+            {lines[line], sources_[line].id, firstRow, console_.CursorRow() - firstRow});
     }
     if (toTop_)
         console_.ScrollTo(0, 0);
@@ -114,8 +152,13 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
         return lines[static_cast<std::size_t>(i)];
     };
     const auto shown = [this](int i) -> Shown& { return shown_[static_cast<std::size_t>(i)]; };
+    const auto id = [this](int i) { return sources_[static_cast<std::size_t>(i)].id; };
+    // Line `i` shows as shown line `was` did: a line read again may still come out the same.
+    const auto same = [&](int i, int was) {
+        return shown(was).id == id(i) || shown(was).text == text(i);
+    };
     int head = 0;
-    while (head < count && head < before && shown(head).text == text(head))
+    while (head < count && head < before && same(head, head))
         ++head;
     if (head == count && head == before)
         return true;
@@ -132,8 +175,7 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
             continue;
         const int to = std::min(count, before + candidate);
         int from = to;
-        while (from > head && from - 1 - candidate >= head &&
-               text(from - 1) == shown(from - 1 - candidate).text)
+        while (from > head && from - 1 - candidate >= head && same(from - 1, from - 1 - candidate))
             --from;
         if (to - from > blockTo - blockFrom) {
             blockFrom = from;
@@ -154,7 +196,7 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     const auto measure = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             const int rows = RowsOf(lines, i, nick);
-            next.push_back({text(i), row, rows});
+            next.push_back({text(i), id(i), row, rows});
             row += rows;
         }
     };
@@ -162,6 +204,8 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     const int rowsMoved = row - oldBlockFrom;
     for (int i = blockFrom; i < blockTo; ++i) {
         next.push_back(std::move(shown(i - shift)));
+        // A line found the same by its text takes the name of the line it now is.
+        next.back().id = id(i);
         next.back().firstRow += rowsMoved;
     }
     row = oldBlockTo + rowsMoved;

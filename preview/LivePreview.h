@@ -1,9 +1,13 @@
 #pragma once
 
+#include "console/CharacterScreen.h"
 #include "console/ColorConsole.h"
-#include "console/ColorScreen.h"
+#include "model/EditorText.h"
 #include "preview/PopupPreview.h"
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,17 +40,27 @@ private:
     struct Source {
         std::string text;
         bool readsClock = false;
+        // The editor's journal names it as edited: it is read again without a comparison.
+        bool edited = false;
+        // Names its prepared line: a line that keeps its name is the same without a comparison.
+        std::uint64_t id = 0;
     };
     // A prepared line as the console shows it.
     struct Shown {
         std::string text;
+        std::uint64_t id = 0;
         int firstRow = 0;
         int rows = 0;
     };
+    using Edits = std::span<const EditorText::LineEdit>;
 
     // Prepares the lines whose source changed; returns how many the popup renders.
     int Prepare(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
                 const PreviewClock& clock, bool everything);
+    // The edits the editor's journal holds since the last update, if it holds them all.
+    std::optional<Edits> EditsSinceLastLook(const PopupDocument& editor);
+    // Moves the known lines as the edits moved them, the edited ones marked to be read again.
+    void FollowEdits(Edits edits, PopupLineArray& lines);
     void RenderAll(const PopupLineArray& lines, int count, const std::string& nick);
     // False when the changed lines do not fit in the grid.
     bool RenderChanged(const PopupLineArray& lines, int count, const std::string& nick);
@@ -57,7 +71,7 @@ private:
     TColorConsole& console_;
     PopupPreview& preview_;
     // Never shown; only where its cursor ends counts.
-    ColorScreen aside_;
+    CharacterScreen aside_;
     PopupPreview asidePreview_;
 
     bool valid_ = false;
@@ -67,6 +81,9 @@ private:
     TextEncoding encoding_ = TextEncoding::Windows1252;
     int cols_ = 0;
     long long room_ = 0;
+    const EditorText* journal_ = nullptr;
+    std::uint64_t revision_ = 0;
+    std::uint64_t lastId_ = 0;
     std::vector<Source> sources_;
     std::vector<Shown> shown_;
 };

@@ -1,6 +1,7 @@
 // The live preview must leave the console exactly as Show would, while writing only the lines
 // that changed.
 #include "preview/LivePreview.h"
+#include "tests/support/JournalDocument.h"
 #include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
 
@@ -41,13 +42,17 @@ struct PreviewScreen {
     PopupLineArray lines;
 };
 
-struct LivePreviewTest : ::testing::Test {
+// Each case runs on a document that the live preview compares line by line, and on the editor's
+// text, whose journal names the lines that changed.
+struct LivePreviewTest : ::testing::TestWithParam<bool> {
     // Updates the live preview and shows the same text afresh beside it; both screens must hold
     // the same cells, colours and cursor, and the same prepared lines.
     void Type(const std::string& text, TextEncoding encoding = TextEncoding::Windows1252,
               DocumentKind kind = DocumentKind::Popup) {
         live.written.clear();
-        StringDocument document(text);
+        StringDocument compared(text);
+        journaled.EditTo(text);
+        PopupDocument& document = GetParam() ? static_cast<PopupDocument&>(journaled) : compared;
         document.SetEncoding(encoding);
         document.SetKind(kind);
         updater.Update(document, identity, live.lines, clock);
@@ -89,7 +94,11 @@ struct LivePreviewTest : ::testing::Test {
     PreviewConsole live{110};
     PreviewScreen reference{110};
     LivePreview updater{live.console, live.preview};
+    JournalDocument journaled;
 };
+
+INSTANTIATE_TEST_SUITE_P(Documents, LivePreviewTest, ::testing::Values(false, true),
+                         [](const auto& tried) { return tried.param ? "Journaled" : "Compared"; });
 
 const std::string Long(35, 'L'); // with the nick, two rows of 20 columns
 
@@ -97,7 +106,7 @@ const std::string Long(35, 'L'); // with the nick, two rows of 20 columns
 
 // Each step edits the text before it; the console is compared with a fresh Show after each, and
 // what was written shows that only the changed lines were rendered.
-TEST_F(LivePreviewTest, RendersOnlyWhatChangedAndEndsAsShowWould) {
+TEST_P(LivePreviewTest, RendersOnlyWhatChangedAndEndsAsShowWould) {
     struct Step {
         std::string text;
         std::string written;
@@ -127,7 +136,7 @@ TEST_F(LivePreviewTest, RendersOnlyWhatChangedAndEndsAsShowWould) {
 
 // A popup of the most lines loses its last line when one is split, and gets it back when they
 // are joined again; the lines in between only move.
-TEST_F(LivePreviewTest, SplittingAndJoiningInAPopupOfTheMostLines) {
+TEST_P(LivePreviewTest, SplittingAndJoiningInAPopupOfTheMostLines) {
     const auto popup = [](const std::string& line50) {
         std::string text;
         for (int i = 0; i < 101; ++i)
@@ -144,7 +153,7 @@ TEST_F(LivePreviewTest, SplittingAndJoiningInAPopupOfTheMostLines) {
 }
 
 // A new "$1" nick changes the lines that hold it; a new own nick, every line.
-TEST_F(LivePreviewTest, IdentityChanges) {
+TEST_P(LivePreviewTest, IdentityChanges) {
     Type("$1\r\nplain");
     identity.TargetNick = "Gamma";
     Type("$1\r\nplain");
@@ -158,7 +167,7 @@ TEST_F(LivePreviewTest, IdentityChanges) {
 }
 
 // A line that reads the clock is rendered again when the time has moved on; the others are not.
-TEST_F(LivePreviewTest, LinesWithTheTimeFollowTheClock) {
+TEST_P(LivePreviewTest, LinesWithTheTimeFollowTheClock) {
     Type("at $time\r\nplain");
     clock.now = [] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 10)); };
     Type("at $time\r\nplain");
@@ -167,7 +176,7 @@ TEST_F(LivePreviewTest, LinesWithTheTimeFollowTheClock) {
 
 // A popup that outgrows the grid turns the ring as Show does; once it fits again the live
 // preview starts over and keeps step.
-TEST_F(LivePreviewTest, APopupLongerThanTheGrid) {
+TEST_P(LivePreviewTest, APopupLongerThanTheGrid) {
     std::string longPopup;
     for (int i = 0; i < 25; ++i)
         longPopup += Long + "\r\n";
@@ -179,7 +188,7 @@ TEST_F(LivePreviewTest, APopupLongerThanTheGrid) {
 }
 
 // Something else drew in the console: everything is rendered again.
-TEST_F(LivePreviewTest, AfterForgetEverythingIsRendered) {
+TEST_P(LivePreviewTest, AfterForgetEverythingIsRendered) {
     Type("a\r\nb");
     live.preview.Show(StringDocument("other"), identity, live.lines, true);
     updater.Forget();
@@ -189,7 +198,7 @@ TEST_F(LivePreviewTest, AfterForgetEverythingIsRendered) {
 
 // The rules and the encoding give the same text other cells: a change of either renders
 // everything, and lines that only move keep their wide characters and combining marks.
-TEST_F(LivePreviewTest, UnderEitherRulesAndInEitherEncoding) {
+TEST_P(LivePreviewTest, UnderEitherRulesAndInEitherEncoding) {
     const std::string art = "\x1D"
                             "it\x16"
                             "rev\x04"
@@ -210,7 +219,7 @@ TEST_F(LivePreviewTest, UnderEitherRulesAndInEitherEncoding) {
 }
 
 // Art keeps the lines after an empty one, and a change of kind renders everything.
-TEST_F(LivePreviewTest, ArtKeepsEveryLineAndTheKindRendersEverything) {
+TEST_P(LivePreviewTest, ArtKeepsEveryLineAndTheKindRendersEverything) {
     Type("one\r\n\r\nthree\r\n", TextEncoding::Windows1252, DocumentKind::Art);
     EXPECT_EQ(live.written, "<Alpha> one\r\n<Alpha> \r\n<Alpha> three\r\n");
     Type("one\r\n\r\nthreE\r\n", TextEncoding::Windows1252, DocumentKind::Art);
