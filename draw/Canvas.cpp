@@ -3,6 +3,7 @@
 #include "model/Palette.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -256,6 +257,16 @@ Refusal Canvas::ChangeIn(CanvasRow& row, CanvasPoint at, Change&& change) {
 
 namespace {
 
+// Rows a fill made alike are mostly copies of the same cells, byte for byte: quicker to compare
+// as they are.
+bool SameRowLook(std::span<const Cell> a, std::span<const Cell> b) {
+    if (a.size() == b.size() && !a.empty() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0)
+        return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Cell& x, const Cell& y) {
+        return SameCell(x, y) || SameLook(x, y);
+    });
+}
+
 // Paints a cell where it stands: the character of `shape` when the paint sets one, and the
 // colours and styles the paint sets. Field by field, as fills paint each cell of a row so.
 void PaintIn(const Paint& paint, const Cell& shape, Cell& cell) {
@@ -315,17 +326,25 @@ Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
     const Cell drawn = DrawnCell(paint.character, encoding_).cell;
     bool broken = false;
     bool changed = false;
-    for (int column = std::max(left, 0); column <= right; ++column) {
-        if (Cell* lone = inPlace ? cells.Lone(column) : nullptr) {
-            if (IsBrokenCell(*lone)) {
+    for (int column = std::max(left, 0); column <= right;) {
+        const std::span<Cell> lone = inPlace ? cells.LoneRun(column, right + 1) : std::span<Cell>();
+        if (!lone.empty()) {
+            // Copies of one cell come out as copies of it painted: a fill's rows are long runs.
+            const std::size_t copies = CopiesOf(lone);
+            column += static_cast<int>(copies);
+            if (IsBrokenCell(lone.front())) {
                 broken = true;
                 continue;
             }
-            const Cell before = *lone;
-            PaintIn(paint, drawn, *lone);
-            if (SameLook(*lone, before)) {
-                *lone = before;
-            } else if (!changed) {
+            const Cell before = lone.front();
+            PaintIn(paint, drawn, lone.front());
+            if (SameLook(lone.front(), before)) {
+                lone.front() = before;
+                continue;
+            }
+            std::fill(lone.begin() + 1, lone.begin() + static_cast<std::ptrdiff_t>(copies),
+                      lone.front());
+            if (!changed) {
                 changed = true;
                 Touched(row);
             }
@@ -336,6 +355,7 @@ Refusal Canvas::PutRun(int row, int left, int right, const Paint& paint) {
                      [&](const ColumnCells& old, std::vector<Cell>& put, int& at, int& span) {
                          return Painted(paint, old, put, at, span);
                      });
+        ++column;
         if (refusal == Refusal::BrokenCell)
             broken = true;
         else if (refusal != Refusal::None)
@@ -396,7 +416,7 @@ void Canvas::Flush() {
         EditControl::TextEdit& edit = edits.emplace_back();
         edit.from = {index, 0};
         edit.to = {index, static_cast<int>(control_.Text().Line(index).size())};
-        if (previous != nullptr && SameLook(row.Cells(), previous->Cells()))
+        if (previous != nullptr && SameRowLook(row.Cells(), previous->Cells()))
             edit.bytes = edits[edits.size() - 2].bytes;
         else
             encoder_.Encode(row.Cells(), edit.bytes);

@@ -64,11 +64,14 @@ CanvasRow::CanvasRow(std::vector<Cell> cells, TextEncoding encoding)
 
 void CanvasRow::LayOut() {
     columns_.clear();
+    allLone_ = true;
     std::string text;
-    ForEachPlace(cells_, encoding_, text, [&](std::size_t first, std::size_t, int span) {
+    ForEachPlace(cells_, encoding_, text, [&](std::size_t first, std::size_t end, int span) {
         columns_.push_back(static_cast<std::uint32_t>(first));
         if (span == 2)
             columns_.push_back(static_cast<std::uint32_t>(first) | RightHalf);
+        allLone_ =
+            allLone_ && span == 1 && end == first + 1 && !IsFlagLetter(cells_[first].character);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -66,6 +67,19 @@ private:
         like.assign(static_cast<std::size_t>(width_), blankLike_ ? 1 : 0);
         const CanvasRow& cells = canvas_.Row(row);
         const int shown = std::min(cells.Columns(), width_);
+        if (cells.AllLone()) {
+            const std::span<const Cell> all = cells.Cells();
+            const bool lone = span_ == 1 && target_.size() == 1;
+            // Copies of a cell take its flag.
+            for (std::size_t at = 0; at < static_cast<std::size_t>(shown);) {
+                const std::size_t copies =
+                    CopiesOf(all.subspan(at, static_cast<std::size_t>(shown) - at));
+                std::memset(like.data() + at, lone && SameLook(all[at], target_.front()) ? 1 : 0,
+                            copies);
+                at += copies;
+            }
+            return;
+        }
         for (int column = 0; column < shown;) {
             const CanvasRow::Place place = cells.PlaceAt(column);
             const std::span<const Cell> look =
@@ -89,6 +103,22 @@ private:
     bool blankLike_ = false;
     std::vector<std::vector<std::uint8_t>> rows_;
 };
+
+// The first column in [from, end) whose flag is set (or clear), else `end`: eight flags at a
+// time, as a fill's rows are mostly long runs of one or the other.
+int NextFlag(const std::uint8_t* flags, int from, int end, bool set) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    for (; from + 8 <= end; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, flags + from, sizeof word);
+        const bool found = set ? word != 0 : ((word - ones) & ~word & (ones << 7)) != 0;
+        if (found)
+            break;
+    }
+    while (from < end && (flags[from] != 0) != set)
+        ++from;
+    return from;
+}
 
 } // namespace
 
@@ -125,9 +155,7 @@ Refusal FloodFill(Canvas& canvas, CanvasPoint seed, const Paint& paint) {
         int left = at.column;
         while (left > 0 && like[left - 1] != 0)
             --left;
-        int right = at.column;
-        while (right + 1 < width && like[right + 1] != 0)
-            ++right;
+        const int right = NextFlag(like, at.column + 1, width, false) - 1;
         const bool withinLine = right < canvas.Row(at.row).Columns();
         canvas.PutRun(at.row, left, right, paint);
         if (inPlace && withinLine)
@@ -138,10 +166,10 @@ Refusal FloodFill(Canvas& canvas, CanvasPoint seed, const Paint& paint) {
             if (row < 0 || row >= canvas.Height())
                 continue;
             const std::uint8_t* next = likeness.Row(row);
-            for (int column = left; column <= right; ++column) {
-                if (next[column] != 0 && (column == left || next[column - 1] == 0))
-                    pending.push_back({row, column});
-            }
+            // A point in each run of cells like the seed's along the painted run.
+            for (int column = NextFlag(next, left, right + 1, true); column <= right;
+                 column = NextFlag(next, NextFlag(next, column, right + 1, false), right + 1, true))
+                pending.push_back({row, column});
         }
     }
     return Refusal::None;

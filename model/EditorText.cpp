@@ -1,6 +1,7 @@
 #include "model/EditorText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,21 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
             return pieces;
         text.remove_prefix(at + LineBreak.size());
     }
+}
+
+// How many bytes two texts have alike from their starts (direction 1) or their ends (-1), eight
+// at a time: a line written again whole mostly changes in a few bytes of it.
+std::size_t SameBytes(std::string_view a, std::string_view b, int direction) {
+    const std::size_t most = std::min(a.size(), b.size());
+    const auto at = [&](std::string_view text, std::size_t done, std::size_t count) {
+        return text.data() + (direction > 0 ? done : text.size() - done - count);
+    };
+    std::size_t same = 0;
+    while (same + 8 <= most && std::memcmp(at(a, same, 8), at(b, same, 8), 8) == 0)
+        same += 8;
+    while (same < most && *at(a, same, 1) == *at(b, same, 1))
+        ++same;
+    return same;
 }
 
 } // namespace
@@ -72,7 +88,9 @@ TextPosition EditorText::PositionOf(long long offset) const {
 }
 
 TextPosition EditorText::EndOf(TextPosition at, std::string_view text) const {
-    const std::size_t lastBreak = text.rfind(LineBreak);
+    // Most edits stay within a line, which one quick look for a line feed tells.
+    const std::size_t lastBreak =
+        text.find('\n') == std::string_view::npos ? std::string_view::npos : text.rfind(LineBreak);
     if (lastBreak == std::string_view::npos)
         return {at.line, at.column + static_cast<int>(text.size())};
     const auto breaks = static_cast<int>(SplitLines(text).size()) - 1;
@@ -118,25 +136,24 @@ TextPosition EditorText::Put(TextPosition from, TextPosition to, std::string_vie
 
 TextPosition EditorText::Replace(TextPosition from, TextPosition to, std::string_view text,
                                  Edit kind) {
-    std::string removed = Text(from, to);
+    // A change within one line reads it where it stands.
+    const std::string across = from.line == to.line ? std::string() : Text(from, to);
+    const std::string_view old =
+        from.line == to.line ? std::string_view(Line(from.line))
+                                   .substr(static_cast<std::size_t>(from.column),
+                                           static_cast<std::size_t>(to.column - from.column))
+                             : std::string_view(across);
     // Only what changes is kept for undo: a line rewritten with one more code costs one code.
-    std::size_t same = 0;
-    const std::size_t shorter = std::min(removed.size(), text.size());
-    while (same < shorter && removed[same] == text[same])
-        ++same;
-    std::size_t sameEnd = 0;
-    while (sameEnd < shorter - same &&
-           removed[removed.size() - 1 - sameEnd] == text[text.size() - 1 - sameEnd])
-        ++sameEnd;
+    std::size_t same = SameBytes(old, text, 1);
+    std::size_t sameEnd = SameBytes(old.substr(same), text.substr(same), -1);
     // Never split a line break between the kept part and the changed part.
-    while (same > 0 && removed[same - 1] == '\r')
+    while (same > 0 && old[same - 1] == '\r')
         --same;
-    while (sameEnd > 0 && removed[removed.size() - sameEnd] == '\n')
+    while (sameEnd > 0 && old[old.size() - sameEnd] == '\n')
         --sameEnd;
-    const TextPosition at = EndOf(from, std::string_view(removed).substr(0, same));
-    const TextPosition end =
-        EndOf(from, std::string_view(removed).substr(0, removed.size() - sameEnd));
-    removed = removed.substr(same, removed.size() - sameEnd - same);
+    const TextPosition at = EndOf(from, old.substr(0, same));
+    const TextPosition end = EndOf(from, old.substr(0, old.size() - sameEnd));
+    std::string removed(old.substr(same, old.size() - sameEnd - same));
     const std::string_view inserted = text.substr(same, text.size() - sameEnd - same);
 
     if (removed.empty() && inserted.empty())

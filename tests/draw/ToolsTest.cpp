@@ -115,6 +115,79 @@ TEST(ToolsTest, FloodFillStopsAtWideCharactersMarksAndBrokenBytes) {
     EXPECT_EQ(doc.control.Text().Text(), text);
 }
 
+TEST(ToolsTest, AFillOfLongRowsTakesExactlyTheCellsJoinedToTheSeed) {
+    // Walls scattered over rows of a hundred dots, so that runs of dots start and end at every
+    // offset; one row ends in a letter with a mark, which lays its row out otherwise.
+    constexpr int rows = 14;
+    constexpr int columns = 100;
+    std::vector<std::string> grid(rows, std::string(columns, '.'));
+    std::uint32_t random = 7;
+    for (std::string& row : grid) {
+        for (char& cell : row) {
+            random = random * 1103515245u + 12345u;
+            if ((random >> 16) % 7 == 0)
+                cell = '#';
+        }
+    }
+    grid[0][0] = '.';
+    const std::string marked = "#e\xCC\x81";
+    std::string text;
+    for (int row = 0; row < rows; ++row)
+        text += grid[static_cast<std::size_t>(row)] + (row == 5 ? marked : "") +
+                (row + 1 < rows ? "\r\n" : "");
+    // The cells joined to the first by edges, found one by one.
+    std::vector<CanvasPoint> reach{{0, 0}};
+    grid[0][0] = 'o';
+    while (!reach.empty()) {
+        const CanvasPoint at = reach.back();
+        reach.pop_back();
+        for (const CanvasPoint next :
+             {CanvasPoint{at.row - 1, at.column}, CanvasPoint{at.row + 1, at.column},
+              CanvasPoint{at.row, at.column - 1}, CanvasPoint{at.row, at.column + 1}}) {
+            if (next.row >= 0 && next.row < rows && next.column >= 0 && next.column < columns &&
+                grid[static_cast<std::size_t>(next.row)][static_cast<std::size_t>(next.column)] ==
+                    '.') {
+                grid[static_cast<std::size_t>(next.row)][static_cast<std::size_t>(next.column)] =
+                    'o';
+                reach.push_back(next);
+            }
+        }
+    }
+    Picture expected;
+    for (int row = 0; row < rows; ++row)
+        expected.push_back(grid[static_cast<std::size_t>(row)] + (row == 5 ? marked : "  "));
+
+    DrawFixture doc(text, TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 0}, Pencil('o', Red, Blue)), Refusal::None);
+    EXPECT_EQ(doc.Picture(), expected);
+    doc.control.Undo();
+    EXPECT_EQ(doc.control.Text().Text(), text);
+}
+
+TEST(ToolsTest, AFillPaintsEachCellOfALongRunAsItself) {
+    // Spaces on one background whose hidden text colours differ, and a broken byte among them
+    // that the row below goes around: the fill takes every space, keeps each one's own text
+    // colour and leaves the byte alone.
+    const std::string text = "\x03"
+                             "4,2" +
+                             std::string(40, ' ') +
+                             "\x03"
+                             "5" +
+                             std::string(40, ' ') + "\xFF" + std::string(40, ' ') +
+                             "\r\n\x03"
+                             "4,2" +
+                             std::string(121, ' ');
+    DrawFixture doc(text, TextEncoding::Utf8, PreviewRules::Modern);
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 0}, Brush(Red)), Refusal::None);
+    for (const int column : {0, 39, 40, 79, 81, 120}) {
+        EXPECT_EQ(doc.canvas.At({0, column}).look.back, Red) << column;
+        EXPECT_EQ(doc.canvas.At({0, column}).look.fore, MircIndexToColor(column < 40 ? 4 : 5))
+            << column;
+    }
+    EXPECT_FALSE(doc.canvas.At({0, 80}).editable);
+    EXPECT_NE(doc.Line(0).find('\xFF'), std::string::npos);
+}
+
 TEST(ToolsTest, AFillOfThousandsOfRowsIsWrittenBackWholeAsOneUndoStep) {
     // More rows than the canvas keeps read, so the fill is written back in parts.
     const std::string text = Blank(10000, 8);
