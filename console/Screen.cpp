@@ -337,6 +337,7 @@ void Screen::PutCharacter(char32_t c, int& fromCol, int& toCol) {
         Changed(fromCol, toCol);
         CarriageReturn(fromCol, toCol);
         LineFeed();
+        ReachCursorRow();
     }
     const char32_t cells[2] = {c, WideTail};
     PutChars(cursorCol_, cursorRow_, width, cells);

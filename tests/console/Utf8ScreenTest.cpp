@@ -46,11 +46,18 @@ TEST_F(Utf8Screen, EachCharacterTakesItsCellsWhetherItsBytesComeTogetherOrOneByO
     }
 }
 
+// Also on a growing grid, whose next row does not exist until the character moves to it.
 TEST_F(Utf8Screen, AWideCharacterNeverStraddlesTwoRows) {
-    Write("abcde\xE4\xB8\xAD");
-    EXPECT_EQ(Row(0), U"abcde ");
-    EXPECT_EQ(Row(1), std::u32string({U'\u4E2D', T, U' ', U' ', U' ', U' '}));
-    EXPECT_EQ(screen.CursorCol(), 2);
+    for (const bool growing : {false, true}) {
+        screen.Clear();
+        if (growing)
+            screen.SetGrowLimit(6 * 10);
+        Write("abcde\xE4\xB8\xAD");
+        EXPECT_EQ(Row(0), U"abcde ") << growing;
+        EXPECT_EQ(Row(1), std::u32string({U'\u4E2D', T, U' ', U' ', U' ', U' '})) << growing;
+        EXPECT_EQ(screen.CursorRow(), 1) << growing;
+        EXPECT_EQ(screen.CursorCol(), 2) << growing;
+    }
 }
 
 TEST_F(Utf8Screen, CombiningMarksStayWithTheirBaseAndGoWhenItIsOverwritten) {
