@@ -6,7 +6,9 @@
 #include "tests/support/StringDocument.h"
 
 #include <QTime>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,10 @@ struct LivePreviewTest : ::testing::TestWithParam<bool> {
         PopupDocument& document = GetParam() ? static_cast<PopupDocument&>(journaled) : compared;
         document.SetEncoding(encoding);
         document.SetKind(kind);
+        UpdateBesideShow(document, text);
+    }
+
+    void UpdateBesideShow(const PopupDocument& document, const std::string& text) {
         updater.Update(document, identity, live.lines, clock);
         reference.preview.Show(document, identity, reference.lines, false, clock);
         ExpectSameScreen(text);
@@ -231,6 +237,108 @@ TEST_P(LivePreviewTest, ArtKeepsEveryLineAndTheKindRendersEverything) {
     Type("one\r\n\r\nthreE\r\n\r\nfive", TextEncoding::Windows1252, DocumentKind::Art);
     EXPECT_EQ(live.written,
               "<Alpha> one\r\n<Alpha> \r\n<Alpha> threE\r\n<Alpha> \r\n<Alpha> five\r\n");
+}
+
+// Random edits as the editor makes them: keys, line breaks, joins, pastes, deletions, undo and
+// redo, a new text, and at times more edits than the journal keeps, with several between some
+// updates. After every update the console holds what Show gives.
+TEST_P(LivePreviewTest, RandomEditsEndAsShowWould) {
+    std::mt19937 random(22);
+    const auto below = [&random](std::size_t n) {
+        return static_cast<int>(random() % static_cast<std::uint32_t>(n));
+    };
+    // Pieces that wrap, end a popup, change the looks, read the clock, take two columns or none.
+    const std::vector<std::string> pieces = {
+        "a",    "bc", "",      "0123456789abcdefghij", " ",         "\0034,5",     "\x02",
+        "\x0F", "$1", "$time", "\xE6\xBC\xA2",         "e\xCC\x81", "\xE2\x96\x88"};
+    const auto piece = [&] { return pieces[static_cast<std::size_t>(below(pieces.size()))]; };
+    const auto someLines = [&](std::size_t most) {
+        std::string lines = piece();
+        for (int n = below(most); n > 0; --n)
+            lines += "\r\n" + piece() + piece();
+        return lines;
+    };
+    EditorText& text = journaled.Text();
+    const auto anywhere = [&] {
+        const int line = below(static_cast<std::size_t>(text.LineCount()));
+        return TextPosition{line, below(text.Line(line).size() + 1)};
+    };
+    const auto edit = [&] {
+        const TextPosition at = anywhere();
+        switch (below(12)) {
+        case 0:
+        case 1:
+        case 2:
+            text.Replace(at, at, piece(), EditorText::Edit::Typing);
+            break;
+        case 3:
+            text.Replace(at, at, "\r\n");
+            break;
+        case 4: // Backspace at the start of a line
+            if (at.line > 0)
+                text.Replace({at.line - 1, static_cast<int>(text.Line(at.line - 1).size())},
+                             {at.line, 0}, "", EditorText::Edit::Erasing);
+            break;
+        case 5:
+            text.Replace(at, at, someLines(6));
+            break;
+        case 6: {
+            const TextPosition other = anywhere();
+            text.Replace(std::min(at, other), std::max(at, other), "");
+            break;
+        }
+        case 7:
+            text.Undo();
+            break;
+        case 8:
+            text.Redo();
+            break;
+        case 9:
+            if (below(4) == 0)
+                text.Reset(someLines(110));
+            break;
+        case 10:
+            // More edits than the journal keeps: the next update reads every line.
+            if (below(8) == 0) {
+                for (int i = 0; i < 5000; ++i) {
+                    text.Replace({0, 0}, {0, 0}, "x", EditorText::Edit::Typing);
+                    text.Replace({0, 0}, {0, 1}, "", EditorText::Edit::Erasing);
+                }
+            }
+            break;
+        default:
+            text.Replace(at, {at.line, static_cast<int>(text.Line(at.line).size())}, piece());
+        }
+    };
+    const struct {
+        DocumentKind kind;
+        TextEncoding encoding;
+        PreviewRules rules;
+    } runs[] = {{DocumentKind::Popup, TextEncoding::Windows1252, PreviewRules::Classic},
+                {DocumentKind::Popup, TextEncoding::Utf8, PreviewRules::Modern},
+                {DocumentKind::Art, TextEncoding::Windows1252, PreviewRules::Modern},
+                {DocumentKind::Art, TextEncoding::Utf8, PreviewRules::Classic}};
+    for (const auto& run : runs) {
+        live.preview.SetRules(run.rules);
+        reference.preview.SetRules(run.rules);
+        journaled.SetKind(run.kind);
+        journaled.SetEncoding(run.encoding);
+        text.Reset(someLines(30));
+        for (int update = 0; update < 150; ++update) {
+            for (int edits = below(3) == 0 ? 1 + below(5) : 1; edits > 0; --edits)
+                edit();
+            SCOPED_TRACE(::testing::Message()
+                         << "kind " << static_cast<int>(run.kind) << ", encoding "
+                         << static_cast<int>(run.encoding) << ", update " << update);
+            StringDocument compared(text.Text());
+            compared.SetKind(run.kind);
+            compared.SetEncoding(run.encoding);
+            UpdateBesideShow(GetParam() ? static_cast<const PopupDocument&>(journaled) : compared,
+                             text.Text());
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 // Long lines that repeat their rows keep one copy of the blocks of rows that are alike; a key

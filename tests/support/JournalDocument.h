@@ -30,6 +30,9 @@ public:
                       std::string_view(next).substr(head, next.size() - head - tail));
     }
 
+    // For edits made as the editor makes them, undo and redo included.
+    EditorText& Text() { return text_; }
+
     void Clear() override { text_.Reset({}); }
     int LineCount() const override { return text_.LineCount(); }
     std::string GetLine(int index) const override {
