@@ -1,6 +1,7 @@
 #include "preview/LivePreview.h"
 
 #include "model/PopupArrays.h"
+#include "preview/PreviewRoom.h"
 
 #include <algorithm>
 #include <iterator>
@@ -211,7 +212,13 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     row = oldBlockTo + rowsMoved;
     const int afterFrom = row;
     measure(blockTo, count);
-    if (row >= console_.MaxRows())
+    // Show puts a line in only where it is sure of room for it, by a count that is never below
+    // its rows; a line that Show would leave out renders everything, and it stops there as Show.
+    const auto roomFor = [&](const Shown& line) {
+        return RowsFewerThan(line.text, static_cast<int>(nick.size()), console_.Cols(),
+                             console_.MaxRows() - line.firstRow);
+    };
+    if (!std::all_of(next.begin(), next.end(), roomFor))
         return false;
 
     // Rows below the popup are blank, and stay so: what the changed lines and the moved block

@@ -193,6 +193,18 @@ TEST_P(LivePreviewTest, APopupLongerThanTheGrid) {
     EXPECT_EQ(live.written, "<Alpha> c\r\n");
 }
 
+// At the grid's end a line goes in only where Show is sure of room for it, counting each byte
+// a cell: four wide characters take one row, but their twelve bytes might take two.
+TEST_P(LivePreviewTest, AtTheEndOfTheGridTheLastLineGoesInOnlyWhereShowPutsIt) {
+    std::string art;
+    for (int i = 0; i < 108; ++i)
+        art += "x\r\n";
+    Type(art + "abc", TextEncoding::Utf8, DocumentKind::Art);
+    Type(art + "\xE6\xBC\xA2\xE6\xBC\xA2\xE6\xBC\xA2\xE6\xBC\xA2", TextEncoding::Utf8,
+         DocumentKind::Art);
+    Type(art + "abc", TextEncoding::Utf8, DocumentKind::Art);
+}
+
 // Something else drew in the console: everything is rendered again.
 TEST_P(LivePreviewTest, AfterForgetEverythingIsRendered) {
     Type("a\r\nb");
