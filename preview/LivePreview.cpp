@@ -86,16 +86,15 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
 }
 
 std::optional<LivePreview::Edits> LivePreview::EditsSinceLastLook(const PopupDocument& editor) {
-    const EditorText* journal = editor.Journal();
-    if (journal == nullptr)
+    // Another editor's revisions say nothing of this one's, nor of a document without them read
+    // in between.
+    const EditorText* before = std::exchange(journal_, editor.Journal());
+    if (journal_ == nullptr)
         return std::nullopt;
-    // Another editor's revisions say nothing of this one's.
-    const bool same = journal == journal_;
-    journal_ = journal;
-    const std::uint64_t since = std::exchange(revision_, journal->Revision());
-    if (!same)
+    const std::uint64_t since = std::exchange(revision_, journal_->Revision());
+    if (before != journal_)
         return std::nullopt;
-    return journal->EditsSince(since);
+    return journal_->EditsSince(since);
 }
 
 void LivePreview::FollowEdits(Edits edits, PopupLineArray& lines) {

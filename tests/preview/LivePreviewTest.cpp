@@ -214,6 +214,14 @@ TEST_P(LivePreviewTest, AfterForgetEverythingIsRendered) {
     EXPECT_EQ(live.written, "<Alpha> a\r\n<Alpha> b\r\n");
 }
 
+// Another document shown between two looks at the editor: what the editor's journal names since
+// the first look says nothing of what the preview holds now.
+TEST_P(LivePreviewTest, AnotherDocumentInBetween) {
+    Type("a\r\nb\r\nc");
+    UpdateBesideShow(StringDocument("x\r\ny\r\nz"), "x y z");
+    Type("a\r\nb\r\nC");
+}
+
 // The rules and the encoding give the same text other cells: a change of either renders
 // everything, and lines that only move keep their wide characters and combining marks.
 TEST_P(LivePreviewTest, UnderEitherRulesAndInEitherEncoding) {
