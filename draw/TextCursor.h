@@ -22,6 +22,9 @@ public:
 
 private:
     CanvasPoint at_;
-    // The column typing started in, where a new line goes back to.
+    // The column typing on the row started in, where a new line goes back to, as an editor's
+    // goes to the line's start: arrows that mend what was typed leave it.
     int home_ = 0;
+    // Nothing typed yet on the row the cursor came to: the next character sets home_.
+    bool rowStarts_ = true;
 };

@@ -246,6 +246,29 @@ TEST(ToolsTest, HalfBlocksKeepTheOtherPixelOfTheCell) {
     EXPECT_EQ(line.control.Text().Text(), Blank(2, 4));
 }
 
+TEST(ToolsTest, ANewLineGoesUnderWhereTypingOnTheRowBegan) {
+    DrawFixture doc(Blank(4, 8), TextEncoding::Utf8, PreviewRules::Modern);
+    TextCursor cursor;
+    const auto type = [&](std::u32string_view text) {
+        for (const char32_t c : text)
+            ASSERT_EQ(cursor.Type(doc.canvas, c, Pencil(' ', Red, Blue)), Refusal::None);
+    };
+    cursor.MoveTo({0, 0});
+    // Arrows before typing place where the row's typing begins; arrows that mend what was
+    // typed do not.
+    cursor.Move(doc.canvas, 0, 2);
+    type(U"abc");
+    cursor.Move(doc.canvas, 0, -2);
+    type(U"X");
+    cursor.NewLine(doc.canvas);
+    EXPECT_EQ(cursor.At(), (CanvasPoint{1, 2}));
+    cursor.Move(doc.canvas, 0, 1);
+    type(U"d");
+    cursor.NewLine(doc.canvas);
+    EXPECT_EQ(cursor.At(), (CanvasPoint{2, 3}));
+    EXPECT_EQ(doc.Picture(), (Picture{"..aXc...", "...d....", "........", "........"}));
+}
+
 TEST(ToolsTest, TheTextCursorTypesStepsBackAndStartsNewLines) {
     DrawFixture doc(Blank(2, 6), TextEncoding::Utf8, PreviewRules::Modern);
     TextCursor cursor;
