@@ -32,11 +32,28 @@ void Canvas::SetRules(PreviewRules rules) {
 
 int Canvas::Width() const {
     Follow();
-    return std::max(userWidth_, longest_);
+    return std::max(UserWidth(), longest_);
 }
 
 void Canvas::SetWidth(int columns) {
-    userWidth_ = std::max(columns, 0);
+    const EditorText& text = control_.Text();
+    const std::uint64_t last = text.LastStep();
+    // The width of this step is replaced, and those of steps gone from the history never come
+    // back: a step not done that is older than the last one done is not there to redo.
+    std::erase_if(widths_, [&](const WidthMark& mark) {
+        return mark.step == last || (mark.step < last && !text.StepDone(mark.step));
+    });
+    widths_.push_back({last, std::max(columns, 0)});
+}
+
+int Canvas::UserWidth() const {
+    const EditorText& text = control_.Text();
+    const WidthMark* holding = nullptr;
+    for (const WidthMark& mark : widths_) {
+        if (text.StepDone(mark.step) && (holding == nullptr || mark.step >= holding->step))
+            holding = &mark;
+    }
+    return holding != nullptr ? holding->columns : 0;
 }
 
 std::size_t Canvas::Unread() const {
@@ -398,7 +415,7 @@ void Canvas::Touched(int row) {
 }
 
 bool Canvas::JoinsStroke() const {
-    return inStroke_ && control_.Text().Revision() != strokeStart_;
+    return inStroke_ && (continues_ || control_.Text().Revision() != strokeStart_);
 }
 
 void Canvas::Flush() {
@@ -463,11 +480,11 @@ void Canvas::ChangeRows(const std::function<void(CanvasRow&)>& change) {
     Flush();
 }
 
-Canvas::Step::Step(Canvas& canvas)
+Canvas::Step::Step(Canvas& canvas, bool continues)
     : canvas_(canvas)
     , began_(!canvas.InStroke()) {
     if (began_)
-        canvas_.BeginStroke();
+        canvas_.BeginStroke(continues);
 }
 
 Canvas::Step::~Step() {
@@ -475,10 +492,12 @@ Canvas::Step::~Step() {
         canvas_.EndStroke();
 }
 
-void Canvas::BeginStroke() {
+void Canvas::BeginStroke(bool continues) {
     Flush();
     Follow();
     inStroke_ = true;
+    // A save ends the step before it, so that undo comes back to the saved text.
+    continues_ = continues && !control_.Text().AtSaved();
     strokeStart_ = control_.Text().Revision();
 }
 

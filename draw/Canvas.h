@@ -50,9 +50,12 @@ public:
     CanvasPalette Palette() const { return CanvasPalette::For(rules_); }
 
     int Height() const { return control_.Text().LineCount(); }
+    // Moves on with every change of the text, from here or elsewhere.
+    std::uint64_t Revision() const { return control_.Text().Revision(); }
     // The longest row, or more where the user asked for more.
     int Width() const;
-    // The width the user asks for; the text does not change.
+    // The width the user asks for; the text does not change. It goes with the step of the text's
+    // history made last (a resize's own, when it changed the text): undone with it, back on redo.
     void SetWidth(int columns);
 
     // Bytes of text the canvas has yet to read to follow it: every line when it has not read
@@ -78,8 +81,9 @@ public:
     };
     ColumnCells Look(CanvasPoint at) const;
 
-    // Everything from Begin to End is one undo step. The text follows each change at once.
-    void BeginStroke();
+    // Everything from Begin to End is one undo step. The text follows each change at once. A
+    // stroke that continues goes on in the undo step before it, as typed characters do.
+    void BeginStroke(bool continues = false);
     void EndStroke();
     bool InStroke() const { return inStroke_; }
 
@@ -98,10 +102,11 @@ public:
     // and for a broken byte, which stays where it is.
     Refusal PutCells(CanvasPoint at, std::span<const Cell> cells, int span);
 
-    // A stroke for as long as it lives, unless one is in progress: one undo step.
+    // A stroke for as long as it lives, unless one is in progress: one undo step, or part of
+    // the one before it when it continues.
     class Step {
     public:
-        explicit Step(Canvas& canvas);
+        explicit Step(Canvas& canvas, bool continues = false);
         ~Step();
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
@@ -169,7 +174,14 @@ private:
 
     EditControl& control_;
     PreviewRules rules_;
-    int userWidth_ = 0;
+    // The widths the user asked for, each with the step of the history it goes with: the one
+    // of the latest step done holds.
+    struct WidthMark {
+        std::uint64_t step;
+        int columns;
+    };
+    std::vector<WidthMark> widths_;
+    int UserWidth() const;
 
     // What the canvas read of the text, as of a revision of it. Reading is lazy, so these change
     // in const functions too.
@@ -193,6 +205,7 @@ private:
     std::vector<int> dirty_;
     int batches_ = 0;
     bool inStroke_ = false;
+    bool continues_ = false;
     bool writing_ = false;
     std::uint64_t strokeStart_ = 0;
 };

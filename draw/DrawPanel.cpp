@@ -28,6 +28,9 @@
 
 namespace {
 
+// Room to draw beside short lines, as wide as the preview at least.
+constexpr int ShortestWidth = 80;
+
 struct ToolEntry {
     Tool tool;
     const char* name;
@@ -69,10 +72,10 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     , control_(control)
     , canvas_(control, PreviewRules::Classic)
     , tools_(canvas_)
-    , historyMoves_(control.Text().HistoryMoves()) {
+    , historyMoves_(control.Text().HistoryMoves())
+    , resets_(control.Text().Resets()) {
     setObjectName(QStringLiteral("DrawPanel"));
-    // Room to draw beside short lines, as wide as the preview at least.
-    canvas_.SetWidth(80);
+    canvas_.SetWidth(ShortestWidth);
     View = new DrawView;
     View->setObjectName(QStringLiteral("DrawView"));
     View->setAccessibleName(QStringLiteral("Canvas"));
@@ -365,7 +368,6 @@ void DrawPanel::ResizeCanvas() {
     View->setFocus(Qt::OtherFocusReason);
     if (!accepted)
         return;
-    canvas_.SetWidth(columns->value());
     Resize(canvas_, columns->value(), rows->value());
 }
 
@@ -398,7 +400,15 @@ void DrawPanel::TextChanged() {
         tools_.SetSelection(std::nullopt);
         spanAnchor_.reset();
     }
+    const bool newText = control_.Text().Resets() != resets_;
+    if (newText) {
+        resets_ = control_.Text().Resets();
+        canvas_.SetWidth(ShortestWidth);
+        tools_.PlaceText({});
+    }
     View->CanvasChanged();
+    if (newText)
+        View->SetCellCursor({});
     View->SetOutline(std::nullopt);
     if (const std::optional<CanvasRect> outline = tools_.Outline())
         View->SetOutline(QRect(outline->column, outline->row, outline->columns, outline->rows));

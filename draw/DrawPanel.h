@@ -111,6 +111,8 @@ private:
     ToolController tools_;
     // Undo, redo and a new text put cells elsewhere: the selection made before them is dropped.
     std::uint64_t historyMoves_;
+    // A new or opened document starts at its first cell, as wide as the preview.
+    std::uint64_t resets_;
     QActionGroup* toolGroup_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
     QWidget* styles_ = nullptr;

@@ -9,6 +9,7 @@ ToolController::ToolController(Canvas& canvas)
     : canvas_(canvas) {}
 
 void ToolController::SetTool(Tool tool) {
+    run_.reset();
     if (pressed_)
         Release(last_);
     tool_ = tool;
@@ -69,6 +70,7 @@ void ToolController::Freehand(ToolPoint from, ToolPoint to) {
 void ToolController::Press(ToolPoint at, bool secondary) {
     if (pressed_)
         return;
+    run_.reset();
     secondary_ = secondary;
     refusal_ = Refusal::None;
     start_ = last_ = at;
@@ -192,11 +194,46 @@ std::optional<Cell> ToolController::TakePicked() {
     return picked;
 }
 
+template <typename Change> void ToolController::InRun(bool erasing, Change&& change) {
+    const std::uint64_t before = canvas_.Revision();
+    const bool continues = run_ && run_->erasing == erasing && run_->revision == before;
+    {
+        const Canvas::Step step(canvas_, continues);
+        change();
+    }
+    // A change that wrote nothing made no step for the next one to go on in.
+    if (canvas_.Revision() != before)
+        run_ = TextRun{erasing, canvas_.Revision()};
+    else if (!continues)
+        run_.reset();
+}
+
 void ToolController::Type(char32_t character) {
     refusal_ = Refusal::None;
-    const Canvas::Step step(canvas_);
-    Reach(text_.At().row);
-    Note(text_.Type(canvas_, character, Pencil(character, ink.text, ink.background, ink.styles)));
+    InRun(false, [&] {
+        Reach(text_.At().row);
+        Note(text_.Type(canvas_, character,
+                        Pencil(character, ink.text, ink.background, ink.styles)));
+    });
+}
+
+void ToolController::Backspace() {
+    InRun(true, [&] { text_.Backspace(canvas_); });
+}
+
+void ToolController::NewLine() {
+    run_.reset();
+    text_.NewLine(canvas_, rowsOffered_);
+}
+
+void ToolController::MoveText(int rows, int columns) {
+    run_.reset();
+    text_.Move(canvas_, rows, columns, rowsOffered_);
+}
+
+void ToolController::PlaceText(CanvasPoint at) {
+    run_.reset();
+    text_.MoveTo(at);
 }
 
 void ToolController::Copy() {

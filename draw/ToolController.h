@@ -52,12 +52,14 @@ public:
 
     // The text tool's cursor.
     CanvasPoint TextAt() const { return text_.At(); }
-    void MoveText(int rows, int columns) { text_.Move(canvas_, rows, columns, rowsOffered_); }
-    void PlaceText(CanvasPoint at) { text_.MoveTo(at); }
+    void MoveText(int rows, int columns);
+    void PlaceText(CanvasPoint at);
+    // Characters typed one after another are one undo step, as in an editor, and so are
+    // Backspaces; a move of the cursor, another tool or any other change ends the run.
     void Type(char32_t character);
-    void Backspace() { text_.Backspace(canvas_); }
-    // Under where typing began, as in an editor.
-    void NewLine() { text_.NewLine(canvas_, rowsOffered_); }
+    void Backspace();
+    // Under where typing on the row began, as in an editor.
+    void NewLine();
     // The rows the view offers, below a short document too: the text cursor and the selection
     // go there as the pencil does, and what they draw there adds the lines.
     void OfferRows(int rows) { rowsOffered_ = rows; }
@@ -104,4 +106,12 @@ private:
     bool moving_ = false;
     std::optional<Block> copied_;
     TextCursor text_;
+    // The run of typing (or of erasing) going on, and the revision of the text its last change
+    // left: a run goes on only while nothing else has changed the text.
+    struct TextRun {
+        bool erasing;
+        std::uint64_t revision;
+    };
+    std::optional<TextRun> run_;
+    template <typename Change> void InRun(bool erasing, Change&& change);
 };

@@ -174,7 +174,7 @@ TextPosition EditorText::Replace(TextPosition from, TextPosition to, std::string
             last->at = at;
         }
     } else {
-        history_.push_back({at, std::move(removed), std::string(inserted), kind});
+        history_.push_back({at, std::move(removed), std::string(inserted), kind, ++steps_});
     }
     done_ = history_.size();
     Put(at, end, inserted);
@@ -204,11 +204,22 @@ void EditorText::Reset(std::string_view text) {
     history_.clear();
     done_ = 0;
     ++historyMoves_;
+    ++resets_;
     saved_ = Nowhere;
     change_ = Change{0, 0, true};
     journal_.clear();
     journalBase_ = ++revision_;
     MeasureLongest();
+}
+
+bool EditorText::StepDone(std::uint64_t step) const {
+    if (step == 0)
+        return true;
+    // Steps stand in the history in the order they were made.
+    const auto done = history_.begin() + static_cast<std::ptrdiff_t>(done_);
+    const auto found = std::lower_bound(history_.begin(), done, step,
+                                        [](const Step& s, std::uint64_t id) { return s.id < id; });
+    return found != done && found->id == step;
 }
 
 TextPosition EditorText::Undo() {

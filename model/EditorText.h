@@ -95,6 +95,13 @@ public:
     // Moves on with every undo, redo and new text: the changes that no one made at a place, after
     // which marks a view keeps on the text (a selection of cells) no longer hold.
     std::uint64_t HistoryMoves() const { return historyMoves_; }
+    // Moves on with every new text (Reset): a new or opened document, on which views that keep
+    // places in the text start over.
+    std::uint64_t Resets() const { return resets_; }
+    // The step of the history the text is at (0 before any), for views that keep a setting with
+    // it; no two steps share one. Whether a step is among those done, not undone or gone.
+    std::uint64_t LastStep() const { return done_ > 0 ? history_[done_ - 1].id : 0; }
+    bool StepDone(std::uint64_t step) const;
     // The changes after a revision, oldest first; nothing when they are no longer all known (a
     // new text, or many changes since), and the reader reads every line again.
     std::optional<std::span<const LineEdit>> EditsSince(std::uint64_t revision) const;
@@ -114,6 +121,7 @@ private:
         std::string removed;
         std::string inserted;
         Edit kind;
+        std::uint64_t id;
     };
 
     TextPosition Put(TextPosition from, TextPosition to, std::string_view text);
@@ -134,6 +142,8 @@ private:
     std::optional<Change> change_;
     std::uint64_t revision_ = 0;
     std::uint64_t historyMoves_ = 0;
+    std::uint64_t resets_ = 0;
+    std::uint64_t steps_ = 0;
     // The latest changes; journal_[i] made revision journalBase_ + i + 1.
     std::vector<LineEdit> journal_;
     std::uint64_t journalBase_ = 0;

@@ -79,6 +79,31 @@ TEST(CanvasOpsTest, RowsAndColumnsComeAndGoAsOneUndoStep) {
     }
 }
 
+// The width set by a resize goes with its step: undo takes it back and redo brings it again,
+// until a new change leaves nothing to redo. A resize that changes no text goes with the step
+// before it.
+TEST(CanvasOpsTest, TheWidthOfAResizeFollowsUndoAndRedo) {
+    DrawFixture doc("ab\r\ncd", TextEncoding::Utf8, PreviewRules::Modern);
+    doc.canvas.SetWidth(10);
+    Resize(doc.canvas, 30, 3);
+    EXPECT_EQ(doc.canvas.Width(), 30);
+    doc.control.Undo();
+    EXPECT_EQ(doc.canvas.Width(), 10);
+    EXPECT_EQ(doc.canvas.Height(), 2);
+    doc.control.Redo();
+    EXPECT_EQ(doc.canvas.Width(), 30);
+    doc.control.Undo();
+    doc.canvas.Put({0, 0}, Pencil('x', MircIndexToColor(4), MircIndexToColor(2)));
+    EXPECT_FALSE(doc.control.Text().CanRedo());
+    EXPECT_EQ(doc.canvas.Width(), 10);
+
+    Resize(doc.canvas, 40, 2);
+    EXPECT_EQ(doc.canvas.Width(), 40);
+    doc.control.Undo();
+    EXPECT_EQ(doc.canvas.Width(), 10);
+    EXPECT_EQ(doc.control.Text().Text(), "ab\r\ncd");
+}
+
 TEST(CanvasOpsTest, ClearingPaintsEveryCellOfTheCanvas) {
     DrawFixture doc("ab\r\n\x03"
                     "4,2c",

@@ -28,7 +28,9 @@ struct DrawPanelTest : ::testing::Test {
     explicit DrawPanelTest(std::string_view text = "\x03"
                                                    "4,4xx\x03 ab\r\n"
                                                    "cd") {
+        // As the window tells the panel of every new text.
         control.SetAllText(text);
+        panel.TextChanged();
         panel.resize(500, 300);
         panel.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -268,6 +270,27 @@ TEST_F(DrawPanelTest, TheCanvasHasTheKeysAfterResizing) {
     EXPECT_EQ(panel.Character(), U'#');
 }
 
+// A new or opened document starts at its first cell, as wide as the preview, whatever the
+// last one had; an undo keeps the cursor where it is.
+TEST_F(DrawPanelTest, ANewDocumentStartsAtItsFirstCell) {
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClick(&View(), Qt::Key_Right);
+    QTest::keyClick(&View(), Qt::Key_T);
+    panel.CanvasModel().SetWidth(300);
+    QTest::keyClicks(&View(), "z");
+    control.Undo();
+    panel.TextChanged();
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{1, 2}));
+
+    control.SetAllText("new\r\ntext\r\nhere");
+    panel.TextChanged();
+    EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
+    EXPECT_EQ(panel.Tools().TextAt(), (CanvasPoint{0, 0}));
+    EXPECT_EQ(panel.CanvasModel().Width(), 80);
+    QTest::keyClicks(&View(), "N");
+    EXPECT_EQ(Line(0), "New");
+}
+
 // The keyboard draws too: arrows move the cell cursor, Space applies the tool there, a typed
 // key becomes the pencil's character, and a screen reader hears the cell under the cursor.
 TEST_F(DrawPanelTest, DrawsFromTheKeyboard) {
@@ -321,6 +344,7 @@ TEST_F(DrawPanelTest, TypingStartsAtTheCellCursorAndGoesOnBelowAFullView) {
     EXPECT_EQ(CellAt(1, 1).character, U'z');
 
     control.SetAllText(std::string(200, '\n'));
+    panel.TextChanged();
     const int lines = control.Text().LineCount();
     QTest::keyClick(&View(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&View(), Qt::Key_Return);
@@ -507,6 +531,34 @@ TEST_F(ShapeToolsTest, TextToolTypes) {
         typed += CellAt(1, column).character;
     EXPECT_EQ(typed, U"pie ");
     EXPECT_EQ(CellAt(2, 4).character, U'b');
+}
+
+// Characters typed one after another are one undo step, as in an editor, and so are
+// Backspaces; a cursor move ends the run, and so does an undo, after which typing never joins
+// the step before.
+TEST_F(ShapeToolsTest, TypingIsOneUndoStepUntilTheCursorMoves) {
+    QTest::keyClick(&View(), Qt::Key_T);
+    Drag({1, 1}, {1, 1});
+    const std::string blank = control.Text().Text();
+    QTest::keyClicks(&View(), "abc");
+    const std::string abc = control.Text().Text();
+    QTest::keyClick(&View(), Qt::Key_Right);
+    QTest::keyClicks(&View(), "de");
+    const std::string de = control.Text().Text();
+    QTest::keyClick(&View(), Qt::Key_Backspace);
+    QTest::keyClick(&View(), Qt::Key_Backspace);
+    ASSERT_NE(control.Text().Text(), de);
+    for (const std::string& before : {de, abc, blank}) {
+        control.Undo();
+        EXPECT_EQ(control.Text().Text(), before);
+    }
+    control.Redo();
+    QTest::keyClick(&View(), Qt::Key_Down);
+    QTest::keyClicks(&View(), "x");
+    control.Undo();
+    QTest::keyClicks(&View(), "y");
+    control.Undo();
+    EXPECT_EQ(control.Text().Text(), abc);
 }
 
 namespace {
