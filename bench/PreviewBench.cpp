@@ -229,6 +229,34 @@ void LiveKeystroke(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
 }
 
+// The live preview after a fill on the canvas wrote back 4,000 rows in the middle of 100,000
+// lines of art, one edit a row, between two updates; per row written.
+void LiveAfterRowsRewritten(benchmark::State& state) {
+    BenchProgram bench;
+    TForm1& form = bench.form;
+    AppState& app = bench.program.State();
+    NameTheNicks(app.identity);
+    form.show();
+    constexpr int lines = 100000;
+    constexpr int rows = 4000;
+    form.Document().SetKind(DocumentKind::Art);
+    form.Document().SetText(MakeArt(lines).editorText);
+    PopupPreview preview(*form.ColorConsole1);
+    LivePreview live(*form.ColorConsole1, preview);
+    live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+    char mark = 'a';
+    for (auto _ : state) {
+        state.PauseTiming();
+        mark = mark == 'a' ? 'b' : 'a';
+        for (int row = lines / 2; row < lines / 2 + rows; ++row)
+            form.Memo1->Replace({row, 0}, {row, 1}, std::string(1, mark));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 void PreviewShowModern(benchmark::State& state) {
     ShowOnce(state, TheLargestModernPopup().editorText, PreviewRules::Modern,
              TextEncoding::Windows1252, TheLargestModernPopup().textCharacters);
@@ -380,6 +408,7 @@ BENCHMARK(FillPlaceholderLine)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kM
 BENCHMARK(PreviewShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShowLongLines)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveAfterRowsRewritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteSameText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewShowUtf8Blocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibvtermPerByteUtf8Blocks)->Unit(benchmark::kMillisecond);

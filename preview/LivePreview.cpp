@@ -109,6 +109,12 @@ void LivePreview::FollowEdits(Edits edits, PopupLineArray& lines) {
             std::min(static_cast<std::size_t>(edit.removed), sources_.size() - at));
         const auto from = static_cast<std::ptrdiff_t>(at);
         const auto came = static_cast<std::size_t>(edit.inserted);
+        // Lines rewritten in place, as the canvas writes back every row a stroke or a fill
+        // touched, move nothing: shifting the rest for each of them would cost every line again.
+        if (std::cmp_equal(gone, came)) {
+            std::fill_n(sources_.begin() + from, came, unread);
+            continue;
+        }
         sources_.erase(sources_.begin() + from, sources_.begin() + from + gone);
         sources_.insert(sources_.begin() + from, came, unread);
         lines.erase(lines.begin() + from, lines.begin() + from + gone);
