@@ -190,15 +190,24 @@ void ShowOnce(benchmark::State& state, const std::string& editorText, PreviewRul
     state.SetItemsProcessed(state.iterations() * characters);
 }
 
+// The program with its window shown and the nicks named, as the live preview's benchmarks start.
+struct ShownProgram {
+    ShownProgram() {
+        NameTheNicks(app.identity);
+        form.show();
+    }
+    BenchProgram bench;
+    TForm1& form = bench.form;
+    AppState& app = bench.program.State();
+};
+
 // One key typed into the middle of line 50 and taken out again (0), or a line break put there and
 // taken out again (1, which moves the rows of the 50 lines after it), each followed by the live
 // preview's render until the deferred repaint is done. Per character of the popup, as Show.
 void LiveKeystroke(benchmark::State& state) {
-    BenchProgram bench;
-    TForm1& form = bench.form;
-    AppState& app = bench.program.State();
-    NameTheNicks(app.identity);
-    form.show();
+    ShownProgram shown;
+    TForm1& form = shown.form;
+    AppState& app = shown.app;
     form.Document().SetText(TheLargestPopup().editorText);
     form.Button4->click();
     QCoreApplication::processEvents();
@@ -232,11 +241,9 @@ void LiveKeystroke(benchmark::State& state) {
 // The live preview after a fill on the canvas wrote back 4,000 rows in the middle of 100,000
 // lines of art, one edit a row, between two updates; per row written.
 void LiveAfterRowsRewritten(benchmark::State& state) {
-    BenchProgram bench;
-    TForm1& form = bench.form;
-    AppState& app = bench.program.State();
-    NameTheNicks(app.identity);
-    form.show();
+    ShownProgram shown;
+    TForm1& form = shown.form;
+    AppState& app = shown.app;
     constexpr int lines = 100000;
     constexpr int rows = 4000;
     form.Document().SetKind(DocumentKind::Art);
