@@ -3,12 +3,16 @@
 #include "app/CornerChoice.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
+#include "model/EditControl.h"
 #include "model/Utf8.h"
+#include "platform/TextCodec.h"
 #include "platform/UserMessages.h"
 
 #include <QMenu>
 #include <QSettings>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,10 @@ DocumentEncoding::DocumentEncoding(PopupEditor& editor, UserMessages& messages, 
     windows1252_->setObjectName(QStringLiteral("EncodingWindows1252"));
     utf8_->setObjectName(QStringLiteral("EncodingUtf8"));
     corner_choice::MakeExclusive(*menu_, {windows1252_, utf8_});
+    menu_->addSeparator();
+    convert_ = menu_->addAction(QStringLiteral("&Convert the text to UTF-8"), this,
+                                [this] { ConvertToUtf8(); });
+    convert_->setObjectName(QStringLiteral("EncodingConvertToUtf8"));
     corner_choice::MakeOpener(*status_, *menu_, QStringLiteral("EncodingStatus"),
                               QStringLiteral("Document encoding"));
     editor_.SetEncoding(ForNewDocuments());
@@ -67,9 +75,32 @@ void DocumentEncoding::Choose(TextEncoding encoding) {
     Update();
 }
 
+void DocumentEncoding::ConvertToUtf8() {
+    if (editor_.Encoding() == TextEncoding::Utf8)
+        return;
+    // Only the lines beyond ASCII change; the codes and every other byte read the same in both.
+    const EditorText& text = editor_.Text();
+    std::vector<EditControl::TextEdit> edits;
+    for (int i = 0; i < text.LineCount(); ++i) {
+        const std::string& line = text.Line(i);
+        if (std::all_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            continue;
+        edits.push_back(
+            {{i, 0},
+             {i, static_cast<int>(line.size())},
+             textcodec::FromQString(textcodec::ToQString(line, TextEncoding::Windows1252),
+                                    TextEncoding::Utf8)});
+    }
+    if (!edits.empty())
+        editor_.Control().Apply(edits, false);
+    Choose(TextEncoding::Utf8);
+}
+
 void DocumentEncoding::Update() {
     const TextEncoding encoding = editor_.Encoding();
     (encoding == TextEncoding::Utf8 ? utf8_ : windows1252_)->setChecked(true);
+    convert_->setEnabled(encoding != TextEncoding::Utf8);
     QString text = NameOf(encoding);
     QString tip = QStringLiteral("The document's encoding: click to read its bytes the other way. "
                                  "Nothing in the text changes.");

@@ -146,7 +146,8 @@ void TForm1::BuildLivePreview() {
 
 // F7 or the menu: the canvas follows every change of the text while it shows.
 void TForm1::BuildDrawView() {
-    DrawPanel1->SwitchToUtf8 = [this] { Encoding->Choose(TextEncoding::Utf8); };
+    // Drawing wants more characters, not other ones: the document's own keep their looks.
+    DrawPanel1->SwitchToUtf8 = [this] { Encoding->ConvertToUtf8(); };
     const auto follow = [this] {
         if (Views1->currentWidget() != DrawPanel1)
             return;

@@ -1,3 +1,4 @@
+#include "app/DocumentEncoding.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
 #include "draw/DrawPanel.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,4 +82,22 @@ TEST_F(DrawTabTest, TheCharacterMapFeedsThePencil) {
     form.DrawView1->trigger();
     map->InsertCharacter(static_cast<unsigned char>('@'));
     EXPECT_NE(form.Memo1->Text().Line(0).find('@'), std::string::npos);
+}
+
+// Drawing a character Windows-1252 lacks offers UTF-8; taking it keeps the document's own
+// characters as they look, and then the pencil draws the new one.
+TEST_F(DrawTabTest, TheUtf8OfferKeepsTheDocumentsCharacters) {
+    form.Encoding->Choose(TextEncoding::Windows1252);
+    form.Document().SetText("caf\xE9");
+    form.DrawView1->trigger();
+    form.DrawPanel1->SetCharacter(U'\u2588');
+    ClickCell(0, 0);
+    EXPECT_EQ(Line(0), "caf\xE9");
+    ASSERT_TRUE(form.DrawPanel1->HintAction->isVisible());
+    form.DrawPanel1->HintAction->click();
+    EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(Line(0), "caf\xC3\xA9");
+    ClickCell(0, 0);
+    EXPECT_NE(Line(0).find("\xE2\x96\x88"), std::string::npos);
+    EXPECT_NE(Line(0).find("af\xC3\xA9"), std::string::npos);
 }

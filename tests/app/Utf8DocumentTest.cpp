@@ -137,6 +137,26 @@ TEST_F(Utf8Program, TheWindowShowsTheEncodingOpeningFindsAndTheChoiceIsKeptForNe
     }
 }
 
+// Converting keeps what every character looks like: the letters and signs beyond ASCII take
+// their UTF-8 bytes, the codes and the rest stay, the byte that Windows-1252 leaves undefined shows
+// as the same mark, and one Undo gives back the old bytes.
+TEST_F(Utf8Program, ConvertingToUtf8KeepsEveryCharacterAsOneUndoStep) {
+    const std::string old = "\x03"
+                            "4caf\xE9 \xB1\x81\r\nplain\r\n\x80 \xBB";
+    form.Encoding->Choose(TextEncoding::Windows1252);
+    form.Document().SetText(old);
+    EXPECT_TRUE(form.Encoding->ConvertAction()->isEnabled());
+    form.Encoding->ConvertAction()->trigger();
+    EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(form.Document().GetText(), "\x03"
+                                         "4caf\xC3\xA9 \xC2\xB1\xC2\x81\r\nplain\r\n"
+                                         "\xE2\x82\xAC \xC2\xBB");
+    EXPECT_EQ(form.Encoding->Status()->text(), "UTF-8");
+    EXPECT_FALSE(form.Encoding->ConvertAction()->isEnabled());
+    editor.Control().Undo();
+    EXPECT_EQ(form.Document().GetText(), old);
+}
+
 TEST_F(Utf8Program, TheCharacterMapsArtPageInsertsWholeCharacters) {
     TForm4& map = program->Form4();
     form.Button10Click();
