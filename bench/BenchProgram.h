@@ -6,7 +6,16 @@
 #include "platform/UserMessages.h"
 #include "tests/support/OffscreenApplication.h"
 
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+
+// Preferences go to a scratch place of this process: what a user chose (the live preview, say)
+// would otherwise change what a benchmark measures, and a benchmark must not change it.
+inline void UseScratchPreferences() {
+    static const QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+}
 
 // The whole program as a benchmark drives it, on the offscreen platform: it reads no settings
 // file and shows no message, so that only the work measured takes time.
@@ -19,7 +28,7 @@ struct BenchProgram {
     };
 
     // The application comes before the first widget.
-    bool applicationReady = (EnsureOffscreenApplication(), true);
+    bool applicationReady = (EnsureOffscreenApplication(), UseScratchPreferences(), true);
     SilentMessages messages;
     FileDialogs dialogs{nullptr};
     Program program{messages, dialogs, "/nonexistent/Tintrow.set"};

@@ -350,9 +350,16 @@ long long StatusKb(const char* field) {
     return 0;
 }
 
+// The bytes the heap holds for the program, resident or not.
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 // One Show of art already in the editor: the most resident memory the Show adds to the process,
-// against the size of the art. Run it on its own: freed memory goes back to the system first, and
-// the peak is taken afresh for the Show alone.
+// and what of it the program still holds afterwards, against the size of the art. Freed memory
+// goes back to the system first and the peak is taken afresh for the Show alone; the live
+// preview is off (scratch preferences), so that the Show is what prepares the lines.
 void ShowMemory(benchmark::State& state, const std::string& art, long long characters) {
     BenchProgram bench;
     TForm1& form = bench.form;
@@ -366,6 +373,7 @@ void ShowMemory(benchmark::State& state, const std::string& art, long long chara
     QCoreApplication::processEvents();
     malloc_trim(0);
     const long long before = StatusKb("VmRSS");
+    const double heapBefore = HeapBytes();
     // Writing 5 there starts the process's peak resident size afresh.
     std::ofstream("/proc/self/clear_refs") << "5";
     for (auto _ : state) {
@@ -373,13 +381,14 @@ void ShowMemory(benchmark::State& state, const std::string& art, long long chara
         QCoreApplication::processEvents();
     }
     const double added = static_cast<double>(StatusKb("VmHWM") - before) * 1024.0;
+    const double held = HeapBytes() - heapBefore;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    char label[160];
+    char label[200];
     std::snprintf(label, sizeof label,
-                  "Show adds %.1f MB at its peak to %.1f MB of art: %.2f times; process peak "
-                  "%.1f MB",
-                  added / 1e6, fileBytes / 1e6, added / fileBytes,
+                  "Show adds %.1f MB at its peak (%.1f MB held after) to %.1f MB of art: %.2f "
+                  "times; process peak %.1f MB",
+                  added / 1e6, held / 1e6, fileBytes / 1e6, added / fileBytes,
                   static_cast<double>(usage.ru_maxrss) / 1024.0);
     state.SetLabel(label);
     state.SetItemsProcessed(state.iterations() * std::max(characters, 1LL));
