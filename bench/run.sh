@@ -24,6 +24,7 @@ function Ratio(label, over, under, format) {
 $1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
 $1 ~ /^TidyArt/ { tidied = $8; gsub(/"/, "", tidied) }
 $1 ~ /^ShowArtMemory/ { artMemory = $8; gsub(/"/, "", artMemory) }
+$1 ~ /^ShowEmptyLinesMemory/ { emptyMemory = $8; gsub(/"/, "", emptyMemory) }
 END {
     printf "| benchmark | ns per item |\n|---|---:|\n"
     for (i = 0; i < n; i++) printf "| %s | %.2f |\n", order[i], per[order[i]]
@@ -42,6 +43,8 @@ END {
     Ratio("pencil cell, canvas of 20,000 rows / of 200 rows (medians)", "DrawPencilCell/20000_median", "DrawPencilCell/200_median", "%.2f")
     if (artMemory != "")
         printf "| Show of 10,000 lines of art, memory | %s |\n", artMemory
+    if (emptyMemory != "")
+        printf "| Show of a million empty lines of art, memory | %s |\n", emptyMemory
     split("0:key_typed 1:line_break", live, " ")
     for (k = 1; k in live; k++) {
         split(live[k], part, ":")

@@ -30,7 +30,7 @@ void CellDecoder::AddText(std::string_view bytes, const Look& look) {
 
 // The classic preview's walk through a line, with cells where it writes to the console.
 void CellDecoder::ScanClassic(std::string_view line) {
-    classicLines_[0].assign(line);
+    classicLines_.Set(0, line);
     ScanState state;
     CodeScanner scanner(classicLines_, state, [] {});
     Look look{0, MircIndexToColor(1), MircIndexToColor(0)};

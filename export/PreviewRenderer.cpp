@@ -47,7 +47,7 @@ ExportGrid PreviewRenderer::Render(const PopupDocument& document, const Identity
     const int lines = LastPopupLine(lines_) + 1;
     for (linesShown_ = 0; linesShown_ < lines; ++linesShown_) {
         StepOf(progress, linesShown_, lines);
-        const std::string& line = lines_[static_cast<std::size_t>(linesShown_)];
+        const std::string_view line = lines_[static_cast<std::size_t>(linesShown_)];
         const long long cols =
             options.bare ? nickBytes + CellsAtMost(line) + 1 : static_cast<long long>(channelCols);
         const long long rows = options.bare ? 1 : RowsAtMost(line, nickBytes, channelCols);

@@ -42,7 +42,7 @@ bool FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
             progress.Step(1, 1);
         }))
         return false;
-    arrays_.PopupLines = read.PopupLines;
+    arrays_.PopupLines = std::move(read.PopupLines);
     arrays_.ExportLineCount = read.ExportLineCount;
     LoadPiecesIntoEditor(editor_, arrays_, format == ConvertedFormat::Mcp);
     editor_.SetEncoding(EncodingOf(editor_.GetText(), EncodingForPlainText()));

@@ -54,7 +54,7 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
             bytes += " | ";
         if (format != ConvertedFormat::Pcl)
             bytes += "/say ";
-        const std::string& line = exportLines[static_cast<std::size_t>(i)];
+        const std::string_view line = exportLines[static_cast<std::size_t>(i)];
         if (line.empty() && exportLines.kind == DocumentKind::Art)
             bytes += EmptyPlayLine;
         else
@@ -138,7 +138,7 @@ int SplitPclPieces(std::string_view bytes, PopupArrays& arrays) {
     int leftOut = 0;
     const auto store = [&](std::string_view piece) {
         if (count < PopupLineCapacity)
-            arrays.PopupLines[static_cast<std::size_t>(count++)] = piece;
+            arrays.PopupLines.Set(static_cast<std::size_t>(count++), piece);
         else
             ++leftOut;
     };
@@ -176,13 +176,15 @@ int ReadConvertedFile(const std::string& path, ConvertedFormat format, PopupArra
 void LoadPiecesIntoEditor(PopupDocument& editor, PopupArrays& arrays, bool playLines) {
     std::string text;
     for (int j = 0; j <= arrays.ExportLineCount; ++j) {
-        std::string& piece = arrays.PopupLines[static_cast<std::size_t>(j)];
+        const auto index = static_cast<std::size_t>(j);
+        std::string piece(arrays.PopupLines[index]);
         if (piece.ends_with(" | "))
             piece.resize(piece.size() - 3);
         if (piece.ends_with(" |"))
             piece.resize(piece.size() - 2);
         text += piece;
         text += "\r\n";
+        arrays.PopupLines.Set(index, piece);
     }
     if (!playLines)
         text += "\r\n";

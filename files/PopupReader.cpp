@@ -59,8 +59,10 @@ void PieceSplitter::Store() {
         piece_.clear();
     PopupLineArray& lines = arrays_.PopupLines;
     if (static_cast<std::size_t>(stored_) == lines.size())
-        lines.emplace_back();
-    lines[static_cast<std::size_t>(stored_++)] = std::move(piece_);
+        lines.Append(piece_);
+    else
+        lines.Set(static_cast<std::size_t>(stored_), piece_);
+    ++stored_;
     piece_.clear();
 }
 

@@ -19,12 +19,10 @@ void ExpectTheRule(const std::vector<std::string>& expected, const PopupArrays& 
                    int leftOut) {
     const std::size_t kept = std::min<std::size_t>(expected.size(), PopupLineCapacity);
     if (leftOut != static_cast<int>(expected.size() - kept) ||
-        arrays.ExportLineCount != static_cast<int>(kept) - 1 ||
-        !std::equal(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept),
-                    arrays.PopupLines.begin()))
+        arrays.ExportLineCount != static_cast<int>(kept) - 1)
         std::abort();
-    for (std::size_t i = kept; i < arrays.PopupLines.size(); ++i) {
-        if (!arrays.PopupLines[i].empty())
+    for (std::size_t i = 0; i < arrays.PopupLines.size(); ++i) {
+        if (arrays.PopupLines[i] != (i < kept ? std::string_view(expected[i]) : std::string_view()))
             std::abort();
     }
 }
@@ -39,7 +37,7 @@ void ExpectWholePlayFile(const std::vector<std::string>& expected, std::string_v
     if (splitter.Finish() != 0 || arrays.ExportLineCount != static_cast<int>(expected.size()) - 1)
         std::abort();
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string& piece = arrays.PopupLines[i];
+        const std::string_view piece = arrays.PopupLines[i];
         if (piece != (expected[i] == EmptyPlayLine ? std::string() : expected[i]))
             std::abort();
     }
@@ -78,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SplitPclPieces(bytes, pirch);
     if (pirch.ExportLineCount < 0 || pirch.ExportLineCount >= PopupLineCapacity)
         std::abort();
-    for (const std::string& piece : pirch.PopupLines) {
-        if (piece.find_first_of("\r\n\x1a") != std::string::npos)
+    for (std::size_t i = 0; i < pirch.PopupLines.size(); ++i) {
+        if (pirch.PopupLines[i].find_first_of("\r\n\x1a") != std::string_view::npos)
             std::abort();
     }
     return 0;

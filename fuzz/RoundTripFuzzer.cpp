@@ -11,10 +11,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
-std::string EncodedLine(const std::string& line, TextEncoding encoding) {
+std::string EncodedLine(std::string_view line, TextEncoding encoding) {
     const std::string nbsp = encoding == TextEncoding::Utf8 ? "\xC2\xA0" : "\xA0";
     std::string spaced;
     for (const char c : line)

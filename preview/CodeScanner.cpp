@@ -13,7 +13,15 @@ CodeScanner::CodeScanner(const PopupLineArray& lines, ScanState& state,
                          std::function<void()> writeLineBreak)
     : lines_(lines)
     , state_(state)
-    , writeLineBreak_(std::move(writeLineBreak)) {}
+    , writeLineBreak_(std::move(writeLineBreak)) {
+    StandOn(state.Line);
+}
+
+void CodeScanner::StandOn(std::int32_t line) {
+    const auto index = static_cast<std::size_t>(line);
+    line_ = lines_[index];
+    pastTheEnd_ = index >= lines_.size() || (index > 0 && lines_.EndsAfter(index - 1));
+}
 
 char CodeScanner::ReadPopupChar() {
     state_.LineStarted = false;
@@ -21,12 +29,12 @@ char CodeScanner::ReadPopupChar() {
         return 0;
     if (static_cast<std::int32_t>(CurrentLine().size()) < state_.Column) {
         state_.Column = 1;
-        ++state_.Line;
+        StandOn(++state_.Line);
         writeLineBreak_();
         state_.LineStarted = true;
     }
     char result = 0;
-    if (PastTheEnd())
+    if (pastTheEnd_)
         state_.AtEnd = true;
     else if (!CurrentLine().empty())
         result = CurrentLine()[static_cast<std::size_t>(state_.Column - 1)];
@@ -38,19 +46,14 @@ std::string_view CodeScanner::ReadTextRun() {
     // Past the end Current is no character of a line.
     if (state_.AtEnd)
         return {&state_.Current, 1};
-    const std::string& line = CurrentLine();
+    const std::string_view line = CurrentLine();
     const auto start = static_cast<std::size_t>(state_.Column - 2);
     auto end = start + 1;
     while (end < line.size() && !codes::IsCode(line[end]))
         ++end;
     state_.Column = static_cast<std::int32_t>(end) + 1;
     state_.Current = line[end - 1];
-    return std::string_view(line).substr(start, end - start);
-}
-
-bool CodeScanner::PastTheEnd() const {
-    const auto line = static_cast<std::size_t>(state_.Line);
-    return line >= lines_.size() || (line > 0 && lines_.EndsAfter(line - 1));
+    return line.substr(start, end - start);
 }
 
 bool CodeScanner::LineUsedUp() const {

@@ -45,9 +45,9 @@ public:
     std::string_view ReadTextRun();
 
 private:
-    const std::string& CurrentLine() const { return lines_[static_cast<std::size_t>(state_.Line)]; }
-    // The reader stands on a line that the popup or the art does not hold.
-    bool PastTheEnd() const;
+    std::string_view CurrentLine() const { return line_; }
+    // The reader steps onto line `line`.
+    void StandOn(std::int32_t line);
     bool LineUsedUp() const;
     // Reads into Current unless the line is used up; false at the end of the line.
     bool ReadWithinLine();
@@ -55,5 +55,10 @@ private:
 
     const PopupLineArray& lines_;
     ScanState& state_;
+    // The line the reader stands on, and whether the popup or the art holds it, read from the
+    // lines at each step to the next line rather than at each character; the lines do not change
+    // while they are read.
+    std::string_view line_;
+    bool pastTheEnd_ = false;
     std::function<void()> writeLineBreak_;
 };

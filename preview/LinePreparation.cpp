@@ -181,7 +181,7 @@ LinesLeftOut PreparePopupLines(const PopupDocument& editor, DocumentKind kind,
         std::string line = editor.GetLine(static_cast<int>(i));
         if (i > 0 && line.empty() && lines.kind == DocumentKind::Popup)
             break;
-        lines[i] = PreparePopupLine(std::move(line), identity, clock);
+        lines.Set(i, PreparePopupLine(std::move(line), identity, clock));
         if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(lines.size())))
             break;
     }

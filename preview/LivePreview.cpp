@@ -48,7 +48,7 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
     const bool journaled = edits && !everything && lines.size() >= sources_.size();
     if (journaled)
         FollowEdits(*edits, lines);
-    lines.resize(static_cast<std::size_t>(art ? ArtLineCount(editor) : PopupLineCapacity));
+    lines.Resize(static_cast<std::size_t>(art ? ArtLineCount(editor) : PopupLineCapacity));
     int prepared = 0;
     // The popup ends at its first empty line after line 0; art keeps every line.
     const auto ends = [&](const std::string& text) { return prepared > 0 && text.empty() && !art; };
@@ -74,12 +74,11 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
                                        return clock.now();
                                    },
                                    clock.locale};
-        lines[i] = PreparePopupLine(text, identity, watched);
+        lines.Set(i, PreparePopupLine(text, identity, watched));
         source = {std::move(text), readsClock, false, ++lastId_};
     }
     sources_.resize(static_cast<std::size_t>(prepared));
-    for (auto i = static_cast<std::size_t>(prepared); i < lines.size(); ++i)
-        lines[i].clear();
+    lines.ClearFrom(static_cast<std::size_t>(prepared));
     // As in Show, the popup ends before the first line that comes out empty; art ends with its
     // last line.
     return LastPopupLine(lines) + 1;
@@ -117,8 +116,7 @@ void LivePreview::FollowEdits(Edits edits, PopupLineArray& lines) {
         }
         sources_.erase(sources_.begin() + from, sources_.begin() + from + gone);
         sources_.insert(sources_.begin() + from, came, unread);
-        lines.erase(lines.begin() + from, lines.begin() + from + gone);
-        lines.insert(lines.begin() + from, came, std::string());
+        lines.Splice(at, static_cast<std::size_t>(gone), came);
     }
 }
 
@@ -136,8 +134,8 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
         const int firstRow = console_.CursorRow();
         preview_.RenderLine(lines, i, nick);
         const auto line = static_cast<std::size_t>(i);
-        shown_.push_back(
-            {lines[line], sources_[line].id, firstRow, console_.CursorRow() - firstRow});
+        shown_.push_back({std::string(lines[line]), sources_[line].id, firstRow,
+                          console_.CursorRow() - firstRow});
     }
     if (toTop_)
         console_.ScrollTo(0, 0);
@@ -154,9 +152,7 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
 
 bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const std::string& nick) {
     const int before = static_cast<int>(shown_.size());
-    const auto text = [&lines](int i) -> const std::string& {
-        return lines[static_cast<std::size_t>(i)];
-    };
+    const auto text = [&lines](int i) { return lines[static_cast<std::size_t>(i)]; };
     const auto shown = [this](int i) -> Shown& { return shown_[static_cast<std::size_t>(i)]; };
     const auto id = [this](int i) { return sources_[static_cast<std::size_t>(i)].id; };
     // Line `i` shows as shown line `was` did: a line read again may still come out the same.
@@ -202,7 +198,7 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
     const auto measure = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             const int rows = RowsOf(lines, i, nick);
-            next.push_back({text(i), id(i), row, rows});
+            next.push_back({std::string(text(i)), id(i), row, rows});
             row += rows;
         }
     };
@@ -249,7 +245,7 @@ bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const st
 }
 
 int LivePreview::RowsOf(const PopupLineArray& lines, int index, const std::string& nick) {
-    const std::string& text = lines[static_cast<std::size_t>(index)];
+    const std::string_view text = lines[static_cast<std::size_t>(index)];
     aside_.SetCols(console_.Cols());
     // Room for the line at one character a column, and for a row of its own per line feed.
     const auto feeds = std::count(text.begin(), text.end(), '\n');

@@ -14,8 +14,7 @@ PopupPreview::PopupPreview(RenderTarget& target)
 LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& identity,
                                 PopupLineArray& lines, bool monochrome, const PreviewClock& clock,
                                 const Progress& progress) {
-    for (std::string& line : lines)
-        line.clear();
+    lines.ClearFrom(0);
     linesShown_ = 0;
     stopped_ = false;
     int prepared = 0;

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-long long CellsAtMost(const std::string& line) {
+long long CellsAtMost(std::string_view line) {
     return std::count_if(line.begin(), line.end(),
                          [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
 }
 
-long long RowsAtMost(const std::string& line, int prefix, int cols) {
+long long RowsAtMost(std::string_view line, int prefix, int cols) {
     const auto feeds = std::count(line.begin(), line.end(), '\n');
     return (prefix + CellsAtMost(line)) / std::max(cols, 1) + 1 + feeds;
 }
 
-bool RowsFewerThan(const std::string& line, int prefix, int cols, long long rows) {
+bool RowsFewerThan(std::string_view line, int prefix, int cols, long long rows) {
     const auto bytes = static_cast<long long>(line.size());
     if ((prefix + bytes) / std::max(cols, 1) + 1 + bytes < rows)
         return true;

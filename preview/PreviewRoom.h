@@ -4,6 +4,7 @@
 #include "model/PopupArrays.h"
 
 #include <string>
+#include <string_view>
 
 // How much grid a preview takes. Art holds lines of hundreds of thousands of characters; the
 // preview shows each of them whole, within a grid of at most this many cells kept in an export,
@@ -17,13 +18,13 @@ inline constexpr long long WindowPreviewCellLimit = 1LL << 25;
 
 // The cells a prepared line may take: no character takes more cells than it has bytes, and
 // control bytes take none (codes are read; the console drops or carries out the rest).
-long long CellsAtMost(const std::string& line);
+long long CellsAtMost(std::string_view line);
 // The rows it may take after a prefix of that many bytes, its line break included; a line feed
 // starts a row of its own.
-long long RowsAtMost(const std::string& line, int prefix, int cols);
+long long RowsAtMost(std::string_view line, int prefix, int cols);
 // Whether those rows are fewer than `rows`; the line is counted only when its bytes could take
 // that many, each byte a cell and a line feed at once.
-bool RowsFewerThan(const std::string& line, int prefix, int cols, long long rows);
+bool RowsFewerThan(std::string_view line, int prefix, int cols, long long rows);
 // The same for every line of the popup, and the row the cursor ends on.
 long long RowsAtMost(const PopupLineArray& lines, int prefix, int cols);
 // The most rows a grid of that many columns may have.

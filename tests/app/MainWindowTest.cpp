@@ -252,13 +252,14 @@ TEST_F(MainWindowTest, StartUpState) {
 
 TEST_F(MainWindowTest, NewEmptiesTheEditorAndTheWorkingLines) {
     form.Document().SetText("one\r\ntwo");
-    program.State().arrays.PopupLines[3] = "x";
-    program.State().arrays.ExportLines[0] = "kept";
+    program.State().arrays.PopupLines.Set(3, "x");
+    program.State().arrays.ExportLines.Set(0, "kept");
     program.State().arrays.ExportLineCount = 4;
     form.New1->trigger();
     EXPECT_EQ(form.Document().GetText(), "");
-    for (const std::string& line : program.State().arrays.PopupLines)
-        EXPECT_TRUE(line.empty());
+    const PopupLineArray& lines = program.State().arrays.PopupLines;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].empty());
     EXPECT_EQ(program.State().arrays.ExportLines[0], "kept");
     EXPECT_EQ(program.State().arrays.ExportLineCount, 4);
 }

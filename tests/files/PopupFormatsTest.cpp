@@ -23,7 +23,7 @@ PopupLineArray Lines(std::initializer_list<std::string> text) {
     PopupLineArray lines;
     std::size_t i = 0;
     for (const std::string& line : text)
-        lines[i++] = line;
+        lines.Set(i++, line);
     return lines;
 }
 
@@ -47,7 +47,8 @@ TEST(ConvertedBytes, EachFormatByteForByte) {
 
 TEST(ConvertedBytes, AtMost101Lines) {
     PopupLineArray lines;
-    lines.assign(lines.size(), "x");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines.Set(i, "x");
     std::string expected;
     for (int i = 0; i < 101; ++i)
         expected += "/say x\r\n";
@@ -105,7 +106,7 @@ TEST(LoadPiecesIntoEditor, TrimsASeparatorThenASpaceAndBar) {
     PopupArrays arrays;
     std::string expected;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        arrays.PopupLines[i] = cases[i].piece;
+        arrays.PopupLines.Set(i, cases[i].piece);
         expected += cases[i].line + "\r\n";
     }
     arrays.ExportLineCount = static_cast<int>(std::size(cases)) - 1;
@@ -135,7 +136,7 @@ void ExpectReadsBack(const PopupLineArray& popup) {
     std::string written;
     bool separatorInside = false;
     for (int i = 0; i <= LastPopupLine(popup); ++i) {
-        const std::string encoded = EncodedLine(popup[static_cast<std::size_t>(i)]);
+        const std::string encoded = EncodedLine(std::string(popup[static_cast<std::size_t>(i)]));
         separatorInside = separatorInside || encoded.find(" | ") != std::string::npos;
         written += encoded + "\r\n";
     }
@@ -192,7 +193,7 @@ TEST(ConvertedBytes, AnyPopupReadsBack) {
         PopupLineArray popup;
         const int lines = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < lines; ++i) {
-            std::string& line = popup[static_cast<std::size_t>(i)];
+            std::string line;
             for (int n = static_cast<int>(random() % 10); n > 0; --n) {
                 if (random() % 8 == 0)
                     line += static_cast<char>(random() % 256);
@@ -202,6 +203,7 @@ TEST(ConvertedBytes, AnyPopupReadsBack) {
             const std::string encoded = EncodedLine(line);
             if (line.find_first_of("\r\n\x1a") != std::string::npos || encoded.ends_with(" |"))
                 line = "x";
+            popup.Set(static_cast<std::size_t>(i), line);
         }
         ExpectReadsBack(popup);
         if (HasFailure())

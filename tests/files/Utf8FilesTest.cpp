@@ -50,7 +50,7 @@ TEST(EncodePopupLineUtf8, OnlyNoBreakSpacesTouchingATokenBecomeSpaces) {
 
 TEST(ConvertedBytesUtf8, SpacesBecomeTheTwoBytesOfTheNoBreakSpaceNeverALoneByte160) {
     PopupLineArray lines;
-    lines[0] = Cat({"a ", Block, " $1 b"});
+    lines.Set(0, Cat({"a ", Block, " $1 b"}));
     const std::string bytes = ConvertedBytes(ConvertedFormat::Mcl, lines, TextEncoding::Utf8);
     EXPECT_EQ(bytes, Cat({"/say a", Nbsp, Block, " $1 b"}));
     EXPECT_TRUE(utf8::IsValid(bytes));

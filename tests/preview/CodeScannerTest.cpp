@@ -5,12 +5,18 @@
 
 namespace {
 
+PopupLineArray Lines(std::initializer_list<std::string> text) {
+    PopupLineArray lines;
+    std::size_t i = 0;
+    for (const std::string& line : text)
+        lines.Set(i++, line);
+    return lines;
+}
+
+// The scanner reads lines that are complete before it starts.
 struct Scan {
-    explicit Scan(std::initializer_list<std::string> text) {
-        std::size_t i = 0;
-        for (const std::string& line : text)
-            lines[i++] = line;
-    }
+    explicit Scan(std::initializer_list<std::string> text)
+        : lines(Lines(text)) {}
     PopupLineArray lines;
     ScanState state;
     int lineBreaks = 0;

@@ -1,4 +1,5 @@
 #include "preview/LinePreparation.h"
+#include "tests/support/LinesOf.h"
 #include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
 
@@ -16,7 +17,7 @@ PreviewClock FixedClock() {
 std::vector<std::string> Prepare(const std::string& text, const Identity& id) {
     PopupLineArray lines;
     PreparePopupLines(StringDocument(text), id, FixedClock(), lines);
-    std::vector<std::string> out(lines.begin(), lines.end());
+    std::vector<std::string> out = LinesOf(lines);
     while (out.size() > 1 && out.back().empty())
         out.pop_back();
     return out;

@@ -2,6 +2,7 @@
 // that changed.
 #include "preview/LivePreview.h"
 #include "tests/support/JournalDocument.h"
+#include "tests/support/LinesOf.h"
 #include "tests/support/SampleIdentity.h"
 #include "tests/support/StringDocument.h"
 
@@ -72,7 +73,8 @@ struct LivePreviewTest : ::testing::TestWithParam<bool> {
         EXPECT_EQ(a.Rows(), b.Rows()) << text;
         EXPECT_EQ(a.CursorRow(), b.CursorRow()) << text;
         EXPECT_EQ(a.CursorCol(), b.CursorCol()) << text;
-        EXPECT_EQ(live.lines, reference.lines) << text;
+        EXPECT_EQ(live.lines.kind, reference.lines.kind) << text;
+        EXPECT_EQ(LinesOf(live.lines), LinesOf(reference.lines)) << text;
         for (int r = 0; r < a.Rows(); ++r) {
             ASSERT_EQ(a.RowText(r), b.RowText(r)) << text << " row " << r;
             for (int c = 0; c < a.Cols(); ++c) {
