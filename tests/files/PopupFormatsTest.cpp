@@ -1,6 +1,7 @@
 #include "files/PopupFormats.h"
 #include "files/PopupEncoder.h"
 #include "files/PopupReader.h"
+#include "tests/support/LinesOf.h"
 #include "tests/support/PopupReadingReference.h"
 #include "tests/support/StringDocument.h"
 
@@ -17,14 +18,6 @@ namespace {
 std::string EncodedLine(std::string line) {
     std::replace(line.begin(), line.end(), ' ', '\xA0');
     return EncodePopupLine(line);
-}
-
-PopupLineArray Lines(std::initializer_list<std::string> text) {
-    PopupLineArray lines;
-    std::size_t i = 0;
-    for (const std::string& line : text)
-        lines.Set(i++, line);
-    return lines;
 }
 
 } // namespace

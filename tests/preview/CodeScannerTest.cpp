@@ -1,17 +1,10 @@
 #include "preview/CodeScanner.h"
 #include "model/ControlCodes.h"
+#include "tests/support/LinesOf.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-PopupLineArray Lines(std::initializer_list<std::string> text) {
-    PopupLineArray lines;
-    std::size_t i = 0;
-    for (const std::string& line : text)
-        lines.Set(i++, line);
-    return lines;
-}
 
 // The scanner reads lines that are complete before it starts.
 struct Scan {
