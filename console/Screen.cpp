@@ -287,12 +287,22 @@ std::uint32_t Screen::WritePlainRun(std::string_view bytes, int& fromCol, int& t
     const auto room = std::min(static_cast<std::uint32_t>(cols_ - cursorCol_), RunChunk);
     std::uint32_t run = 0;
     std::size_t at = 0;
+    // Art repeats a character cell after cell: its bytes again are that character again, known
+    // to take a cell of its own.
+    std::string_view same;
     while (run < room && at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x20) {
+        if (!same.empty() && bytes.compare(at, same.size(), same) == 0) {
+            chars[run] = chars[run - 1];
+            ++run;
+            at += same.size();
+            continue;
+        }
         const utf8::Decoded next = utf8::DecodeAt(bytes, at);
         // Anything that joins, widens or breaks takes the way of one character at a time.
         if (!next.valid || utf8::CellWidth(next.character) != 1 || IsFlagLetter(next.character))
             break;
         chars[run++] = next.character;
+        same = bytes.substr(at, static_cast<std::size_t>(next.length));
         at += static_cast<std::size_t>(next.length);
     }
     if (run > 0)
