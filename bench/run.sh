@@ -20,7 +20,10 @@ function Ratio(label, over, under, format) {
     if (ns(over) > 0 && ns(under) > 0)
         printf "| %s | " format " |\n", label, ns(over) / ns(under)
 }
-{ gsub(/"/, "", $1); if ($7 != "") { per[$1] = 1e9 / $7; order[n++] = $1 } }
+{ gsub(/"/, "", $1) }
+# Of a row run several times only the median counts, under the name of the row.
+$1 ~ /\/repeats:[0-9]+/ { if ($1 !~ /_median$/) next; sub(/\/repeats:[0-9]+/, "", $1) }
+$7 != "" { per[$1] = 1e9 / $7; order[n++] = $1 }
 $1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
 $1 ~ /^TidyArt/ { tidied = $8; gsub(/"/, "", tidied) }
 $1 ~ /^ShowArtMemory/ { artMemory = $8; gsub(/"/, "", artMemory) }
