@@ -16,6 +16,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestText.h"
+#include "tests/support/UnrepeatedLines.h"
 #include "tools/CharacterMap.h"
 #include "tools/IrcLineRoom.h"
 
@@ -402,16 +403,7 @@ TEST_F(MainWindowTest, PreviewShowsEveryCharacterOfLongLines) {
         form.LivePreview1->setChecked(false);
     }
 
-    // Rows that repeat share their memory: these lines of x and y at random repeat none.
-    std::string text;
-    std::uint32_t random = 1;
-    for (int i = 0; i < PopupLineCapacity; ++i) {
-        for (int c = 0; c < 340000; ++c) {
-            random = random * 1664525u + 1013904223u;
-            text += (random >> 31) != 0 ? 'x' : 'y';
-        }
-        text += "\r\n";
-    }
+    const std::string text = UnrepeatedLines(PopupLineCapacity, 340000);
     form.Document().SetText(text);
     form.Document().SetEncoding(TextEncoding::Windows1252);
     form.Show1->trigger();

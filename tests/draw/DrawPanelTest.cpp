@@ -43,6 +43,14 @@ struct DrawPanelTest : ::testing::Test {
         const QImage image = View().viewport()->grab().toImage();
         return image.pixelColor(View().CellRect({row, column}).topLeft() + QPoint(1, 1));
     }
+    // Presses the left button on one cell, moves to another and lets go there; `shift` moves
+    // both places within their cells.
+    void Drag(CanvasPoint from, CanvasPoint to, QPoint shift = {}) {
+        QWidget* surface = View().viewport();
+        QTest::mousePress(surface, Qt::LeftButton, {}, Centre(from.row, from.column) + shift);
+        QTest::mouseMove(surface, Centre(to.row, to.column) + shift);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(to.row, to.column) + shift);
+    }
     void Stroke(int row, int from, int to, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* surface = View().viewport();
         QTest::mousePress(surface, button, {}, Centre(row, from));
@@ -312,9 +320,7 @@ TEST_F(DrawPanelTest, TheTextToolAndSelectionsGoBelowTheLastLine) {
     const std::string before = control.Text().Text();
     QTest::keyClick(&View(), Qt::Key_S);
     QWidget* surface = View().viewport();
-    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
-    QTest::mouseMove(surface, Centre(1, 1));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(1, 1));
+    Drag({0, 0}, {1, 1});
     QTest::keyClick(&View(), Qt::Key_Down);
     QTest::keyClick(&View(), Qt::Key_Down);
     EXPECT_EQ(control.Text().LineCount(), 4);
@@ -369,12 +375,8 @@ struct ShapeToolsTest : DrawPanelTest {
         panel.Palette->SetBackgroundIndex(0);
     }
     void Drag(CanvasPoint from, CanvasPoint to, bool lowerHalf = false) {
-        QWidget* surface = View().viewport();
         const int half = View().CellSize().height() / 4;
-        const QPoint shift(0, lowerHalf ? half : -half);
-        QTest::mousePress(surface, Qt::LeftButton, {}, Centre(from.row, from.column) + shift);
-        QTest::mouseMove(surface, Centre(to.row, to.column) + shift);
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(to.row, to.column) + shift);
+        DrawPanelTest::Drag(from, to, QPoint(0, lowerHalf ? half : -half));
     }
     // The rows as marks: R a cell of red background, r a red upper half, _ anything else.
     std::string Picture(int rows, int columns) {
@@ -583,10 +585,7 @@ struct SelectionTest : DrawPanelTest {
 // moved with the arrows; each change is one undo step and the selection stays on its cells.
 TEST_F(SelectionTest, CopiesPastesFlipsAndMoves) {
     Key(Qt::Key_S);
-    QWidget* surface = View().viewport();
-    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
-    QTest::mouseMove(surface, Centre(0, 1));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(0, 1));
+    Drag({0, 0}, {0, 1});
     ASSERT_TRUE(panel.Tools().Selection());
     EXPECT_EQ(*panel.Tools().Selection(), (CanvasRect{0, 0, 1, 2}));
     Key(Qt::Key_C, Qt::ControlModifier);
@@ -607,12 +606,8 @@ TEST_F(SelectionTest, CopiesPastesFlipsAndMoves) {
 
     // Dragging the selection moves it; Delete blanks it.
     Key(Qt::Key_Escape);
-    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(2, 0));
-    QTest::mouseMove(surface, Centre(2, 1));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(2, 1));
-    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(2, 0));
-    QTest::mouseMove(surface, Centre(1, 2));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(1, 2));
+    Drag({2, 0}, {2, 1});
+    Drag({2, 0}, {1, 2});
     EXPECT_EQ(Row(1, 4), U"cdba");
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(1, 4), U"cd  ");
@@ -623,10 +618,7 @@ TEST_F(SelectionTest, CopiesPastesFlipsAndMoves) {
 // and down of the selection, and again with each paste.
 TEST_F(SelectionTest, APasteRightAfterCopyingStepsOffTheSelection) {
     Key(Qt::Key_S);
-    QWidget* surface = View().viewport();
-    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
-    QTest::mouseMove(surface, Centre(0, 1));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(0, 1));
+    Drag({0, 0}, {0, 1});
     Key(Qt::Key_C, Qt::ControlModifier);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Row(0, 3), U"ab ");
@@ -643,9 +635,7 @@ TEST_F(SelectionTest, UndoDropsTheSelection) {
     QWidget* surface = View().viewport();
     QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
     QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(0, 1));
-    QTest::mousePress(surface, Qt::LeftButton, {}, Centre(0, 0));
-    QTest::mouseMove(surface, Centre(2, 1));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, Centre(2, 1));
+    Drag({0, 0}, {2, 1});
     ASSERT_EQ(Row(2, 3), U" ab");
     ASSERT_TRUE(View().Outline());
     for (const bool undo : {true, false}) {

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "preview/PopupPreview.h"
 #include "tests/support/SampleIdentity.h"
+#include "tests/support/UnrepeatedLines.h"
 
 #include <QFile>
 #include <QImage>
@@ -442,16 +443,7 @@ TEST(PreviewExport, LongLinesAreExportedWholeAndAPictureSaysWhatItCannotHold) {
 // Past the cell limit an export holds the lines before it, and says so.
 TEST(PreviewExport, ArtBeyondTheCellLimitIsCutBetweenLinesWithAWord) {
     LineListDocument document;
-    // Rows that repeat are kept once: these lines of x and y at random repeat none.
-    std::string text;
-    std::uint32_t random = 1;
-    for (int i = 0; i < PopupLineCapacity; ++i) {
-        for (int c = 0; c < 100000; ++c) {
-            random = random * 1664525u + 1013904223u;
-            text += (random >> 31) != 0 ? 'x' : 'y';
-        }
-        text += "\r\n";
-    }
+    const std::string text = UnrepeatedLines(PopupLineCapacity, 100000);
     document.SetText(text);
     PreviewRenderer renderer;
     for (const bool bare : {false, true}) {
