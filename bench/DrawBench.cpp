@@ -55,7 +55,7 @@ struct Drawing {
     Canvas canvas;
 };
 
-const CellColor Colours[] = {MircIndexToColor(4), MircIndexToColor(9)};
+const CellColor Colours[] = {IndexedColor(4), IndexedColor(9)};
 
 // Show of the document in the program, as the preview button gives it.
 void DrawShow(benchmark::State& state) {

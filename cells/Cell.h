@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Palette.h"
+#include "preview/PreviewRules.h"
 
 #include <algorithm>
 #include <array>
@@ -8,11 +9,33 @@
 #include <span>
 #include <string_view>
 
-// A colour a cell holds: a colour value, or the default, which today's clients draw in their own
-// text or background colour (the preview in black text on white). No colour value has its top
-// byte set, so the default is never mistaken for one.
+// A colour a cell holds, as the text names it: an index of the palette, a hex colour, or the
+// default, which today's clients draw in their own text or background colour. An index stays an
+// index even where another index or a hex colour has the same value today, since clients let
+// users redefine the palette. A hex colour is its colour value; indexes and the default set bits
+// above the 24 of a colour value, so no two kinds are ever mistaken for each other.
 using CellColor = std::uint32_t;
 inline constexpr CellColor DefaultColor = 0xFF000000u;
+inline constexpr CellColor IndexedColorMark = 0x01000000u;
+
+constexpr CellColor IndexedColor(int index) {
+    return IndexedColorMark | static_cast<CellColor>(index);
+}
+constexpr CellColor HexColor(ColorValue value) {
+    return value & 0xFFFFFFu;
+}
+constexpr bool IsIndexed(CellColor color) {
+    return (color & 0xFF000000u) == IndexedColorMark;
+}
+constexpr bool IsHex(CellColor color) {
+    return (color & 0xFF000000u) == 0;
+}
+constexpr int IndexOf(CellColor color) {
+    return static_cast<int>(color & 0xFFu);
+}
+// The colour value an index or hex colour shows under the rules (the Classic rules take a number
+// past the sixteen as a colour value itself); the default has none of its own.
+ColorValue ColorValueOf(CellColor color, PreviewRules rules);
 
 // The styles a cell carries, one bit each.
 namespace cellstyle {
@@ -40,23 +63,24 @@ struct Cell {
     bool Has(std::uint8_t style) const { return (styles & style) != 0; }
 };
 
-// A space or no-break space without underline or strike-through shows no text colour; a full
-// block shows no background.
+// A space or no-break space without underline or strike-through shows no text colour. Every
+// cell shows its background: many clients draw a full block shorter than the row, and the
+// background closes the gap.
 inline bool ShowsTextColor(const Cell& cell) {
     const bool blank = cell.character == U' ' || cell.character == U'\u00A0';
     return !blank || cell.Has(cellstyle::Underline) || cell.Has(cellstyle::StrikeThrough);
 }
-inline bool ShowsBackground(const Cell& cell) {
-    return cell.character != U'\u2588';
-}
 // Whether the colour in `fore` (or `back`) shows anywhere in the cell, reverse taken into account.
 inline bool ShowsFore(const Cell& cell) {
-    return cell.Has(cellstyle::Reverse) ? ShowsBackground(cell) : ShowsTextColor(cell);
+    return cell.Has(cellstyle::Reverse) || ShowsTextColor(cell);
 }
 inline bool ShowsBack(const Cell& cell) {
-    return cell.Has(cellstyle::Reverse) ? ShowsTextColor(cell) : ShowsBackground(cell);
+    return !cell.Has(cellstyle::Reverse) || ShowsTextColor(cell);
 }
-// The colours the cell shows, reverse resolved.
+// The colours the cell shows, reverse resolved. Shown colours tell the two defaults apart:
+// DefaultColor is the default text colour, ShownDefaultBackground the default background, which
+// a reversed cell shows as its text. Only shown colours hold the latter, never a cell's fields.
+inline constexpr CellColor ShownDefaultBackground = 0xFD000000u;
 CellColor TextColorOf(const Cell& cell);
 CellColor BackgroundOf(const Cell& cell);
 
@@ -76,4 +100,13 @@ inline bool SameLook(std::span<const Cell> a, std::span<const Cell> b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](const Cell& x, const Cell& y) { return SameLook(x, y); });
+}
+
+// What the eye sees in a cell, for telling cells apart by their look alone (the flood fill): a
+// cell whose character does not show (a blank, or text in the colour of its background) and a
+// half or full block whose two halves are one colour all show one solid colour, and look like
+// each other when it is the same. Other cells look as they are.
+Cell Seen(const Cell& cell);
+inline bool LooksAlike(const Cell& a, const Cell& b) {
+    return SameLook(Seen(a), Seen(b));
 }

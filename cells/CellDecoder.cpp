@@ -33,7 +33,7 @@ void CellDecoder::ScanClassic(std::string_view line) {
     classicLines_.Set(0, line);
     ScanState state;
     CodeScanner scanner(classicLines_, state, [] {});
-    Look look{0, MircIndexToColor(1), MircIndexToColor(0)};
+    Look look{0, IndexedColor(1), IndexedColor(0)};
     bool codeLeftInCurrent = false;
     for (;;) {
         if (!codeLeftInCurrent)
@@ -44,8 +44,8 @@ void CellDecoder::ScanClassic(std::string_view line) {
         switch (state.Current) {
         case codes::Color:
             scanner.ParseColorCode();
-            look.fore = MircIndexToColor(DecimalValue(state.ForeDigits));
-            look.back = MircIndexToColor(DecimalValue(state.BackDigits));
+            look.fore = IndexedColor(DecimalValue(state.ForeDigits));
+            look.back = IndexedColor(DecimalValue(state.BackDigits));
             if (!state.PassOn.empty())
                 AddText(state.PassOn, look);
             codeLeftInCurrent = codes::IsCode(state.Current);
@@ -72,8 +72,13 @@ void CellDecoder::ScanModern(std::string_view line) {
             (style.strikeThrough ? cellstyle::StrikeThrough : 0) |
             (style.reverse ? cellstyle::Reverse : 0) |
             (style.monospace ? cellstyle::Monospace : 0));
-        look.fore = style.fore.value_or(DefaultColor);
-        look.back = style.back.value_or(DefaultColor);
+        const auto colour = [](const std::optional<ColorValue>& value, int index) {
+            if (index != ModernStyle::NoIndex)
+                return IndexedColor(index);
+            return value ? HexColor(*value) : DefaultColor;
+        };
+        look.fore = colour(style.fore, style.foreIndex);
+        look.back = colour(style.back, style.backIndex);
         AddText(text, look);
     });
 }

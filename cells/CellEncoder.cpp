@@ -28,27 +28,12 @@ constexpr std::array<std::pair<std::uint8_t, char>, 6> StyleCodes = {{
     {cellstyle::Monospace, moderncodes::Monospace},
 }};
 
-int ClassicIndex(CellColor color) {
-    const auto entry = std::find(MircPalette.begin(), MircPalette.end(), color);
-    if (entry != MircPalette.end())
-        return static_cast<int>(entry - MircPalette.begin());
-    return static_cast<int>(color);
-}
-
-// The smallest index that names the colour under today's rules, 99 for the default, -1 for a
-// colour that only a hex code names.
+// The index a colour code writes for a colour under today's rules: 99 for the default, -1 for a
+// hex colour, which only a hex code names.
 int ModernIndex(CellColor color) {
     if (color == DefaultColor)
         return DefaultColorIndex;
-    static const auto byColor = [] {
-        std::array<std::pair<ColorValue, int>, ModernColorCount> table{};
-        for (int i = 0; i < ModernColorCount; ++i)
-            table[static_cast<std::size_t>(i)] = {ModernIndexToColor(i), i};
-        std::sort(table.begin(), table.end());
-        return table;
-    }();
-    const auto entry = std::lower_bound(byColor.begin(), byColor.end(), std::pair{color, 0});
-    return entry != byColor.end() && entry->first == color ? entry->second : -1;
+    return IsIndexed(color) ? IndexOf(color) : -1;
 }
 
 bool IsHexDigitCell(const Cell& cell) {
@@ -83,9 +68,9 @@ struct CellEncoder::Spelling {
 CellEncoder::CellEncoder(PreviewRules rules)
     : rules_(rules) {
     if (rules == PreviewRules::Classic) {
-        start_ = {MircIndexToColor(1), MircIndexToColor(0)};
+        start_ = {IndexedColor(1), IndexedColor(0)};
         // A colour code without digits is yellow on white here.
-        lone_ = {LoneText, MircIndexToColor(0)};
+        lone_ = {LoneText, IndexedColor(0)};
     } else {
         start_ = lone_ = {DefaultColor, DefaultColor};
     }
@@ -105,7 +90,7 @@ void CellEncoder::SpellClassic(Colours to, bool foreOnly, Follower follower, Spe
         }
         return;
     }
-    const int fore = ClassicIndex(to.fore);
+    const int fore = IndexOf(to.fore);
     const auto foreCode = [&](Spelling& s) {
         s.Add(codes::Color);
         s.AddIndex(fore, follower.digit);
@@ -119,7 +104,7 @@ void CellEncoder::SpellClassic(Colours to, bool foreOnly, Follower follower, Spe
     both.Add(codes::Color);
     both.AddIndex(fore, false);
     both.Add(',');
-    both.AddIndex(ClassicIndex(to.back), follower.digit);
+    both.AddIndex(IndexOf(to.back), follower.digit);
     consider(both);
     if (to.back == lone_.back && !follower.commaDigit) {
         // White behind the text by the code without digits, then the text colour alone.
@@ -160,7 +145,7 @@ void CellEncoder::SpellModern(Colours to, bool foreOnly, Follower follower, Spel
         s.AddIndex(back, follower.digit);
         consider(s);
     }
-    if (to.fore != DefaultColor && to.back != DefaultColor) {
+    if (fore < 0 && back < 0) {
         Spelling s;
         s.Add(moderncodes::HexColor);
         s.AddHex(to.fore);
@@ -182,15 +167,16 @@ void CellEncoder::SpellModern(Colours to, bool foreOnly, Follower follower, Spel
         foreCode(s);
         consider(s);
     }
-    if (to.fore == DefaultColor && to.back != DefaultColor && back < 0 && !follower.commaDigit) {
-        // A hex code sets the background with some text colour, which then goes to the default.
+    if (fore >= 0 && back < 0 && !follower.commaDigit) {
+        // A hex code sets the background with some text colour, then a colour code the text
+        // colour by its index or as the default.
         Spelling s;
         s.Add(moderncodes::HexColor);
         s.AddHex(Black);
         s.Add(',');
         s.AddHex(to.back);
         s.Add(codes::Color);
-        s.AddIndex(DefaultColorIndex, true);
+        s.AddIndex(fore, follower.digit);
         consider(s);
     }
     if (to == lone_ && !follower.digit) {
@@ -201,16 +187,18 @@ void CellEncoder::SpellModern(Colours to, bool foreOnly, Follower follower, Spel
 }
 
 std::uint8_t CellEncoder::SpellSize(Colours to, bool foreOnly, Follower follower) {
-    // A colour value has 24 bits; the default and the lone text colour set the 25th.
+    // 26 bits a colour: a hex colour's 24, an index, the default or the lone text colour above.
     const auto bits = [](CellColor c) -> std::uint64_t {
-        if (c == DefaultColor)
-            return 1u << 24;
-        return c == LoneText ? 1u << 24 | 1u : c & 0xFFFFFFu;
+        if (IsHex(c))
+            return c;
+        if (IsIndexed(c))
+            return 1u << 24 | static_cast<std::uint64_t>(IndexOf(c));
+        return c == DefaultColor ? 2u << 24 : 3u << 24;
     };
-    const std::uint64_t key = bits(to.fore) | bits(to.back) << 25 | std::uint64_t{foreOnly} << 50 |
-                              std::uint64_t{follower.digit} << 51 |
-                              std::uint64_t{follower.commaDigit} << 52 |
-                              std::uint64_t{follower.commaHex} << 53;
+    const std::uint64_t key = bits(to.fore) | bits(to.back) << 26 | std::uint64_t{foreOnly} << 52 |
+                              std::uint64_t{follower.digit} << 53 |
+                              std::uint64_t{follower.commaDigit} << 54 |
+                              std::uint64_t{follower.commaHex} << 55;
     // One place a key, where a newer key may take it over.
     SpellCacheEntry& entry = spellSizes_[(key * 0x9E3779B97F4A7C15u) >> 55];
     if (entry.key != key) {
@@ -293,7 +281,7 @@ void CellEncoder::Choose() {
     CellColor lastFore = start_.fore;
     CellColor lastBack = start_.back;
     std::uint8_t styles = 0;
-    const CellColor cheapFore = MircIndexToColor(1);
+    const CellColor cheapFore = IndexedColor(1);
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         const Run& run = runs_[r];
         std::array<CellColor, 5> fores{};

@@ -9,15 +9,16 @@
 #include <vector>
 
 // Writes cells back as the shortest text that the same rules read as the same cells (SameLook):
-// a code only where a colour or style that shows changes, the colour of the cells around a space
-// or under a full block kept where that saves a code, each index in as few digits as the
-// character after it allows, and under today's rules reset, the default colour and hex colours
-// where they are shorter. Colours are those the rules can name: the sixteen and 16..99 of the
-// classic codes, any colour or the default under today's rules. Under the Classic rules the text
-// reads as the same cells under today's rules too wherever the colours allow: a colour code
-// without digits, which today's rules read as the default colours, comes only before cells whose
-// text colour does not show until the next colour code. The text is the cells' bytes in order, so
-// placeholders and other tokens come out whole.
+// a code only where a colour or style that shows changes, the text colour around a space kept
+// where that saves a code, each index in as few digits as the character after it allows, and
+// under today's rules reset and the default colour where they are shorter. Every cell keeps its
+// background, a full block's too, and every colour stays as the text named it: an index as that
+// index, a hex colour as hex. Colours are those the rules can name: the sixteen and 16..99 of the
+// classic codes, the 99 indexes, hex colours and the default under today's rules. Under the
+// Classic rules the text reads as the same cells under today's rules too wherever the colours
+// allow: a colour code without digits, which today's rules read as the default colours, comes
+// only before cells whose text colour does not show until the next colour code. The text is the
+// cells' bytes in order, so placeholders and other tokens come out whole.
 class CellEncoder {
 public:
     explicit CellEncoder(PreviewRules rules);

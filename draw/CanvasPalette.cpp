@@ -37,14 +37,14 @@ CanvasPalette CanvasPalette::For(PreviewRules rules) {
 CellColor CanvasPalette::Colour(int index) const {
     if (allowsDefault && index == DefaultColorIndex)
         return DefaultColor;
-    return colourCount == 16 ? MircIndexToColor(index) : ModernIndexToColor(index);
+    return IndexedColor(index);
 }
 
 bool CanvasPalette::Allows(CellColor colour) const {
-    // Today's rules write any colour as a hex code.
+    // Today's rules write any index, hex colour or the default.
     if (allowsDefault)
         return true;
-    return std::find(MircPalette.begin(), MircPalette.end(), colour) != MircPalette.end();
+    return IsIndexed(colour) && IndexOf(colour) < colourCount;
 }
 
 Refusal CanvasPalette::Check(const Paint& paint) const {

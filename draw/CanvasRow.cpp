@@ -43,8 +43,8 @@ Cell SpaceLike(const Cell& cell) {
 Cell BlankCell(PreviewRules rules) {
     Cell blank = SpaceLike(Cell{});
     if (rules == PreviewRules::Classic) {
-        blank.fore = MircIndexToColor(1);
-        blank.back = MircIndexToColor(0);
+        blank.fore = IndexedColor(1);
+        blank.back = IndexedColor(0);
     }
     return blank;
 }

@@ -54,10 +54,10 @@ void DrawPalette::SetRoom(int height) {
 }
 
 CellColor DrawPalette::ColourOf(int index) const {
-    return index == DefaultColorIndex ? DefaultColor : ModernIndexToColor(index);
+    return index == DefaultColorIndex ? DefaultColor : IndexedColor(index);
 }
 
-int DrawPalette::IndexOf(CellColor colour) const {
+int DrawPalette::SwatchOf(CellColor colour) const {
     for (int index = 0; index < Count(); ++index)
         if (ColourOf(index) == colour)
             return index;
@@ -65,7 +65,7 @@ int DrawPalette::IndexOf(CellColor colour) const {
 }
 
 void DrawPalette::Pick(CellColor text, CellColor background) {
-    SetIndexes(IndexOf(text), IndexOf(background));
+    SetIndexes(SwatchOf(text), SwatchOf(background));
 }
 
 void DrawPalette::SetCharacter(char32_t c) {

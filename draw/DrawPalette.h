@@ -37,7 +37,7 @@ protected:
 
 private:
     int Columns() const;
-    int IndexOf(CellColor colour) const;
+    int SwatchOf(CellColor colour) const;
     QRect ChosenRect() const;
 
     PreviewRules rules_ = PreviewRules::Classic;

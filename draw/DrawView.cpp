@@ -211,12 +211,14 @@ QRect DrawView::CellRect(CanvasPoint at) const {
 
 namespace {
 
-QString ColourName(CellColor colour, const char* defaultName) {
+// An index by its number and colour value, as the text names it: 52 and 4 are told apart.
+QString ColourName(CellColor colour, PreviewRules rules) {
     if (colour == DefaultColor)
-        return QString::fromLatin1(defaultName);
-    const std::int32_t index = ColorToMircIndex(colour);
-    const QString hex = ToQColor(colour).name();
-    return index >= 0 && index < 16 ? QStringLiteral("%1 (%2)").arg(index).arg(hex) : hex;
+        return QStringLiteral("default text colour");
+    if (colour == ShownDefaultBackground)
+        return QStringLiteral("default background");
+    const QString hex = ToQColor(ColorValueOf(colour, rules)).name();
+    return IsIndexed(colour) ? QStringLiteral("%1 (%2)").arg(IndexOf(colour)).arg(hex) : hex;
 }
 
 QString CharacterName(char32_t c) {
@@ -240,24 +242,24 @@ QString DrawView::DescribeCell(CanvasPoint at) const {
         .arg(at.row + 1)
         .arg(at.column + 1)
         .arg(CharacterName(cell.look.character),
-             ColourName(TextColorOf(cell.look), "default text colour"),
-             ColourName(BackgroundOf(cell.look), "default background"));
+             ColourName(TextColorOf(cell.look), canvas_->Rules()),
+             ColourName(BackgroundOf(cell.look), canvas_->Rules()));
+}
+
+QColor DrawView::Shown(CellColor colour) const {
+    if (colour == DefaultColor)
+        return ToQColor(defaults_.fore);
+    if (colour == ShownDefaultBackground)
+        return ToQColor(defaults_.back);
+    return ToQColor(ColorValueOf(colour, canvas_->Rules()));
 }
 
 QColor DrawView::TextColour(const Cell& cell) const {
-    const bool reversed = cell.Has(cellstyle::Reverse);
-    const CellColor colour = reversed ? cell.back : cell.fore;
-    if (colour == DefaultColor)
-        return ToQColor(reversed ? defaults_.back : defaults_.fore);
-    return ToQColor(colour);
+    return Shown(TextColorOf(cell));
 }
 
 QColor DrawView::BackgroundColour(const Cell& cell) const {
-    const bool reversed = cell.Has(cellstyle::Reverse);
-    const CellColor colour = reversed ? cell.fore : cell.back;
-    if (colour == DefaultColor)
-        return ToQColor(reversed ? defaults_.fore : defaults_.back);
-    return ToQColor(colour);
+    return Shown(BackgroundOf(cell));
 }
 
 void DrawView::paintEvent(QPaintEvent* event) {

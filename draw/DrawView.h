@@ -86,6 +86,8 @@ private:
     void UpdateScrollBars();
     void EnsureVisible(CanvasPoint at);
     int ColumnCount() const;
+    // A shown colour (TextColorOf, BackgroundOf) in the current rules and default colours.
+    QColor Shown(CellColor colour) const;
     QColor TextColour(const Cell& cell) const;
     QColor BackgroundColour(const Cell& cell) const;
     void PaintText(QPainter& painter, const ColumnCell& cell, const QRect& box);

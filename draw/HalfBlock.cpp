@@ -29,19 +29,31 @@ PixelPair PixelsOf(const Cell& cell) {
     }
 }
 
-// The paint that shows two pixels, leaving a colour that does not show as it was.
+// A shown colour as a cell's background: the default background is the default there.
+CellColor AsBackground(CellColor colour) {
+    return colour == ShownDefaultBackground ? DefaultColor : colour;
+}
+
+// The paint that shows two pixels, leaving a colour that does not show as it was. The default
+// text colour can only be a text colour, and the default background only a background.
 Paint PaintFor(const Cell& cell, PixelPair pixels) {
     if (pixels.upper == pixels.lower) {
-        Paint paint = cell.character == FullBlock ? Pencil(FullBlock, pixels.upper, cell.back)
-                                                  : Pencil(U' ', cell.fore, pixels.upper);
-        paint.parts &=
-            static_cast<std::uint8_t>(cell.character == FullBlock ? ~Paint::Back : ~Paint::Fore);
+        // The background shows under a full block too, so only the default text colour, which
+        // no background can be, takes one; every other colour is a blank of it.
+        const bool full = pixels.upper == DefaultColor;
+        Paint paint = full ? Pencil(FullBlock, DefaultColor, cell.back)
+                           : Pencil(U' ', cell.fore, AsBackground(pixels.upper));
+        paint.parts &= static_cast<std::uint8_t>(full ? ~Paint::Back : ~Paint::Fore);
         return paint;
     }
-    // The form whose text colour or background is already in place.
-    const bool lower = cell.fore == pixels.lower || cell.back == pixels.upper;
-    return lower ? Pencil(LowerHalf, pixels.lower, pixels.upper)
-                 : Pencil(UpperHalf, pixels.upper, pixels.lower);
+    const bool upperForm = pixels.upper != ShownDefaultBackground && pixels.lower != DefaultColor;
+    const bool lowerForm = pixels.lower != ShownDefaultBackground && pixels.upper != DefaultColor;
+    // The form whose text colour or background is already in place, where both can show them.
+    const bool lower =
+        !upperForm ||
+        (lowerForm && (cell.fore == pixels.lower || cell.back == AsBackground(pixels.upper)));
+    return lower ? Pencil(LowerHalf, pixels.lower, AsBackground(pixels.upper))
+                 : Pencil(UpperHalf, pixels.upper, AsBackground(pixels.lower));
 }
 
 } // namespace

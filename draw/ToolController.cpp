@@ -61,7 +61,7 @@ void ToolController::Freehand(ToolPoint from, ToolPoint to) {
     Reach(std::max(from.cell.row, to.cell.row));
     if (pixels) {
         Note(DrawPixelLine(canvas_, {from.PixelRow(), from.cell.column},
-                           {to.PixelRow(), to.cell.column}, DrawingColour()));
+                           {to.PixelRow(), to.cell.column}, PixelColour()));
         return;
     }
     Note(DrawLine(canvas_, from.cell, to.cell, paint));
@@ -138,14 +138,14 @@ void ToolController::Shape(ToolPoint at) {
     if (tool_ == Tool::Line) {
         if (halfBlocks_)
             Note(DrawPixelLine(canvas_, {start_.PixelRow(), start_.cell.column},
-                               {at.PixelRow(), at.cell.column}, DrawingColour()));
+                               {at.PixelRow(), at.cell.column}, PixelColour()));
         else
             Note(DrawLine(canvas_, start_.cell, at.cell, ShapePaint()));
     } else if (halfBlocks_) {
         Note(DrawPixelRectangle(
             canvas_,
             SpanOf({start_.PixelRow(), start_.cell.column}, {at.PixelRow(), at.cell.column}),
-            DrawingColour(), filled_));
+            PixelColour(), filled_));
     } else {
         Note(DrawRectangle(canvas_, SpanOf(start_.cell, at.cell), ShapePaint(), filled_));
     }

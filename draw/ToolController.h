@@ -79,6 +79,12 @@ public:
 private:
     CellColor DrawingColour() const { return secondary_ ? ink.background : ink.text; }
     CellColor OtherColour() const { return secondary_ ? ink.text : ink.background; }
+    // The drawing colour of a half-block pixel: the default of the background button is the
+    // default background.
+    CellColor PixelColour() const {
+        return secondary_ && ink.background == DefaultColor ? ShownDefaultBackground
+                                                            : DrawingColour();
+    }
     // The paint of the pencil, the brush, the eraser; shapes and fills lay a solid colour.
     Paint FreehandPaint() const;
     Paint ShapePaint() const;

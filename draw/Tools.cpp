@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,8 +32,10 @@ Refusal DrawRectangle(Canvas& canvas, CanvasRect rect, const Paint& paint, bool 
 
 namespace {
 
-// Which columns of each row look as the seed did: a row is read once, in one pass over its
-// places, and again only after it changes.
+// Which columns of each row look as the seed did (LooksAlike for a cell of its own, the same
+// look for wide characters and marks): a row is read once, in one pass over its places, and
+// again only after it changes. A column painted once never looks like the seed again, whatever
+// the paint made of it, so that a fill always ends.
 class Likeness {
 public:
     Likeness(const Canvas& canvas, const Canvas::ColumnCells& seed, int seedColumn)
@@ -42,8 +46,11 @@ public:
         , width_(canvas.Width())
         , rows_(static_cast<std::size_t>(canvas.Height())) {
         // Past the end of a line, the canvas shows blank cells of their own.
+        lone_ = span_ == 1 && target_.size() == 1;
+        if (lone_)
+            seenTarget_ = Seen(target_.front());
         const Cell blank = canvas.Blank();
-        blankLike_ = span_ == 1 && SameLook(std::span(&blank, 1), target_);
+        blankLike_ = Like(std::span(&blank, 1));
     }
 
     int Width() const { return width_; }
@@ -54,28 +61,44 @@ public:
             Read(row, like);
         return like.data();
     }
-    // The row changed: read it again when next asked.
-    void Forget(int row) { rows_[static_cast<std::size_t>(row)].clear(); }
+    // Columns of the row were painted and the row changed otherwise too: read it again when
+    // next asked.
+    void Forget(int row, int left, int right) {
+        rows_[static_cast<std::size_t>(row)].clear();
+        painted_[row].emplace_back(left, right);
+    }
     // Columns of the row were painted, and nothing else of it changed.
     void Painted(int row, int left, int right) {
         std::vector<std::uint8_t>& like = rows_[static_cast<std::size_t>(row)];
         std::fill(like.begin() + left, like.begin() + right + 1, 0);
+        painted_[row].emplace_back(left, right);
     }
 
 private:
+    bool Like(std::span<const Cell> look) const {
+        return lone_ ? look.size() == 1 && SameLook(Seen(look.front()), seenTarget_)
+                     : SameLook(look, target_);
+    }
+
     void Read(int row, std::vector<std::uint8_t>& like) const {
+        ReadLikeness(row, like);
+        if (const auto runs = painted_.find(row); runs != painted_.end()) {
+            for (const auto& [left, right] : runs->second)
+                std::fill(like.begin() + left, like.begin() + right + 1, 0);
+        }
+    }
+
+    void ReadLikeness(int row, std::vector<std::uint8_t>& like) const {
         like.assign(static_cast<std::size_t>(width_), blankLike_ ? 1 : 0);
         const CanvasRow& cells = canvas_.Row(row);
         const int shown = std::min(cells.Columns(), width_);
         if (cells.AllLone()) {
             const std::span<const Cell> all = cells.Cells();
-            const bool lone = span_ == 1 && target_.size() == 1;
             // Copies of a cell take its flag.
             for (std::size_t at = 0; at < static_cast<std::size_t>(shown);) {
                 const std::size_t copies =
                     CopiesOf(all.subspan(at, static_cast<std::size_t>(shown) - at));
-                std::memset(like.data() + at, lone && SameLook(all[at], target_.front()) ? 1 : 0,
-                            copies);
+                std::memset(like.data() + at, Like(all.subspan(at, 1)) ? 1 : 0, copies);
                 at += copies;
             }
             return;
@@ -89,7 +112,7 @@ private:
             if (place.span == 2 && column + 1 < width_)
                 like[static_cast<std::size_t>(column) + 1] = 0;
             // Cells that look as the seed's have its characters and bytes: none is broken.
-            if (place.span == span_ && own < width_ && SameLook(look, target_))
+            if (place.span == span_ && own < width_ && Like(look))
                 like[static_cast<std::size_t>(own)] = 1;
             column += place.span;
         }
@@ -101,7 +124,10 @@ private:
     bool lead_;
     int width_;
     bool blankLike_ = false;
+    bool lone_ = false;
+    Cell seenTarget_;
     std::vector<std::vector<std::uint8_t>> rows_;
+    std::unordered_map<int, std::vector<std::pair<int, int>>> painted_;
 };
 
 // The first column in [from, end) whose flag is set (or clear), else `end`: eight flags at a
@@ -161,7 +187,7 @@ Refusal FloodFill(Canvas& canvas, CanvasPoint seed, const Paint& paint) {
         if (inPlace && withinLine)
             likeness.Painted(at.row, left, right);
         else
-            likeness.Forget(at.row);
+            likeness.Forget(at.row, left, right);
         for (const int row : {at.row - 1, at.row + 1}) {
             if (row < 0 || row >= canvas.Height())
                 continue;

@@ -15,7 +15,7 @@ namespace {
 // code today cannot be written alike.
 bool WrittenAlike(const Cell& cell) {
     const auto ofTheSixteen = [](CellColor color) {
-        return std::find(MircPalette.begin(), MircPalette.end(), color) != MircPalette.end();
+        return IsIndexed(color) && IndexOf(color) < 16;
     };
     const std::string_view bytes = cell.Bytes();
     return ofTheSixteen(cell.fore) && ofTheSixteen(cell.back) &&
@@ -27,8 +27,8 @@ bool ReadTheSameToday(const std::string& text, const std::vector<Cell>& cells,
                       TextEncoding encoding) {
     std::vector<Cell> today = DecodeCells(text, PreviewRules::Modern, encoding);
     for (Cell& cell : today) {
-        cell.fore = cell.fore == DefaultColor ? Black : cell.fore;
-        cell.back = cell.back == DefaultColor ? White : cell.back;
+        cell.fore = cell.fore == DefaultColor ? IndexedColor(1) : cell.fore;
+        cell.back = cell.back == DefaultColor ? IndexedColor(0) : cell.back;
     }
     return SameLook(today, cells);
 }

@@ -27,8 +27,8 @@ void Operate(Canvas& canvas, const std::uint8_t* op) {
     const CanvasPoint at{op[1] % height, op[2] % width};
     const CanvasPoint other{op[3] % height, op[4] % width};
     const CanvasRect rect = SpanOf(at, other);
-    const CellColor text = MircPalette[op[5] % 16];
-    const CellColor background = MircPalette[(op[5] >> 4) % 16];
+    const CellColor text = IndexedColor(op[5] % 16);
+    const CellColor background = IndexedColor((op[5] >> 4) % 16);
     const Paint pencil = Pencil(Characters[op[3] % Characters.size()], text, background);
     switch (op[0] % 9) {
     case 0:

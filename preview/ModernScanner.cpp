@@ -48,7 +48,13 @@ struct ColorCode {
     std::optional<ColorValue> fore;
     bool setsBack = false;
     std::optional<ColorValue> back;
+    int foreIndex = ModernStyle::NoIndex;
+    int backIndex = ModernStyle::NoIndex;
 };
+
+int IndexOfColor(int index) {
+    return index < ModernColorCount ? index : ModernStyle::NoIndex;
+}
 
 ColorCode ReadIndexCode(std::string_view text) {
     ColorCode code;
@@ -58,12 +64,14 @@ ColorCode ReadIndexCode(std::string_view text) {
         return code;
     code.reset = false;
     code.fore = IndexedColor(fore);
+    code.foreIndex = IndexOfColor(fore);
     code.length = 1 + foreDigits;
     int back = 0;
     if (code.length < text.size() && text[code.length] == ',') {
         if (const std::size_t backDigits = DigitsAt(text, code.length + 1, back)) {
             code.setsBack = true;
             code.back = IndexedColor(back);
+            code.backIndex = IndexOfColor(back);
             code.length += 1 + backDigits;
         }
     }
@@ -141,10 +149,14 @@ void ScanModernLine(std::string_view line,
             if (code.reset) {
                 style.fore.reset();
                 style.back.reset();
+                style.foreIndex = style.backIndex = ModernStyle::NoIndex;
             } else {
                 style.fore = code.fore;
-                if (code.setsBack)
+                style.foreIndex = code.foreIndex;
+                if (code.setsBack) {
                     style.back = code.back;
+                    style.backIndex = code.backIndex;
+                }
             }
             i += code.length;
             continue;

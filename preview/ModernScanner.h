@@ -21,6 +21,11 @@ struct ModernStyle {
     bool monospace = false;
     std::optional<ColorValue> fore;
     std::optional<ColorValue> back;
+    // The index a colour code named for each colour, or NoIndex for a hex colour or the default:
+    // an index stays itself where another has the same colour value.
+    static constexpr int NoIndex = -1;
+    int foreIndex = NoIndex;
+    int backIndex = NoIndex;
 
     bool operator==(const ModernStyle&) const = default;
 };

@@ -10,16 +10,18 @@
 
 namespace {
 
-QRgb Shown(CellColor color, ColorValue byDefault) {
-    const ColorValue value = color == DefaultColor ? byDefault : color;
+// The preview's default colours are black on white.
+QRgb Shown(CellColor color, PreviewRules rules) {
+    const ColorValue value = color == DefaultColor             ? Black
+                             : color == ShownDefaultBackground ? White
+                                                               : ColorValueOf(color, rules);
     return qRgb(static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
                 static_cast<int>(value >> 16 & 0xFF));
 }
 
-bool SameAsPreview(const Cell& cell, const ExportCell& shown) {
-    return cell.character == shown.character &&
-           Shown(TextColorOf(cell), cell.Has(cellstyle::Reverse) ? White : Black) == shown.fore &&
-           Shown(BackgroundOf(cell), cell.Has(cellstyle::Reverse) ? Black : White) == shown.back &&
+bool SameAsPreview(const Cell& cell, const ExportCell& shown, PreviewRules rules) {
+    return cell.character == shown.character && Shown(TextColorOf(cell), rules) == shown.fore &&
+           Shown(BackgroundOf(cell), rules) == shown.back &&
            cell.Has(cellstyle::Bold) == shown.bold &&
            cell.Has(cellstyle::Underline) == shown.underline &&
            cell.Has(cellstyle::Italic) == shown.italic &&
@@ -58,7 +60,7 @@ TEST(CellsDecoder, AgreesWithThePreview) {
                 const std::vector<ExportCell>& row = grid.rows[0];
                 ASSERT_EQ(cells.size(), row.size()) << line;
                 for (std::size_t c = 0; c < cells.size(); ++c)
-                    ASSERT_TRUE(SameAsPreview(cells[c], row[c])) << line << " cell " << c;
+                    ASSERT_TRUE(SameAsPreview(cells[c], row[c], rules)) << line << " cell " << c;
             }
         }
     }

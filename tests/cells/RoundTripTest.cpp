@@ -48,15 +48,16 @@ Cell MakeCell(char32_t c, TextEncoding encoding) {
 // Classic colours are the indexes below `classicCount`.
 CellColor RandomColor(std::mt19937& random, PreviewRules rules, int classicCount) {
     if (rules == PreviewRules::Classic)
-        return MircIndexToColor(static_cast<int>(random() % classicCount));
+        return IndexedColor(static_cast<int>(random() % classicCount));
     switch (random() % 4) {
     case 0:
         return DefaultColor;
     case 1:
-        return MakeColor(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
-                         static_cast<int>(random() % 256));
+        return HexColor(MakeColor(static_cast<int>(random() % 256),
+                                  static_cast<int>(random() % 256),
+                                  static_cast<int>(random() % 256)));
     default:
-        return ModernIndexToColor(static_cast<int>(random() % ModernColorCount));
+        return IndexedColor(static_cast<int>(random() % ModernColorCount));
     }
 }
 
@@ -132,8 +133,8 @@ testing::AssertionResult ReadTheSameToday(std::string_view text, std::span<const
                                           TextEncoding encoding) {
     std::vector<Cell> today = DecodeCells(text, PreviewRules::Modern, encoding);
     for (Cell& cell : today) {
-        cell.fore = cell.fore == DefaultColor ? Black : cell.fore;
-        cell.back = cell.back == DefaultColor ? White : cell.back;
+        cell.fore = cell.fore == DefaultColor ? IndexedColor(1) : cell.fore;
+        cell.back = cell.back == DefaultColor ? IndexedColor(0) : cell.back;
     }
     if (SameLook(today, cells))
         return testing::AssertionSuccess();
@@ -150,7 +151,7 @@ TEST(CellsRoundTrip, ClassicTextReadsTheSameToday) {
         const char* line;
     };
     const Line Lines[] = {
-        // A pencil cell beside a yellow block whose background does not show.
+        // A pencil cell beside a yellow block on black.
         {TextEncoding::Utf8, "^C4,15\u2592\u2591^C8,1\u2588^C1,0#^C8,15\u2591"},
         // Erased cells between yellow text, on white and on another background.
         {TextEncoding::Windows1252, "^C8,2ab^C1,0  ^C8,0cd"},
@@ -216,17 +217,17 @@ TEST(CellsDecoder, ReadsTheCodesAsThePreviewDoes) {
     const std::vector<Cell> classic =
         DecodeCells(CaretCodes("^C123^C,5"), PreviewRules::Classic, TextEncoding::Windows1252);
     ASSERT_EQ(classic.size(), 3u);
-    EXPECT_EQ(classic[0].fore, MircIndexToColor(12));
-    EXPECT_EQ(classic[0].back, White);
-    EXPECT_EQ(classic[1].fore, MircIndexToColor(8));
+    EXPECT_EQ(classic[0].fore, IndexedColor(12));
+    EXPECT_EQ(classic[0].back, IndexedColor(0));
+    EXPECT_EQ(classic[1].fore, IndexedColor(8));
     EXPECT_EQ(classic[1].character, U',');
     // Today's rules: reverse keeps the colours the codes set and swaps what shows.
     const std::vector<Cell> modern =
         DecodeCells(CaretCodes("^C4^Vx"), PreviewRules::Modern, TextEncoding::Utf8);
     ASSERT_EQ(modern.size(), 1u);
-    EXPECT_EQ(modern[0].fore, ModernIndexToColor(4));
-    EXPECT_EQ(BackgroundOf(modern[0]), ModernIndexToColor(4));
-    EXPECT_EQ(TextColorOf(modern[0]), DefaultColor);
+    EXPECT_EQ(modern[0].fore, IndexedColor(4));
+    EXPECT_EQ(BackgroundOf(modern[0]), IndexedColor(4));
+    EXPECT_EQ(TextColorOf(modern[0]), ShownDefaultBackground);
     // A character split by a code is one cell in the look of its last byte; broken bytes keep
     // their own bytes.
     const std::vector<Cell> split =

@@ -26,8 +26,9 @@ const Shortest Cases[] = {
     // A foreground on spaces: the spaces keep the colour around them.
     {Classic, Cp1252, "^C4,1a^C5,1   ^C4,1b", "^C4,1a   b"},
     {Classic, Cp1252, "^C4 ^C5 ^C6x", "^C6  x"},
-    // A background under a full block does not show.
-    {Classic, Utf8, "^C4,2\u2588^C4,3\u2588", "^C4\u2588\u2588"},
+    // The background under a full block shows where a client draws the block short of the row.
+    {Classic, Utf8, "^C4,2\u2588^C4,3\u2588", "^C4,2\u2588^C4,3\u2588"},
+    {Modern, Utf8, "^C4,4\u2588^C4,4\u2588", "^C4,4\u2588\u2588"},
     // Underlined spaces show their text colour.
     {Classic, Cp1252, "^_^C4 ^C4 ^C5 ", "^C4^_  ^C5 "},
     {Classic, Cp1252, "^C4 ^C4 ^C5 ", "   "},
@@ -42,7 +43,7 @@ const Shortest Cases[] = {
     // Under the classic codes a lone colour code is yellow on white, but today's rules read it as
     // the default colours: it sets the white and a code the yellow that shows.
     {Classic, Cp1252, "^C4,2a^C8,0b", "^C4,2a^C^C8b"},
-    {Classic, Utf8, "^C4,15▒░^C8,1█^C1,0#^C8,15░", "^C4,15▒░^C8█^C^C1#^C8,15░"},
+    {Classic, Utf8, "^C4,15▒░^C8,1█^C1,0#^C8,15░", "^C4,15▒░^C8,1█^C^C1#^C8,15░"},
     {Classic, Cp1252, "^C8,2ab^C1,0  ^C8,0cd", "^C8,2ab^C^C8  cd"},
     {Classic, Cp1252, "^C4a^Cb", "^C4a^Cb"},
     {Classic, Cp1252, "^C8,0^B^B5", "^C085"},
@@ -56,12 +57,16 @@ const Shortest Cases[] = {
     // A reset is shorter than three toggles; bold alone is one byte.
     {Modern, Cp1252, "^B^_^]x^B^_^]y", "^B^_^]x^Oy"},
     {Modern, Cp1252, "^B^C4x^B^C99y", "^C4^Bx^Oy"},
-    // Hex colours only for colours outside the palette.
-    {Modern, Cp1252, "^Dff0000x", "^C4x"},
+    // Colours stay as the text names them: an index is not another index or a hex colour of the
+    // same colour value today, since clients let users redefine the palette.
+    {Modern, Cp1252, "^Dff0000x", "^Dff0000x"},
+    {Modern, Cp1252, "^C52,88x^C4,1y^C4,01z", "^C52,88x^C4,1yz"},
     {Modern, Cp1252, "^D123456x", "^D123456x"},
     {Modern, Cp1252, "^C2,4x^C99,4^D123456y", "^C2,4x^D123456y"},
-    // A hex text colour on a palette background: the background by index, then the text colour.
-    {Modern, Cp1252, "^D123456,ff0000x^D123456,654321y", "^C1,4^D123456x^D123456,654321y"},
+    // A hex text colour on a palette background: the background by index, then the text colour;
+    // an index on a hex background: the background by hex, then the index.
+    {Modern, Cp1252, "^D123456^C5,4^D123456x", "^C1,4^D123456x"},
+    {Modern, Cp1252, "^D000000,123456^C5x^C5y", "^D000000,123456^C5xy"},
     {Modern, Cp1252, "^C2,4x^C99,99^D123456y", "^C2,4x^C^D123456y"},
     // Placeholders come out whole.
     {Classic, Cp1252, "^C4$1^C4 ^C4%c1", "^C4$1 %c1"},

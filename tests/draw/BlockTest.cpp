@@ -10,8 +10,8 @@ namespace {
 
 using Picture = std::vector<std::string>;
 
-const CellColor Red = MircIndexToColor(4);
-const CellColor Blue = MircIndexToColor(2);
+const CellColor Red = IndexedColor(4);
+const CellColor Blue = IndexedColor(2);
 
 TEST(BlockTest, FlipsMirrorTheGlyphsAndKeepWideCharactersWhole) {
     const struct {

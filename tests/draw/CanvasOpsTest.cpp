@@ -93,7 +93,7 @@ TEST(CanvasOpsTest, TheWidthOfAResizeFollowsUndoAndRedo) {
     doc.control.Redo();
     EXPECT_EQ(doc.canvas.Width(), 30);
     doc.control.Undo();
-    doc.canvas.Put({0, 0}, Pencil('x', MircIndexToColor(4), MircIndexToColor(2)));
+    doc.canvas.Put({0, 0}, Pencil('x', IndexedColor(4), IndexedColor(2)));
     EXPECT_FALSE(doc.control.Text().CanRedo());
     EXPECT_EQ(doc.canvas.Width(), 10);
 
@@ -108,12 +108,12 @@ TEST(CanvasOpsTest, ClearingPaintsEveryCellOfTheCanvas) {
     DrawFixture doc("ab\r\n\x03"
                     "4,2c",
                     TextEncoding::Windows1252, PreviewRules::Classic);
-    EXPECT_EQ(ClearTo(doc.canvas, MircIndexToColor(12)), Refusal::None);
+    EXPECT_EQ(ClearTo(doc.canvas, IndexedColor(12)), Refusal::None);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             const ColumnCell cell = doc.canvas.At({row, column});
             EXPECT_EQ(cell.characters, U" ");
-            EXPECT_EQ(cell.look.back, MircIndexToColor(12));
+            EXPECT_EQ(cell.look.back, IndexedColor(12));
             EXPECT_FALSE(cell.pastLine);
         }
     }

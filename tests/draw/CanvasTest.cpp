@@ -1,5 +1,6 @@
 #include "draw/Canvas.h"
 #include "cells/CellDecoder.h"
+#include "draw/Tools.h"
 #include "model/ModernPalette.h"
 #include "model/Palette.h"
 #include "tests/draw/DrawFixture.h"
@@ -13,8 +14,8 @@ namespace {
 
 using Document = DrawFixture;
 
-const CellColor Red = MircIndexToColor(4);
-const CellColor Blue = MircIndexToColor(2);
+const CellColor Red = IndexedColor(4);
+const CellColor Blue = IndexedColor(2);
 
 TEST(CanvasTest, ColumnsFollowTheCharactersWidths) {
     // A wide character takes two columns, a mark stays with its letter, a broken byte is shown.
@@ -81,6 +82,33 @@ TEST(CanvasTest, APutRewritesOnlyItsLineAndReadsBackAsTheEditedCells) {
             }
         }
     }
+}
+
+// Clients let users redefine the palette, so 52 is not 4 nor 88 black: a stroke that rewrites a
+// line keeps every index and hex colour as written, and the background under full blocks that
+// closes the gap some clients leave.
+TEST(CanvasTest, AStrokeKeepsTheColoursAsTheTextNamesThem) {
+    const std::string line = "\x03"
+                             "52,88a\x03"
+                             "4,1b\x04"
+                             "ff0000c\x03"
+                             "4,4\xE2\x96\x88\x03"
+                             "2,3\xE2\x96\x88.";
+    Document doc(line, TextEncoding::Utf8, PreviewRules::Modern);
+    const std::vector<Cell> before = DecodeCells(line, PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(doc.canvas.Put({0, 5}, Pencil(U'#', Red, Blue)), Refusal::None);
+    std::vector<Cell> expected = before;
+    expected[5] = doc.canvas.At({0, 5}).look;
+    const std::vector<Cell> after =
+        DecodeCells(doc.Line(0), PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(after.size(), expected.size()) << doc.Line(0);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].fore, expected[i].fore) << i << " in " << doc.Line(0);
+        EXPECT_EQ(after[i].back, expected[i].back) << i << " in " << doc.Line(0);
+    }
+    EXPECT_EQ(Pick(doc.canvas, {0, 0}).fore, IndexedColor(52));
+    EXPECT_EQ(Pick(doc.canvas, {0, 0}).back, IndexedColor(88));
+    EXPECT_EQ(Pick(doc.canvas, {0, 2}).fore, HexColor(MakeColor(255, 0, 0)));
 }
 
 TEST(CanvasTest, AStrokeIsOneUndoStepSharedWithTheEditor) {
@@ -196,7 +224,7 @@ TEST(CanvasTest, CellsThatCannotBeWrittenAreRefusedAndTheTextStays) {
          TextEncoding::Utf8,
          PreviewRules::Classic,
          {0, 0},
-         Brush(ModernIndexToColor(20)),
+         Brush(IndexedColor(20)),
          Refusal::ColourNotAllowed},
         {"the default under Classic",
          TextEncoding::Utf8,
@@ -239,7 +267,7 @@ TEST(CanvasTest, AWideCharacterCutInHalfLeavesASpaceOfItsLook) {
     doc.canvas.Put({0, 6}, Pencil(U'\u4E2D', Blue, Red));
     EXPECT_EQ(doc.canvas.Width(), 8);
     EXPECT_EQ(doc.canvas.At({0, 2}).characters, U" ");
-    EXPECT_EQ(doc.canvas.At({0, 2}).look.fore, MircIndexToColor(4));
+    EXPECT_EQ(doc.canvas.At({0, 2}).look.fore, IndexedColor(4));
     EXPECT_TRUE(doc.canvas.At({0, 5}).look.back == DefaultColor);
     const std::vector<Cell> cells =
         DecodeCells(doc.Line(0), PreviewRules::Modern, TextEncoding::Utf8);

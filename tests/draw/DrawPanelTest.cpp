@@ -21,8 +21,9 @@
 
 namespace {
 
-const ColorValue Red = MircPalette[4];
-const ColorValue Blue = MircPalette[2];
+const CellColor Red = IndexedColor(4);
+const CellColor Blue = IndexedColor(2);
+const QColor RedShown = ToQColor(MircPalette[4]);
 
 struct DrawPanelTest : ::testing::Test {
     explicit DrawPanelTest(std::string_view text = "\x03"
@@ -70,7 +71,7 @@ struct DrawPanelTest : ::testing::Test {
 // The canvas shows the cells the codes give, blank cells past a line's end in the colours a
 // line starts in, and under the Modern rules the user's default colours.
 TEST_F(DrawPanelTest, ShowsTheDocumentsCells) {
-    EXPECT_EQ(BackgroundAt(0, 0), ToQColor(Red));
+    EXPECT_EQ(BackgroundAt(0, 0), RedShown);
     EXPECT_EQ(BackgroundAt(0, 2), QColor(Qt::white));
     EXPECT_EQ(BackgroundAt(1, 4), QColor(Qt::white));
     EXPECT_EQ(View().CellAt(Centre(1, 1)), (CanvasPoint{1, 1}));
@@ -78,7 +79,7 @@ TEST_F(DrawPanelTest, ShowsTheDocumentsCells) {
     panel.SetRules(PreviewRules::Modern);
     panel.SetDefaultColours(WhiteOnBlack);
     EXPECT_EQ(BackgroundAt(0, 3), QColor(Qt::black));
-    EXPECT_EQ(BackgroundAt(0, 0), ToQColor(Red));
+    EXPECT_EQ(BackgroundAt(0, 0), RedShown);
 }
 
 // A stroke draws the pencil's character along the cells the mouse crossed, in the text colour
@@ -384,7 +385,7 @@ struct ShapeToolsTest : DrawPanelTest {
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
                 const Cell cell = CellAt(row, column);
-                const bool redBack = BackgroundOf(cell) == Red && ShowsBackground(cell);
+                const bool redBack = BackgroundOf(cell) == Red;
                 picture += cell.character == U'\u2580' && TextColorOf(cell) == Red ? 'r'
                            : redBack                                               ? 'R'
                                                                                    : '_';
@@ -663,7 +664,7 @@ TEST_F(SelectionTest, CellsLeftBlankKeepAColour) {
     Key(Qt::Key_Backspace);
     EXPECT_EQ(Row(2, 2), U"H ");
     EXPECT_EQ(BackgroundOf(CellAt(2, 1)), Red);
-    EXPECT_EQ(BackgroundAt(2, 1), ToQColor(Red));
+    EXPECT_EQ(BackgroundAt(2, 1), RedShown);
 
     Key(Qt::Key_Escape);
     Key(Qt::Key_S);

@@ -3,6 +3,7 @@
 #include "draw/TextCursor.h"
 #include "model/Palette.h"
 #include "tests/draw/DrawFixture.h"
+#include "tests/support/CaretCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@ namespace {
 
 using Picture = std::vector<std::string>;
 
-const CellColor Red = MircIndexToColor(4);
-const CellColor Blue = MircIndexToColor(2);
-const CellColor White = MircIndexToColor(0);
+const CellColor Red = IndexedColor(4);
+const CellColor Blue = IndexedColor(2);
+const CellColor White = IndexedColor(0);
 
 std::string Blank(int rows, int columns) {
     std::string text;
@@ -90,6 +91,43 @@ TEST(ToolsTest, FloodFillTakesTheCellsJoinedByEdgesThatLookTheSame) {
     EXPECT_EQ(FloodFill(doc.canvas, {0, 0}, Brush(Red)), Refusal::None);
     doc.control.Undo();
     EXPECT_EQ(doc.control.Text().Text(), text);
+}
+
+// Cells that show one solid colour look alike whatever they are made of: a space, letters in the
+// colour of their background (art fills areas so), half blocks whose two halves are one colour
+// and full blocks; letters that show are walls.
+TEST(ToolsTest, FloodFillFollowsWhatShows) {
+    const std::string text = CaretCodes("^C4,4hello^C1,4  ^C4\u2580\u2584\u2588^C2,2 ^C1,4x\r\n"
+                                        "^C1,4 ^C4,4abc^C9,4Z");
+    DrawFixture doc(text, TextEncoding::Utf8, PreviewRules::Modern);
+    const CellColor Green = IndexedColor(9);
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 2}, Pencil(U' ', Green, Green)), Refusal::None);
+    Cell greenBlank;
+    greenBlank.back = Green;
+    const auto solid = [&](int row, int column) {
+        return LooksAlike(doc.canvas.At({row, column}).look, greenBlank);
+    };
+    for (int column = 0; column < 10; ++column)
+        EXPECT_TRUE(solid(0, column)) << column;
+    for (int column = 0; column < 4; ++column)
+        EXPECT_TRUE(solid(1, column)) << column;
+    EXPECT_EQ(doc.canvas.At({0, 10}).look.back, Blue);
+    EXPECT_EQ(doc.canvas.At({0, 11}).look.character, U'x');
+    EXPECT_EQ(doc.canvas.At({0, 11}).look.back, Red);
+    EXPECT_EQ(doc.canvas.At({1, 4}).look.back, Red);
+    doc.control.Undo();
+    EXPECT_EQ(doc.control.Text().Text(), text);
+}
+
+// A paint that leaves a cell looking as the seed did paints it once and goes on: full blocks keep
+// their look under a new background, and the fill still ends.
+TEST(ToolsTest, AFillEndsWhenAPaintedCellStillLooksLikeTheSeed) {
+    DrawFixture doc(CaretCodes("^C4,2\u2588^C1,4 ^C4,3\u2588\r\n^C4,4\u2588"), TextEncoding::Utf8,
+                    PreviewRules::Modern);
+    const CellColor Green = IndexedColor(9);
+    EXPECT_EQ(FloodFill(doc.canvas, {0, 1}, Brush(Green)), Refusal::None);
+    for (const CanvasPoint at : {CanvasPoint{0, 0}, {0, 1}, {0, 2}, {1, 0}})
+        EXPECT_EQ(doc.canvas.At(at).look.back, Green) << at.row << "," << at.column;
 }
 
 TEST(ToolsTest, FloodFillStopsAtWideCharactersMarksAndBrokenBytes) {
@@ -181,7 +219,7 @@ TEST(ToolsTest, AFillPaintsEachCellOfALongRunAsItself) {
     EXPECT_EQ(FloodFill(doc.canvas, {0, 0}, Brush(Red)), Refusal::None);
     for (const int column : {0, 39, 40, 79, 81, 120}) {
         EXPECT_EQ(doc.canvas.At({0, column}).look.back, Red) << column;
-        EXPECT_EQ(doc.canvas.At({0, column}).look.fore, MircIndexToColor(column < 40 ? 4 : 5))
+        EXPECT_EQ(doc.canvas.At({0, column}).look.fore, IndexedColor(column < 40 ? 4 : 5))
             << column;
     }
     EXPECT_FALSE(doc.canvas.At({0, 80}).editable);
@@ -240,7 +278,8 @@ TEST(ToolsTest, HalfBlocksKeepTheOtherPixelOfTheCell) {
     EXPECT_EQ(DrawPixelLine(line.canvas, {0, 0}, {3, 3}, Red), Refusal::None);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column)
-            EXPECT_EQ(PixelAt(line.canvas, {row, column}), row == column ? Red : DefaultColor);
+            EXPECT_EQ(PixelAt(line.canvas, {row, column}),
+                      row == column ? Red : ShownDefaultBackground);
     }
     line.control.Undo();
     EXPECT_EQ(line.control.Text().Text(), Blank(2, 4));

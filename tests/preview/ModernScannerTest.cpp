@@ -13,6 +13,20 @@ ModernStyle Colours(std::optional<ColorValue> fore, std::optional<ColorValue> ba
     return style;
 }
 
+// Colours named by index keep the index as well as its colour value.
+ModernStyle Indexed(std::optional<int> fore, std::optional<int> back) {
+    ModernStyle style;
+    if (fore) {
+        style.fore = ModernIndexToColor(*fore);
+        style.foreIndex = *fore;
+    }
+    if (back) {
+        style.back = ModernIndexToColor(*back);
+        style.backIndex = *back;
+    }
+    return style;
+}
+
 struct Corner {
     const char* line;
     std::vector<ModernRun> runs;
@@ -23,26 +37,24 @@ const Corner Corners[] = {
     // A colour code that ends the line takes nothing of the next one and shows nothing.
     {"a^C", {{"a", {}}}},
     {"a^C4", {{"a", {}}}},
-    {"a^C4,", {{"a", {}}, {",", Colours(ModernIndexToColor(4), {})}}},
+    {"a^C4,", {{"a", {}}, {",", Indexed(4, {})}}},
     // ^C and ^D with no colour after them reset both colours; what follows is text.
-    {"^C4,5a^Cb", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(5))}, {"b", {}}}},
-    {"^C4,5a^C,6b", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(5))}, {",6b", {}}}},
-    {"^C4,5a^Db", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(5))}, {"b", {}}}},
-    {"^C4a^D12345Gb", {{"a", Colours(ModernIndexToColor(4), {})}, {"12345Gb", {}}}},
+    {"^C4,5a^Cb", {{"a", Indexed(4, 5)}, {"b", {}}}},
+    {"^C4,5a^C,6b", {{"a", Indexed(4, 5)}, {",6b", {}}}},
+    {"^C4,5a^Db", {{"a", Indexed(4, 5)}, {"b", {}}}},
+    {"^C4a^D12345Gb", {{"a", Indexed(4, {})}, {"12345Gb", {}}}},
     // A hex colour's comma belongs to it only before six more hex digits.
     {"^D00ff00,12x", {{",12x", Colours(MakeColor(0, 255, 0), {})}}},
     // A code without a background keeps the one before; 99 is the default, either side.
-    {"^C2,8a^C4b",
-     {{"a", Colours(ModernIndexToColor(2), ModernIndexToColor(8))},
-      {"b", Colours(ModernIndexToColor(4), ModernIndexToColor(8))}}},
-    {"^C4,2a^C99,99b", {{"a", Colours(ModernIndexToColor(4), ModernIndexToColor(2))}, {"b", {}}}},
+    {"^C2,8a^C4b", {{"a", Indexed(2, 8)}, {"b", Indexed(4, 8)}}},
+    {"^C4,2a^C99,99b", {{"a", Indexed(4, 2)}, {"b", {}}}},
     // A third digit is text.
-    {"^C123", {{"3", Colours(ModernIndexToColor(12), {})}}},
+    {"^C123", {{"3", Indexed(12, {})}}},
     // Reset ends every style and colour at once.
     {"^B^]^V^C5x^Oy",
      {{"x",
        [] {
-           ModernStyle s = Colours(ModernIndexToColor(5), {});
+           ModernStyle s = Indexed(5, {});
            s.bold = s.italic = s.reverse = true;
            return s;
        }()},
