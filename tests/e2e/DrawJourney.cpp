@@ -1,6 +1,8 @@
 #include "tests/e2e/Journey.h"
 
+#include <QFile>
 #include <QImage>
+#include <QSettings>
 #include <QThread>
 
 namespace {
@@ -177,4 +179,99 @@ TEST_F(DrawJourney, DrawsSavesAndOpensTheSameCells) {
     ASSERT_TRUE(XvfbHarness::WaitFor([&] { return Shot().copy(Canvas()) == flipped; },
                                      std::chrono::seconds(5)))
         << "the reopened file shows other cells";
+}
+
+namespace {
+
+// Light grey on black by default under the Modern rules, as most clients show a channel today.
+class ModernDrawJourney : public DrawJourney {
+protected:
+    void SetUp() override {
+        QSettings preferences(harness.WorkDir() + QStringLiteral("/config/Tintrow/Tintrow.conf"),
+                              QSettings::IniFormat);
+        preferences.setValue(QStringLiteral("preview/rules"), QStringLiteral("modern"));
+        preferences.setValue(QStringLiteral("preview/defaultColours"),
+                             QStringLiteral("#c0c0c0,#000000"));
+        preferences.sync();
+        DrawJourney::SetUp();
+    }
+    // The hundred colours stand in rows below the chosen pair: the first swatch of the colour,
+    // row by row, clicked inside its corner.
+    void PickFirst(const QColor& colour) {
+        const QImage shot = Shot();
+        const QRect swatches(Panel().left(), Panel().top() + 30, 120, 150);
+        for (int y = swatches.top(); y <= swatches.bottom(); ++y) {
+            for (int x = swatches.left(); x <= swatches.right(); ++x) {
+                if (shot.pixelColor(x, y) == colour) {
+                    harness.ClickAt(QPoint(x + 3, y + 3));
+                    return;
+                }
+            }
+        }
+        FAIL() << "no swatch of " << colour.name().toStdString();
+    }
+};
+
+} // namespace
+
+// Half blocks painted on the default background keep it in either half, and a flood fill takes a
+// region of letters hidden in the colour of their background whole.
+TEST_F(ModernDrawJourney, HalfBlocksOnTheDefaultBackgroundAndAFillOfHiddenLetters) {
+    const QString path = InWorkDir(QStringLiteral("hidden.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\r\n\x03"
+               "4,4abcdefgh\r\n\x03"
+               "4,4ijklmnop\r\n\xE2\x96\x88");
+    file.close();
+    ASSERT_TRUE(AnswerFileDialog("Open", path));
+    ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("hidden.txt - Tintrow v.1.02")).isEmpty());
+    FocusEditor();
+    harness.Key(QStringLiteral("F7"));
+    ASSERT_TRUE(WaitForColour(Red)) << "the hidden letters' region did not show";
+    // The region is 8 x 2 cells of red from row 1.
+    const QRect region = Extent(Shot(), Canvas(), Red);
+    const QSize cell(region.width() / 8, region.height() / 2);
+    ASSERT_GT(cell.width(), 3);
+    const QPoint origin = region.topLeft() - QPoint(0, cell.height());
+    const auto pixelOf = [&](int row, int column, bool lowerHalf = false) {
+        return Shot().pixelColor(
+            origin + QPoint(column * cell.width() + cell.width() / 2,
+                            row * cell.height() + (lowerHalf ? 3 : 1) * cell.height() / 4));
+    };
+
+    // The upper half of cell (0, 0) and the lower half of (0, 1) in red, with the pencil.
+    PickFirst(Red);
+    harness.Key(QStringLiteral("h"));
+    harness.Key(QStringLiteral("ctrl+Home"));
+    harness.Key(QStringLiteral("space"));
+    harness.Key(QStringLiteral("Right"));
+    harness.Key(QStringLiteral("Down"));
+    harness.Key(QStringLiteral("space"));
+    ASSERT_TRUE(
+        XvfbHarness::WaitFor([&] { return pixelOf(0, 1, true) == Red; }, std::chrono::seconds(5)));
+    EXPECT_EQ(pixelOf(0, 0), Red);
+    EXPECT_EQ(pixelOf(0, 0, true), Black) << "the default background under an upper half";
+    EXPECT_EQ(pixelOf(0, 1), Black) << "the default background over a lower half";
+
+    // The hidden letters filled in yellow from their first cell: every one of them.
+    harness.Key(QStringLiteral("h"));
+    PickFirst(Yellow);
+    harness.Key(QStringLiteral("f"));
+    harness.Key(QStringLiteral("ctrl+Home"));
+    harness.Key(QStringLiteral("Down"));
+    harness.Key(QStringLiteral("space"));
+    ASSERT_TRUE(WaitForColour(Yellow));
+    // Only the half blocks of row 0 are red now.
+    ASSERT_TRUE(XvfbHarness::WaitFor(
+        [&] { return Extent(Shot(), Canvas(), Red).bottom() < origin.y() + cell.height(); },
+        std::chrono::seconds(5)))
+        << "red cells of the region were left";
+    for (int row = 1; row <= 2; ++row) {
+        for (int column = 0; column < 8; ++column)
+            EXPECT_EQ(pixelOf(row, column), Yellow) << row << "," << column;
+    }
+    EXPECT_EQ(pixelOf(0, 0), Red);
+    harness.SaveScreenshot(harness.Screenshot().copy(frame),
+                           QStringLiteral("draw-half-blocks-and-fill.png"));
 }
