@@ -38,7 +38,8 @@ Cell Mirrored(const Cell& cell, char32_t (*mirror)(char32_t), TextEncoding encod
     return made.cell;
 }
 
-// A character that shows nothing: a space, or a glyph in the colour of its own background.
+// A cell left empty: nothing of its character shows (a space, or a glyph in the colour of its own
+// background), on the background a line starts in.
 bool Empty(const Block::Column& column, const Cell& blank) {
     if (column.span != 1 || column.cells.size() != 1)
         return false;

@@ -95,6 +95,8 @@ private:
     QColor TextColour(const Cell& cell) const;
     QColor BackgroundColour(const Cell& cell) const;
     void PaintBackgrounds(QPainter& painter, int row, int firstColumn, int lastColumn);
+    // A cell's character goes into the batch of its face and colour, or, where its glyph reaches
+    // out of its cells, is drawn at once, cut at their edges.
     void AddText(QPainter& painter, const ColumnCell& cell, const QRect& box);
     const FontFace& FaceFor(const Cell& look);
     GlyphBatch& BatchFor(const FontFace& face, ColorValue colour, bool underline, bool strikeOut);
