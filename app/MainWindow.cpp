@@ -870,6 +870,11 @@ void TForm1::ShowPreview() {
     // Show is asked to show the preview: the Draw view gives it its place back.
     if (Views1->currentWidget() == DrawPanel1)
         ShowDrawView(false);
+    RenderPreview();
+    window::Focus(*Memo1);
+}
+
+void TForm1::RenderPreview() {
     RunCommand(messages_, [this] {
         FitConsoleToPane();
         previewMonochrome_ = state_.MonochromePreview;
@@ -899,8 +904,8 @@ void TForm1::ShowPreview() {
                               leftOut.count > 0 ? ShowAsArt : QString());
     });
     live_->Forget();
-    window::Focus(*Memo1);
 }
+
 void TForm1::ShowMonochromePreview() {
     state_.MonochromePreview = true;
     ShowPreview();
@@ -1063,6 +1068,9 @@ void TForm1::DefaultColoursChanged(const DefaultColours& colours) {
     if (LivePreview1->isChecked()) {
         live_->Forget();
         FollowLive();
+    } else if (Views1->currentWidget() == DrawPanel1) {
+        // The Draw view stays where the user draws; the preview behind it is ready when it shows.
+        RenderPreview();
     } else {
         ShowPreview();
     }

@@ -194,6 +194,8 @@ private:
     void SaveFileAs();
     void ExportPreview();
     void ShowPreview();
+    // Shows the document in the preview, which may be out of sight behind the Draw view.
+    void RenderPreview();
     // The preview with every colour black on white.
     void ShowMonochromePreview();
     // Each wraps the selection in its code, or inserts the code at the caret.

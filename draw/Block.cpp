@@ -38,6 +38,13 @@ Cell Mirrored(const Cell& cell, char32_t (*mirror)(char32_t), TextEncoding encod
     return made.cell;
 }
 
+// A cell left empty: it looks like a blank as a line starts, showing nothing but that background
+// (a space, or a glyph in the colour of its own background).
+bool Empty(const Block::Column& column, const Cell& blank) {
+    return column.span == 1 && column.cells.size() == 1 &&
+           LooksAlike(column.cells.front(), blank);
+}
+
 } // namespace
 
 Block Copy(const Canvas& canvas, CanvasRect rect) {
@@ -64,13 +71,14 @@ Block Cut(Canvas& canvas, CanvasRect rect, Refusal* refusal) {
     return block;
 }
 
-Refusal Paste(Canvas& canvas, const Block& block, CanvasPoint topLeft) {
+Refusal Paste(Canvas& canvas, const Block& block, CanvasPoint topLeft, Transparency transparency) {
     const Canvas::Batch batch(canvas);
+    const Cell blank = canvas.Blank();
     Refusals refusals;
     for (int row = 0; row < block.rows && topLeft.row + row < canvas.Height(); ++row) {
         for (int column = 0; column < block.columns; ++column) {
             const Block::Column& from = block.At(row, column);
-            if (from.span == 0)
+            if (from.span == 0 || (transparency == Transparency::Transparent && Empty(from, blank)))
                 continue;
             const CanvasPoint at{topLeft.row + row, topLeft.column + column};
             Refusal refusal;

@@ -30,13 +30,19 @@ struct Block {
     }
 };
 
+// Whether a block's empty cells cover the cells they land on or leave them as they are. Empty are
+// the cells that show nothing of their character on the background a line starts in: what an
+// artist left blank around a figure.
+enum class Transparency { Opaque, Transparent };
+
 Block Copy(const Canvas& canvas, CanvasRect rect);
 // Copies, then erases the rectangle; one change. `refusal`, where given, tells why a cell stayed.
 Block Cut(Canvas& canvas, CanvasRect rect, Refusal* refusal = nullptr);
 // Puts the block's cells with its top left corner at a point; rows past the canvas's last one
 // are left out. A block from a document in another encoding comes in by its characters, those
 // the document cannot hold refused.
-Refusal Paste(Canvas& canvas, const Block& block, CanvasPoint topLeft);
+Refusal Paste(Canvas& canvas, const Block& block, CanvasPoint topLeft,
+              Transparency transparency = Transparency::Opaque);
 // Lifts the rectangle and puts it down at a point, as one change.
 Refusal Move(Canvas& canvas, CanvasRect from, CanvasPoint to);
 

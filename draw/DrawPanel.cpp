@@ -49,7 +49,8 @@ constexpr ToolEntry ToolTable[] = {
     {Tool::Text, "Text", Qt::Key_T, "click, then type; arrows move, Backspace deletes"},
     {Tool::Eyedropper, "Eyedropper", Qt::Key_I, "takes a cell's colours and character"},
     {Tool::Select, "Select", Qt::Key_S,
-     "drag a rectangle, then drag it or use the arrows to move it; Ctrl+C, Ctrl+X, Ctrl+V"},
+     "drag a rectangle, then drag it or use the arrows to move it; Ctrl+C, Ctrl+X, Ctrl+V; "
+     "Shift+T: transparent"},
 };
 
 QAction* MakeAction(QWidget* owner, const QString& text, const QKeySequence& key,
@@ -187,6 +188,17 @@ void DrawPanel::BuildToolBar() {
         tools_.SetFilled(on);
         ShowStatus();
     });
+    Transparent =
+        MakeAction(this, QStringLiteral("Transparent"), QKeySequence(Qt::SHIFT | Qt::Key_T),
+                   QStringLiteral("Transparent: the selection's empty cells (spaces on "
+                                  "the background a line starts in) leave the cells "
+                                  "under them as they are where it is pasted or moved"));
+    Transparent->setObjectName(QStringLiteral("DrawTransparent"));
+    Transparent->setCheckable(true);
+    connect(Transparent, &QAction::toggled, this, [this](bool on) {
+        tools_.SetTransparent(on);
+        ShowStatus();
+    });
     HalfBlocks = MakeAction(this, QStringLiteral("Half-blocks"), Qt::Key_H,
                             QStringLiteral("Half-blocks: each cell is two pixels, drawn with "
                                            "\u2580 \u2584 \u2588; pencil, brush, line and "
@@ -218,7 +230,8 @@ void DrawPanel::BuildToolBar() {
                          QStringLiteral("Zoom out (Ctrl+wheel)"));
     connect(ZoomIn, &QAction::triggered, View, [this] { View->ZoomIn(); });
     connect(ZoomOut, &QAction::triggered, View, [this] { View->ZoomOut(); });
-    for (QAction* action : {Filled, HalfBlocks, Grid, FlipHorizontally, FlipVertically})
+    for (QAction* action :
+         {Filled, Transparent, HalfBlocks, Grid, FlipHorizontally, FlipVertically})
         ToolBar->addAction(action);
     ToolBar->addSeparator();
     ToolBar->addAction(ZoomOut);
@@ -473,6 +486,9 @@ void DrawPanel::ShowStatus() {
     QString mode;
     if (tools_.CurrentTool() == Tool::Rectangle)
         mode = tools_.Filled() ? QStringLiteral(" (filled)") : QStringLiteral(" (outline)");
+    if (tools_.CurrentTool() == Tool::Select)
+        mode =
+            tools_.Transparent() ? QStringLiteral(" (transparent)") : QStringLiteral(" (opaque)");
     if (tools_.HalfBlocks())
         mode += QStringLiteral(" in half-blocks");
     if (PixelSteps())

@@ -63,6 +63,7 @@ public:
     QPushButton* HintDismiss;
     QLabel* Status;
     QAction* Filled;
+    QAction* Transparent;
     QAction* HalfBlocks;
     QAction* Grid;
     QAction* FlipHorizontally;

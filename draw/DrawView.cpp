@@ -1,10 +1,8 @@
 #include "draw/DrawView.h"
 
-#include "console/BlockGlyphs.h"
+#include "console/Screen.h"
 #include "platform/ColorRef.h"
-#include "platform/Fonts.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,15 +10,34 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr std::array ZoomSteps = {6, 8, 10, 12, 14, 16, 20, 24, 32, 40, 48, 64};
+// The zoom the view starts at, where the preview's typeface has the preview's size.
+constexpr int StartZoom = 16;
+const QString Typeface = QStringLiteral("Courier");
+
+// The typeface's size in a cell of this height, with room above and below as in the preview.
+int TextSize(int cellHeight) {
+    return std::max(cellHeight * 13 / StartZoom, 5);
+}
+
+// Rounded down, so that the cells left of and above the canvas count from -1.
+int CellOf(qint64 pixel, int cellSize) {
+    return static_cast<int>(pixel >= 0 ? pixel / cellSize : -((-pixel + cellSize - 1) / cellSize));
+}
 
 QString CharacterText(char32_t c) {
     return QString::fromUcs4(&c, 1);
+}
+
+ColorValue ValueOf(const QColor& colour) {
+    return MakeColor(colour.red(), colour.green(), colour.blue());
 }
 
 } // namespace
@@ -32,8 +49,7 @@ DrawView::DrawView(QWidget* parent)
     viewport()->setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::CrossCursor);
-    font_ = fonts::Named(QStringLiteral("Courier"), zoom_);
-    font_.setStyleStrategy(QFont::NoFontMerging);
+    font_.SetName(Typeface);
     UpdateMetrics();
 }
 
@@ -125,12 +141,21 @@ void DrawView::SetGridShown(bool shown) {
 }
 
 void DrawView::UpdateMetrics() {
-    font_.setPixelSize(std::max(zoom_ * 13 / 16, 5));
-    const QFontMetrics metrics(font_);
+    // Every zoom keeps the proportions of the cell at the start: measured at each size, the
+    // width would round on its own and the cells grow narrower as they shrink.
+    static const int startWidth = [] {
+        TFixedFont start;
+        start.SetName(Typeface);
+        start.SetHeight(TextSize(StartZoom));
+        return start.Metrics().averageWidth;
+    }();
+    font_.SetStyle(false, false);
+    font_.SetHeight(TextSize(zoom_));
+    const TextMetrics metrics = font_.Metrics();
     cellHeight_ = zoom_;
-    cellWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 3);
+    cellWidth_ = std::max(static_cast<int>(std::lround(double(zoom_) * startWidth / StartZoom)), 3);
     // The text sits in the middle of its cell, whatever the face's own leading.
-    ascent_ = (cellHeight_ - metrics.height()) / 2 + metrics.ascent();
+    baseline_ = (cellHeight_ - metrics.height) / 2 + metrics.ascent;
 }
 
 void DrawView::UpdateScrollBars() {
@@ -198,8 +223,9 @@ bool DrawView::OnCanvas(QPoint viewportPoint) const {
 }
 
 ToolPoint DrawView::PointAt(QPoint viewportPoint) const {
-    ToolPoint at{CellAt(viewportPoint)};
+    const qint64 x = qint64{viewportPoint.x()} + horizontalScrollBar()->value();
     const qint64 y = qint64{viewportPoint.y()} + verticalScrollBar()->value();
+    ToolPoint at{{CellOf(y, cellHeight_), CellOf(x, cellWidth_)}};
     at.lowerHalf = y - qint64{at.cell.row} * cellHeight_ >= cellHeight_ / 2;
     return at;
 }
@@ -273,10 +299,27 @@ void DrawView::paintEvent(QPaintEvent* event) {
     const int lastColumn = std::min((x0 + dirty.right()) / cellWidth_, ColumnCount() - 1);
     // Beyond the canvas: the window's own colour, so that its edge shows.
     painter.fillRect(dirty, palette().color(QPalette::Dark));
-    painter.setFont(font_);
-    if (canvas_ != nullptr)
-        for (int row = firstRow; row <= lastRow; ++row)
-            PaintRow(painter, row, firstColumn, lastColumn);
+    if (canvas_ != nullptr) {
+        // Backgrounds first, then the characters a face and colour at a time, as the preview
+        // draws them.
+        batchesInUse_ = 0;
+        // A wide character whose left half is out of view still draws its right half.
+        const int from = firstColumn > 0 ? firstColumn - 1 : firstColumn;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            ReadRow(row, from, lastColumn);
+            PaintBackgrounds(painter, row, firstColumn, lastColumn);
+            const int top = row * cellHeight_ - y0;
+            for (int column = from; column <= lastColumn; ++column) {
+                const ColumnCell& cell = rowCells_[static_cast<std::size_t>(column - from)];
+                if (cell.span != 0)
+                    AddText(
+                        painter, cell,
+                        QRect(column * cellWidth_ - x0, top, cell.span * cellWidth_, cellHeight_));
+            }
+        }
+        for (std::size_t i = 0; i < batchesInUse_; ++i)
+            batches_[i].Draw(painter);
+    }
     if (grid_) {
         QColor line = palette().color(QPalette::Mid);
         line.setAlpha(128);
@@ -312,23 +355,24 @@ void DrawView::paintEvent(QPaintEvent* event) {
     }
 }
 
-void DrawView::PaintRow(QPainter& painter, int row, int firstColumn, int lastColumn) {
-    const int x0 = horizontalScrollBar()->value();
-    const int top = row * cellHeight_ - verticalScrollBar()->value();
-    // A wide character whose left half is out of view still draws its right half.
-    const int from = firstColumn > 0 ? firstColumn - 1 : firstColumn;
-    std::vector<ColumnCell> cells;
-    cells.reserve(static_cast<std::size_t>(lastColumn - from + 1));
+void DrawView::ReadRow(int row, int from, int lastColumn) {
+    rowFrom_ = from;
+    rowCells_.clear();
     if (row < canvas_->Height())
         for (int column = from; column <= lastColumn; ++column)
-            cells.push_back(canvas_->At({row, column}));
+            rowCells_.push_back(canvas_->At({row, column}));
     else
-        cells.assign(static_cast<std::size_t>(lastColumn - from + 1),
-                     ColumnCell{canvas_->Blank(), {}, 1, true, true});
+        rowCells_.assign(static_cast<std::size_t>(lastColumn - from + 1),
+                         ColumnCell{canvas_->Blank(), {}, 1, true, true});
+}
+
+// In runs of one colour.
+void DrawView::PaintBackgrounds(QPainter& painter, int row, int firstColumn, int lastColumn) {
+    const int x0 = horizontalScrollBar()->value();
+    const int top = row * cellHeight_ - verticalScrollBar()->value();
     const auto cellAt = [&](int column) -> const ColumnCell& {
-        return cells[static_cast<std::size_t>(column - from)];
+        return rowCells_[static_cast<std::size_t>(column - rowFrom_)];
     };
-    // Backgrounds in runs of one colour, then the characters over them.
     for (int column = firstColumn; column <= lastColumn;) {
         const QColor back = BackgroundColour(cellAt(column).look);
         int end = column + 1;
@@ -338,37 +382,60 @@ void DrawView::PaintRow(QPainter& painter, int row, int firstColumn, int lastCol
                          back);
         column = end;
     }
-    for (int column = from; column <= lastColumn; ++column) {
-        const ColumnCell& cell = cellAt(column);
-        if (cell.span == 0)
-            continue;
-        PaintText(painter, cell,
-                  QRect(column * cellWidth_ - x0, top, cell.span * cellWidth_, cellHeight_));
-    }
 }
 
-void DrawView::PaintText(QPainter& painter, const ColumnCell& cell, const QRect& box) {
+const FontFace& DrawView::FaceFor(const Cell& look) {
+    // Underlines and strike-through lines are the batches' to draw: the face needs only the
+    // styles that change the glyphs.
+    font_.SetStyle(look.Has(cellstyle::Bold), false, look.Has(cellstyle::Italic));
+    return faces_.For(font_);
+}
+
+GlyphBatch& DrawView::BatchFor(const FontFace& face, ColorValue colour, bool underline,
+                               bool strikeOut) {
+    for (std::size_t i = 0; i < batchesInUse_; ++i) {
+        if (batches_[i].Holds(face, colour, underline, strikeOut))
+            return batches_[i];
+    }
+    if (batchesInUse_ == batches_.size())
+        batches_.emplace_back();
+    GlyphBatch& fresh = batches_[batchesInUse_++];
+    fresh.Start(face, colour, underline, strikeOut);
+    return fresh;
+}
+
+void DrawView::AddText(QPainter& painter, const ColumnCell& cell, const QRect& box) {
     const Cell& look = cell.look;
     const bool underline = look.Has(cellstyle::Underline);
     const bool strike = look.Has(cellstyle::StrikeThrough);
     if ((look.character == U' ' || look.character == U'\u00A0') && !underline && !strike)
         return;
     const QColor text = TextColour(look);
-    if (DrawBlockElement(painter, box, look.character, text))
-        return;
-    QFont face = font_;
-    face.setBold(look.Has(cellstyle::Bold));
-    face.setItalic(look.Has(cellstyle::Italic));
-    face.setUnderline(underline);
-    face.setStrikeOut(strike);
-    if (face != painter.font())
-        painter.setFont(face);
-    painter.setPen(text);
-    const QString characters =
-        cell.characters.empty() ? CharacterText(look.character)
-                                : QString::fromUcs4(cell.characters.data(),
-                                                    static_cast<qsizetype>(cell.characters.size()));
-    painter.drawText(QPointF(box.left(), box.top() + ascent_), characters);
+    const ColorValue colour = ValueOf(text);
+    const FontFace& face = FaceFor(look);
+    const CellGeometry geometry{cellWidth_, cellHeight_, baseline_};
+    const QPointF origin(box.left() - face.slantShift, box.top() + baseline_);
+    // A wide character takes its second column as the preview's screen holds it.
+    const char32_t characters[2] = {look.character, Screen::WideTail};
+    const int count = cell.span == 2 ? 2 : 1;
+    const std::span<const char32_t> marks =
+        cell.characters.empty() ? std::span<const char32_t>()
+                                : std::span<const char32_t>(cell.characters).subspan(1);
+    if (face.StaysInCells(characters, count, geometry, underline)) {
+        BatchFor(face, colour, underline, strike).Add(origin, characters, count, geometry);
+        for (const char32_t mark : marks)
+            BatchFor(face, colour, false, false).Add(origin, &mark, 1, geometry);
+    } else {
+        // A glyph that reaches out of its cells is cut at their edges, as the preview cuts it.
+        stray_.Start(face, colour, underline, strike);
+        stray_.Add(origin, characters, count, geometry);
+        for (const char32_t mark : marks)
+            stray_.Add(origin, &mark, 1, geometry);
+        painter.save();
+        painter.setClipRect(box);
+        stray_.Draw(painter);
+        painter.restore();
+    }
     // A cell that edits skip is marked, so the user sees why it does not change.
     if (!cell.editable) {
         painter.setPen(QPen(text, 1, Qt::DotLine));

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "cells/Cell.h"
+#include "console/CellPainter.h"
+#include "console/FixedFont.h"
 #include "draw/Canvas.h"
 #include "draw/ToolPoint.h"
 #include "model/DefaultColours.h"
 
 #include <QAbstractScrollArea>
-#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <optional>
+#include <vector>
 
 // The canvas on screen: the document's cells at a zoom the user picks, with optional grid lines,
 // a cell cursor for the keyboard, the selection and the outline of a shape being drawn. It paints
-// only the cells in view, so a document of any size scrolls without delay. What the mouse and
-// keys mean is the tools' business; the view only tells which cell they reached.
+// only the cells in view, so a document of any size scrolls without delay. Characters are drawn
+// as the preview draws them, from the same faces and fallback faces. What the mouse and keys
+// mean is the tools' business; the view only tells which cell they reached.
 class DrawView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -28,7 +31,8 @@ public:
     void CanvasChanged();
     void SetDefaultColours(const DefaultColours& colours);
 
-    // The zoom is the cell's height in pixels, one of a few steps.
+    // The zoom is the cell's height in pixels, one of a few steps; the width keeps the
+    // proportions of the font's cell.
     int Zoom() const { return zoom_; }
     // The canvas stays in place under the anchor, a point of the view: the mouse, or by default
     // the cell cursor.
@@ -52,8 +56,10 @@ public:
     // While the text tool types, plain keys are text rather than the tools' shortcuts.
     void SetTakesTyping(bool takes) { takesTyping_ = takes; }
 
-    // The cell under a point of the viewport, clamped to the canvas, and its half.
+    // The cell under a point of the viewport, clamped to the canvas.
     CanvasPoint CellAt(QPoint viewportPoint) const;
+    // The cell under a point and its half, off the canvas where the point is: a stroke dragged
+    // out of it must not land on its edge.
     ToolPoint PointAt(QPoint viewportPoint) const;
     bool OnCanvas(QPoint viewportPoint) const;
     QRect CellRect(CanvasPoint at) const;
@@ -90,8 +96,14 @@ private:
     QColor Shown(CellColor colour) const;
     QColor TextColour(const Cell& cell) const;
     QColor BackgroundColour(const Cell& cell) const;
-    void PaintText(QPainter& painter, const ColumnCell& cell, const QRect& box);
-    void PaintRow(QPainter& painter, int row, int firstColumn, int lastColumn);
+    void PaintBackgrounds(QPainter& painter, int row, int firstColumn, int lastColumn);
+    // A cell's character goes into the batch of its face and colour, or, where its glyph reaches
+    // out of its cells, is drawn at once, cut at their edges.
+    void AddText(QPainter& painter, const ColumnCell& cell, const QRect& box);
+    const FontFace& FaceFor(const Cell& look);
+    GlyphBatch& BatchFor(const FontFace& face, ColorValue colour, bool underline, bool strikeOut);
+    // The cells of a row in view, and the one before them whose wide character reaches in.
+    void ReadRow(int row, int from, int lastColumn);
 
     const Canvas* canvas_ = nullptr;
     const Canvas* held_ = nullptr;
@@ -100,8 +112,17 @@ private:
     bool grid_ = false;
     int cellWidth_ = 8;
     int cellHeight_ = 16;
-    int ascent_ = 12;
-    QFont font_;
+    int baseline_ = 12;
+    // The preview's typeface at the zoom's size; its style follows each cell.
+    TFixedFont font_;
+    FontFaceCache faces_;
+    // Kept from paint to paint for their storage: the glyphs of one face in one colour, and the
+    // cells of the row being painted.
+    std::vector<GlyphBatch> batches_;
+    std::size_t batchesInUse_ = 0;
+    GlyphBatch stray_;
+    std::vector<ColumnCell> rowCells_;
+    int rowFrom_ = 0;
     CanvasPoint cursor_;
     std::optional<bool> cursorPixel_;
     std::optional<QRect> outline_;

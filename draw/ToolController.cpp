@@ -1,6 +1,7 @@
 #include "draw/ToolController.h"
 
 #include "draw/CanvasOps.h"
+#include "draw/Shapes.h"
 #include "draw/Tools.h"
 
 #include <algorithm>
@@ -37,18 +38,44 @@ void ToolController::Reach(int row) {
         InsertRows(canvas_, canvas_.Height(), row + 1 - canvas_.Height());
 }
 
+CanvasRect ToolController::Reachable() const {
+    return {0, 0, std::max({canvas_.Height(), rowsOffered_, 1}), std::max(canvas_.Width(), 1)};
+}
+
+ToolPoint ToolController::Nearest(ToolPoint at) const {
+    const CanvasRect cells = Reachable();
+    ToolPoint nearest = at;
+    nearest.cell.row = std::clamp(at.cell.row, 0, cells.Bottom());
+    nearest.cell.column = std::clamp(at.cell.column, 0, cells.Right());
+    // Above the canvas its upper half is the nearer, below it the lower.
+    if (nearest.cell.row != at.cell.row)
+        nearest.lowerHalf = at.cell.row > nearest.cell.row;
+    return nearest;
+}
+
 void ToolController::Note(Refusal refusal) {
     if (refusal != Refusal::None)
         refusal_ = refusal;
 }
 
-// The stretch between two mouse events is drawn too, so a quick stroke leaves no gaps.
+// The stretch between two mouse events is drawn too, so a quick stroke leaves no gaps. Only its
+// cells on the canvas are drawn: a stroke dragged out of the canvas stops at the edge instead of
+// running along it, and goes on from where it comes back.
 void ToolController::Freehand(ToolPoint from, ToolPoint to) {
-    // Rubbing out blank rows below the text adds nothing.
-    if (tool_ == Tool::Eraser && std::max(from.cell.row, to.cell.row) >= canvas_.Height())
+    const bool pixels = halfBlocks_ && tool_ != Tool::Eraser;
+    const int scale = pixels ? 2 : 1;
+    const CanvasPoint start = pixels ? CanvasPoint{from.PixelRow(), from.cell.column} : from.cell;
+    const CanvasPoint end = pixels ? CanvasPoint{to.PixelRow(), to.cell.column} : to.cell;
+    CanvasRect reachable = Reachable();
+    reachable.rows *= scale;
+    int lowest = -1;
+    ForEachLinePoint(start, end, [&](CanvasPoint at) {
+        if (reachable.Contains(at))
+            lowest = std::max(lowest, at.row / scale);
+    });
+    if (lowest < 0)
         return;
     // A stroke the document cannot hold at all adds no lines for it either.
-    const bool pixels = halfBlocks_ && tool_ != Tool::Eraser;
     const Paint paint = FreehandPaint();
     Refusal refusal =
         pixels ? CanDraw(U'\u2580', canvas_.Encoding()) : canvas_.Palette().Check(paint);
@@ -58,18 +85,20 @@ void ToolController::Freehand(ToolPoint from, ToolPoint to) {
         Note(refusal);
         return;
     }
-    Reach(std::max(from.cell.row, to.cell.row));
+    // Rubbing out blank rows below the text adds nothing.
+    if (tool_ != Tool::Eraser)
+        Reach(lowest);
     if (pixels) {
-        Note(DrawPixelLine(canvas_, {from.PixelRow(), from.cell.column},
-                           {to.PixelRow(), to.cell.column}, PixelColour()));
+        Note(DrawPixelLine(canvas_, start, end, PixelColour()));
         return;
     }
-    Note(DrawLine(canvas_, from.cell, to.cell, paint));
+    Note(DrawLine(canvas_, start, end, paint));
 }
 
 void ToolController::Press(ToolPoint at, bool secondary) {
     if (pressed_)
         return;
+    at = Nearest(at);
     run_.reset();
     secondary_ = secondary;
     refusal_ = Refusal::None;
@@ -110,6 +139,8 @@ void ToolController::Press(ToolPoint at, bool secondary) {
 void ToolController::Drag(ToolPoint at) {
     if (!pressed_)
         return;
+    if (!Freehanded())
+        at = Nearest(at);
     switch (tool_) {
     case Tool::Pencil:
     case Tool::Brush:
@@ -129,6 +160,8 @@ void ToolController::Drag(ToolPoint at) {
 void ToolController::Release(ToolPoint at) {
     if (!pressed_)
         return;
+    if (!Freehanded())
+        at = Nearest(at);
     Drag(at);
     pressed_ = false;
     Finish(at);
@@ -252,7 +285,7 @@ void ToolController::Paste(const Block& block, CanvasPoint at) {
     refusal_ = Refusal::None;
     const Canvas::Step step(canvas_);
     Reach(at.row + block.rows - 1);
-    Note(::Paste(canvas_, block, at));
+    Note(::Paste(canvas_, block, at, PasteTransparency()));
     selection_ = CanvasRect{at.row, at.column, block.rows, block.columns};
 }
 
@@ -265,13 +298,12 @@ void ToolController::MoveSelection(int rows, int columns) {
     if (to.row < 0 || to.column < 0 || to.row + selection_->rows - 1 > lastRow)
         return;
     refusal_ = Refusal::None;
-    // The cells left behind take the background colour in use, as paint would, rather than the
-    // document's default.
+    // The cells left behind are blank, as a line starts.
     const Canvas::Batch batch(canvas_);
     Reach(to.row + selection_->rows - 1);
     const Block block = ::Copy(canvas_, *selection_);
-    Note(FillRect(canvas_, *selection_, Pencil(U' ', ink.background, ink.background)));
-    Note(::Paste(canvas_, block, to));
+    Note(FillRect(canvas_, *selection_, Erase(canvas_.Blank())));
+    Note(::Paste(canvas_, block, to, PasteTransparency()));
     selection_->row = to.row;
     selection_->column = to.column;
 }

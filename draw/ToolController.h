@@ -34,8 +34,14 @@ public:
     void SetFilled(bool filled) { filled_ = filled; }
     bool HalfBlocks() const { return halfBlocks_; }
     void SetHalfBlocks(bool on) { halfBlocks_ = on; }
+    // The selection's empty cells leave the cells under them as they are where it is pasted or
+    // moved.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on) { transparent_ = on; }
     ToolInk ink;
 
+    // Points may lie off the canvas, where the mouse was dragged: a stroke draws only the cells
+    // of its way that lie on the canvas, and the other tools take the nearest cell.
     void Press(ToolPoint at, bool secondary);
     void Drag(ToolPoint at);
     void Release(ToolPoint at);
@@ -91,6 +97,16 @@ private:
     void Note(Refusal refusal);
     // A row below the last line, which the view offers, becomes a line of the text.
     void Reach(int row);
+    // The cells a tool reaches: the canvas's, and the rows the view offers below it.
+    CanvasRect Reachable() const;
+    // The nearest cell of those, and the nearer half of it.
+    ToolPoint Nearest(ToolPoint at) const;
+    Transparency PasteTransparency() const {
+        return transparent_ ? Transparency::Transparent : Transparency::Opaque;
+    }
+    bool Freehanded() const {
+        return tool_ == Tool::Pencil || tool_ == Tool::Brush || tool_ == Tool::Eraser;
+    }
     void Freehand(ToolPoint from, ToolPoint to);
     void Finish(ToolPoint at);
     // The line or rectangle from the press to the release.
@@ -101,6 +117,7 @@ private:
     Tool tool_ = Tool::Pencil;
     bool filled_ = true;
     bool halfBlocks_ = false;
+    bool transparent_ = false;
     bool pressed_ = false;
     bool secondary_ = false;
     ToolPoint start_;

@@ -53,7 +53,8 @@ void Operate(Canvas& canvas, const std::uint8_t* op) {
         Move(canvas, rect, {op[5] % height, op[0] % width});
         break;
     case 6:
-        Paste(canvas, Copy(canvas, rect), other);
+        Paste(canvas, Copy(canvas, rect), other,
+              (op[0] & 16) != 0 ? Transparency::Transparent : Transparency::Opaque);
         break;
     case 7:
         ((op[0] & 16) != 0 ? InsertColumns : DeleteColumns)(canvas, at.column, 1 + op[3] % 3);

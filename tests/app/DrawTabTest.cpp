@@ -1,6 +1,8 @@
+#include "app/DefaultColoursMenu.h"
 #include "app/DocumentEncoding.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
+#include "console/ColorConsole.h"
 #include "draw/DrawPanel.h"
 #include "draw/DrawView.h"
 #include "tests/support/FreshProgram.h"
@@ -69,6 +71,22 @@ TEST_F(DrawTabTest, TheEditorKeepsItsLettersAndUndoIsShared) {
     EXPECT_EQ(Line(0), "ab");
     form.Redo1->trigger();
     EXPECT_NE(Line(0), "ab");
+}
+
+// Choosing the default colours while drawing keeps the Draw view, its canvas in the new colours;
+// the preview behind it takes them too, for when it shows again.
+TEST_F(DrawTabTest, DefaultColoursKeepTheDrawView) {
+    form.Modern1->trigger();
+    form.DrawView1->trigger();
+    ASSERT_TRUE(DrawShown());
+    form.DefaultColours1->WhiteOnBlackAction->trigger();
+    EXPECT_TRUE(DrawShown());
+    EXPECT_TRUE(View().hasFocus());
+    const QImage canvas = View().viewport()->grab().toImage();
+    EXPECT_EQ(canvas.pixelColor(View().CellRect({0, 5}).topLeft() + QPoint(1, 1)),
+              QColor(Qt::black));
+    const TColorConsole& preview = *form.ColorConsole1;
+    EXPECT_EQ(preview.Attrs().GetAttr(preview.AttrCellAt(60, 0))->BkColor(), Black);
 }
 
 // While the Draw view shows, the character map gives the pencil its character instead of

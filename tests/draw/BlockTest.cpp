@@ -142,6 +142,35 @@ TEST(BlockTest, PastedTextEndsRowsAtAnyLineEndAndRefusesWhatTakesNoCell) {
     EXPECT_EQ(doc.Line(0), "xab.");
 }
 
+// A transparent paste leaves the cells under the block's empty ones as they are: spaces and
+// hidden letters on the background a line starts in, and the blanks past a copied line's end.
+// A space on a colour, an underlined space and a letter cover what is under them.
+TEST(BlockTest, ATransparentPasteKeepsTheCellsUnderItsEmptyOnes) {
+    const char* const copied = "a \x03"
+                               "4,4x\x03"
+                               "4,4 \x03"
+                               "0,0y\x03\x1f \x1f\xC2\xA0";
+    const struct {
+        PreviewRules rules;
+        const char* transparent;
+    } cases[] = {
+        // Colour 0 is a colour of its own under the Modern rules, which start in the defaults.
+        {PreviewRules::Modern, "a#x y ##"},
+        {PreviewRules::Classic, "a#x # ##"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules == PreviewRules::Modern ? "Modern" : "Classic");
+        DrawFixture from(copied, TextEncoding::Utf8, c.rules);
+        const Block block = Copy(from.canvas, {0, 0, 1, 8});
+        DrawFixture to("########", TextEncoding::Utf8, c.rules);
+        EXPECT_EQ(Paste(to.canvas, block, {0, 0}, Transparency::Transparent), Refusal::None);
+        EXPECT_EQ(to.Picture()[0], c.transparent);
+        to.control.Undo();
+        EXPECT_EQ(Paste(to.canvas, block, {0, 0}), Refusal::None);
+        EXPECT_EQ(to.Picture()[0], "a x y \u00A0 ");
+    }
+}
+
 TEST(BlockTest, APasteIntoAnotherEncodingTakesWhatTheCodePageHolds) {
     DrawFixture from("ab\xE2\x96\x88", TextEncoding::Utf8, PreviewRules::Classic);
     DrawFixture to("....", TextEncoding::Windows1252, PreviewRules::Classic);

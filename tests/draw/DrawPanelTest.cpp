@@ -228,6 +228,41 @@ TEST_F(DrawPanelTest, Zooms) {
     EXPECT_EQ(View().CellSize().height(), View().Zoom());
 }
 
+// Every zoom keeps the proportions of the cells at the start: 8 x 16 became 5 x 12.
+TEST_F(DrawPanelTest, ZoomKeepsTheCellsProportions) {
+    const QSize start = View().CellSize();
+    ASSERT_EQ(start.height(), View().Zoom());
+    for (const int zoom : {6, 8, 10, 12, 14, 20, 24, 32, 40, 48, 64}) {
+        View().SetZoom(zoom);
+        EXPECT_EQ(View().CellSize().height(), zoom);
+        EXPECT_NEAR(View().CellSize().width(), double(zoom) * start.width() / start.height(), 0.5)
+            << zoom;
+    }
+}
+
+// East Asian characters show across their two cells from the preview's fallback faces, each its
+// own glyph, where the canvas drew every one as the same empty box of a face that lacks them.
+TEST_F(DrawPanelTest, WideCharactersShowTheirGlyphs) {
+    control.SetEncoding(TextEncoding::Utf8);
+    control.SetAllText("\u6F22\u5B57");
+    panel.TextChanged();
+    View().SetCellCursor({1, 0});
+    const QImage image = View().viewport()->grab().toImage();
+    const QSize cell = View().CellSize();
+    // The pixels of the text colour in a wide character's two cells.
+    const auto ink = [&](int column) {
+        const QRect box = View().CellRect({0, column}).united(View().CellRect({0, column + 1}));
+        QImage glyph = image.copy(box).convertToFormat(QImage::Format_Mono);
+        int inSecondCell = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = cell.width(); x < box.width(); ++x)
+                inSecondCell += image.pixelColor(box.topLeft() + QPoint(x, y)) != Qt::white;
+        EXPECT_GT(inSecondCell, 0) << "the character at " << column << " reaches its second cell";
+        return glyph;
+    };
+    EXPECT_NE(ink(0), ink(2));
+}
+
 // Zooming keeps the canvas in place under the cell cursor (keys) or the mouse (wheel); Ctrl+End
 // goes to the last cell and Ctrl+Home back to the first.
 TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
@@ -260,6 +295,64 @@ TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
     QTest::keyClick(&View(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
     EXPECT_EQ(View().CellRect({0, 0}).topLeft(), QPoint(0, 0));
+}
+
+namespace {
+
+struct EdgeTest : DrawPanelTest {
+    EdgeTest()
+        : DrawPanelTest("########\r\n########\r\n########") {}
+};
+
+} // namespace
+
+// A stroke dragged off the canvas draws the cells of its way up to the edge and nothing along
+// it, and goes on where it comes back: the pencil, the brush and the eraser, in cells and in
+// half-blocks, past the top edge and past the left one.
+TEST_F(EdgeTest, AStrokeDraggedOffTheCanvasStopsAtItsEdge) {
+    control.SetEncoding(TextEncoding::Utf8);
+    const std::string drawing = control.Text().Text();
+    const Cell before = CellAt(0, 0);
+    panel.SetCharacter(U'*');
+    panel.Palette->SetBackgroundIndex(4);
+    const struct {
+        const char* name;
+        std::vector<CanvasPoint> way;
+        std::vector<CanvasPoint> drawn, untouched;
+    } exits[] = {
+        {"over the top", {{1, 1}, {-2, 1}, {-2, 6}, {1, 6}}, {{0, 1}, {0, 6}}, {{0, 2}, {0, 5}}},
+        {"past the left", {{2, 3}, {2, -3}, {0, -3}, {0, 3}}, {{2, 0}, {0, 0}}, {{1, 0}}},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool halfBlocks;
+    } tools[] = {{"pencil", Qt::Key_P, false},
+                 {"brush", Qt::Key_B, false},
+                 {"eraser", Qt::Key_E, false},
+                 {"pencil in half-blocks", Qt::Key_P, true}};
+    for (const auto& tool : tools) {
+        for (const auto& exit : exits) {
+            SCOPED_TRACE(tool.name);
+            SCOPED_TRACE(exit.name);
+            QTest::keyClick(&View(), tool.key);
+            panel.HalfBlocks->setChecked(tool.halfBlocks);
+            QWidget* surface = View().viewport();
+            QTest::mousePress(surface, Qt::LeftButton, {},
+                              Centre(exit.way.front().row, exit.way.front().column));
+            for (const CanvasPoint at : exit.way)
+                QTest::mouseMove(surface, Centre(at.row, at.column));
+            QTest::mouseRelease(surface, Qt::LeftButton, {},
+                                Centre(exit.way.back().row, exit.way.back().column));
+            for (const CanvasPoint at : exit.drawn)
+                EXPECT_FALSE(SameLook(CellAt(at.row, at.column), before)) << at.row << at.column;
+            for (const CanvasPoint at : exit.untouched)
+                EXPECT_TRUE(SameLook(CellAt(at.row, at.column), before)) << at.row << at.column;
+            EXPECT_EQ(control.Text().LineCount(), 3);
+            control.Undo();
+            EXPECT_EQ(control.Text().Text(), drawing) << "one undo step";
+        }
+    }
 }
 
 // After the Resize dialog the canvas has the keyboard again, its letters the tools' keys.
@@ -652,10 +745,10 @@ TEST_F(SelectionTest, UndoDropsTheSelection) {
     }
 }
 
-// Cells that the text tool's Backspace blanks keep the background they showed, and cells that a
-// moved selection leaves behind take the background colour in use; neither goes to the
-// document's default.
-TEST_F(SelectionTest, CellsLeftBlankKeepAColour) {
+// Cells that the text tool's Backspace blanks keep the background they showed; cells that a
+// moved selection leaves behind are blank, as a line starts, whatever the background colour in
+// use.
+TEST_F(SelectionTest, CellsLeftBlank) {
     panel.Palette->SetBackgroundIndex(4);
     Key(Qt::Key_T);
     QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, Centre(2, 0));
@@ -672,9 +765,44 @@ TEST_F(SelectionTest, CellsLeftBlankKeepAColour) {
     QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, Centre(0, 1));
     Key(Qt::Key_Right);
     EXPECT_EQ(Row(0, 3), U" ab");
-    EXPECT_EQ(BackgroundOf(CellAt(0, 0)), Blue);
+    EXPECT_TRUE(SameLook(CellAt(0, 0), panel.CanvasModel().Blank()));
     control.Undo();
     EXPECT_EQ(Line(0), "ab") << "one undo step";
+}
+
+// Shift+T turns the Select tool transparent, as its button and the status say: the empty cells
+// of the cells pasted or moved leave the drawing under them as it is. While the text tool
+// types, Shift+T is a capital T.
+TEST_F(SelectionTest, ShiftTMakesPastesAndMovesTransparent) {
+    control.SetAllText("a b\r\nxyzw\r\n1234");
+    panel.TextChanged();
+    Key(Qt::Key_S);
+    Drag({0, 0}, {0, 2});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_TRUE(panel.Transparent->isChecked());
+    EXPECT_TRUE(panel.Status->text().contains(QStringLiteral("(transparent)")));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Line(1), "aybw");
+
+    control.Undo();
+    panel.TextChanged();
+    Key(Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_FALSE(panel.Transparent->isChecked());
+    EXPECT_TRUE(panel.Status->text().contains(QStringLiteral("(opaque)")));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Row(1, 4), U"a bw");
+    panel.Transparent->setChecked(true);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Row(1, 4), U"   w");
+    EXPECT_EQ(Row(2, 4), U"a2b4");
+
+    Key(Qt::Key_T);
+    QTest::keyClick(&View(), 'T', Qt::ShiftModifier);
+    EXPECT_EQ(Row(2, 1), U"T");
+    EXPECT_TRUE(panel.Transparent->isChecked());
 }
 
 // Without a selection, the commands that need one say how to make one.

@@ -53,6 +53,51 @@ protected:
         return XvfbHarness::WaitFor([&] { return !Find(Shot(), Canvas(), colour).isNull(); },
                                     std::chrono::seconds(5));
     }
+    // Eight empty lines in the Draw view, and the place and size of its cells on the screen,
+    // found from the first cell painted red with the brush. The cell cursor goes back there.
+    void StartDrawing() {
+        FocusEditor();
+        Keys(QStringLiteral("Return"), 7);
+        harness.Key(QStringLiteral("F7"));
+        ASSERT_TRUE(XvfbHarness::WaitFor([&] { return !Find(Shot(), Panel(), Red).isNull(); },
+                                         std::chrono::seconds(5)))
+            << "the Draw view's palette did not show";
+        PickText(Red);
+        harness.Key(QStringLiteral("b"));
+        harness.Key(QStringLiteral("space"));
+        // The cell cursor's outline away from the cell, so that all of it shows.
+        Keys(QStringLiteral("Down"), 2);
+        Keys(QStringLiteral("Right"), 2);
+        ASSERT_TRUE(WaitForColour(Red));
+        const QRect first = Extent(Shot(), Canvas(), Red);
+        harness.Key(QStringLiteral("ctrl+Home"));
+        cellSize = first.size();
+        canvasOrigin = first.topLeft();
+    }
+    QPoint CentreOf(int row, int column) const {
+        return canvasOrigin + QPoint(column * cellSize.width() + cellSize.width() / 2,
+                                     row * cellSize.height() + cellSize.height() / 2);
+    }
+    // A pixel near the cell's corner, where no glyph is drawn: its background.
+    QColor BackgroundAt(const QImage& shot, int row, int column) const {
+        return shot.pixelColor(canvasOrigin +
+                               QPoint(column * cellSize.width() + 1, row * cellSize.height() + 1));
+    }
+    // The left button held from the first point to the last, through the others.
+    void DragThrough(const std::vector<QPoint>& points) {
+        QStringList hand = {QStringLiteral("mousemove"), QString::number(points.front().x()),
+                            QString::number(points.front().y()), QStringLiteral("mousedown"),
+                            QStringLiteral("1")};
+        for (const QPoint& point : points)
+            hand << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mousemove")
+                 << QString::number(point.x()) << QString::number(point.y());
+        hand << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+             << QStringLiteral("1");
+        ASSERT_TRUE(harness.Xdotool(hand));
+    }
+
+    QSize cellSize;
+    QPoint canvasOrigin;
 };
 
 } // namespace
@@ -274,4 +319,61 @@ TEST_F(ModernDrawJourney, HalfBlocksOnTheDefaultBackgroundAndAFillOfHiddenLetter
     EXPECT_EQ(pixelOf(0, 0), Red);
     harness.SaveScreenshot(harness.Screenshot().copy(frame),
                            QStringLiteral("draw-half-blocks-and-fill.png"));
+}
+
+// A brush stroke dragged up off the canvas, along above it and down again paints its way to the
+// top edge and back from it, and nothing along the top row in between.
+TEST_F(DrawJourney, AStrokeDraggedOffTheCanvasAndBackStopsAtTheEdge) {
+    StartDrawing();
+    const int above = canvasOrigin.y() - cellSize.height();
+    DragThrough({CentreOf(2, 3),
+                 {CentreOf(0, 3).x(), above},
+                 {CentreOf(0, 10).x(), above},
+                 CentreOf(2, 10)});
+    ASSERT_TRUE(XvfbHarness::WaitFor([&] { return BackgroundAt(Shot(), 2, 10) == Red; },
+                                     std::chrono::seconds(5)));
+    const QImage shot = Shot();
+    harness.SaveScreenshot(shot.copy(frame), QStringLiteral("draw-stroke-off-the-edge.png"));
+    for (const int column : {3, 10})
+        for (int row = 0; row <= 2; ++row)
+            EXPECT_EQ(BackgroundAt(shot, row, column), Red) << row << "," << column;
+    for (int column = 4; column <= 9; ++column)
+        EXPECT_EQ(BackgroundAt(shot, 0, column), QColor(Qt::white)) << column;
+}
+
+// A figure with a hole, copied and pasted over a red drawing with Shift+T on: the drawing shows
+// through the hole, and the figure's letters cover what is under them.
+TEST_F(DrawJourney, ATransparentPasteKeepsTheDrawingUnderItsEmptyCells) {
+    StartDrawing();
+    // A red block of 5 x 3 cells from the first cell.
+    harness.Key(QStringLiteral("r"));
+    Keys(QStringLiteral("shift+Right"), 4);
+    Keys(QStringLiteral("shift+Down"), 2);
+    harness.Key(QStringLiteral("space"));
+    // "o o" typed on white in row 5; the space between is empty.
+    harness.Key(QStringLiteral("t"));
+    harness.Key(QStringLiteral("ctrl+Home"));
+    Keys(QStringLiteral("Down"), 5);
+    harness.Type(QStringLiteral("o o"));
+    harness.Key(QStringLiteral("Escape"));
+    // Selected and copied, then pasted at (1, 1) with Shift+T on.
+    harness.Key(QStringLiteral("s"));
+    harness.Key(QStringLiteral("ctrl+Home"));
+    Keys(QStringLiteral("Down"), 5);
+    Keys(QStringLiteral("shift+Right"), 2);
+    harness.Key(QStringLiteral("ctrl+c"));
+    harness.Key(QStringLiteral("Escape"));
+    harness.Key(QStringLiteral("ctrl+Home"));
+    harness.Key(QStringLiteral("Down"));
+    harness.Key(QStringLiteral("Right"));
+    harness.Key(QStringLiteral("shift+t"));
+    harness.Key(QStringLiteral("ctrl+v"));
+    ASSERT_TRUE(XvfbHarness::WaitFor(
+        [&] { return BackgroundAt(Shot(), 1, 1) == QColor(Qt::white); }, std::chrono::seconds(5)))
+        << "nothing was pasted";
+    const QImage shot = Shot();
+    harness.SaveScreenshot(shot.copy(frame), QStringLiteral("draw-transparent-paste.png"));
+    EXPECT_EQ(BackgroundAt(shot, 1, 2), Red) << "the drawing shows through the hole";
+    EXPECT_EQ(BackgroundAt(shot, 1, 3), QColor(Qt::white)) << "a letter covers";
+    EXPECT_EQ(BackgroundAt(shot, 1, 4), Red) << "beside the paste";
 }
