@@ -5,9 +5,14 @@
 #include "files/FilePrompt.h"
 #include "files/PopupFormats.h"
 #include "model/LinesLeftOut.h"
+#include "platform/AtomicFile.h"
+#include "platform/IoError.h"
 #include "platform/UserMessages.h"
 
 #include <QFileInfo>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -16,6 +21,20 @@ std::string Path(const QString& name) {
 }
 
 const QString Saving = QStringLiteral("Saving...");
+
+// Runs a save; a failure of the file is raised again in its own words followed by the file's
+// name and, where the file could not be created, why.
+void NamingTheFile(const QString& name, const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const ECreateError& error) {
+        throw std::runtime_error(std::string(error.what()) + ": cannot create file " + Path(name) +
+                                 ": " + io::CreateFailureReason(error.systemError()));
+    } catch (const io::EInOutError& error) {
+        throw std::runtime_error(std::string(error.what()) + ": " + Path(name) +
+                                 " could not be written");
+    }
+}
 
 QString Opening(const QString& name) {
     return QStringLiteral("Opening %1...").arg(QFileInfo(name).fileName());
@@ -85,7 +104,8 @@ bool FileCommands::ReadRaw(const QString& name) {
 bool FileCommands::WriteRaw(const QString& name) {
     const bool byteOrderMark = byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8;
     return Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
-        RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress);
+        NamingTheFile(
+            name, [&] { RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress); });
     }));
 }
 
@@ -150,7 +170,9 @@ std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
     const TextEncoding encoding = editor_.Encoding();
     if (!Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
             SnapshotEditorLines(editor_, arrays_, kind);
-            WriteConvertedFile(Path(name), format, arrays_.ExportLines, encoding, &progress);
+            NamingTheFile(name, [&] {
+                WriteConvertedFile(Path(name), format, arrays_.ExportLines, encoding, &progress);
+            });
         })))
         return std::nullopt;
     if (format == ConvertedFormat::Mcp && OnPlayFileWritten)
@@ -179,7 +201,9 @@ void FileCommands::SaveAs() {
         !messages_.Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                .arg(QFileInfo(name).fileName())))
         return;
-    const auto type = SaveTypeOf(name, editor_.Kind());
+    // A text file opened is text, also where it is played as a popup.
+    const bool ownFileIsText = fileType_ == PopupFileType::Raw && IsTextFileName(fileName_);
+    const auto type = SaveTypeOf(name, editor_.Kind(), ownFileIsText);
     if (!type) {
         OpenChooser(name, FileDialogMode::Save);
         return;

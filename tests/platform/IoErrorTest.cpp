@@ -20,3 +20,24 @@ TEST(IoError, ErrnoMapsOntoTheProgramCodesAndTexts) {
     EXPECT_EQ(io::MessageForCode(100), "Read beyond end of file");
     EXPECT_EQ(io::MessageForCode(106), "Invalid numeric input");
 }
+
+// The words after "Cannot create file NAME:", also for the causes root never meets, such as a
+// folder it may not write.
+TEST(IoError, CreateFailuresSayWhy) {
+    const struct {
+        int err;
+        const char* reason;
+    } cases[] = {
+        {ENOENT, "no such folder"},       {ENOTDIR, "a part of the path is a file, not a folder"},
+        {EACCES, "no permission"},        {EPERM, "no permission"},
+        {EROFS, "the disk is read-only"}, {EISDIR, "a folder has that name"},
+        {ENOSPC, "the disk is full"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(io::CreateFailureReason(c.err), c.reason) << c.err;
+    try {
+        io::ThrowFromErrno(EROFS);
+    } catch (const io::EInOutError& error) {
+        EXPECT_EQ(error.code(), io::AccessDenied);
+        EXPECT_EQ(error.systemError(), EROFS) << "the cause stays known for the reason";
+    }
+}
