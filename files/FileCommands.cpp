@@ -5,14 +5,10 @@
 #include "files/FilePrompt.h"
 #include "files/PopupFormats.h"
 #include "model/LinesLeftOut.h"
-#include "platform/AtomicFile.h"
-#include "platform/IoError.h"
+#include "platform/SaveFailure.h"
 #include "platform/UserMessages.h"
 
 #include <QFileInfo>
-#include <functional>
-#include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -21,20 +17,6 @@ std::string Path(const QString& name) {
 }
 
 const QString Saving = QStringLiteral("Saving...");
-
-// Runs a save; a failure of the file is raised again in its own words followed by the file's
-// name and, where the file could not be created, why.
-void NamingTheFile(const QString& name, const std::function<void()>& save) {
-    try {
-        save();
-    } catch (const ECreateError& error) {
-        throw std::runtime_error(std::string(error.what()) + ": cannot create file " + Path(name) +
-                                 ": " + io::CreateFailureReason(error.systemError()));
-    } catch (const io::EInOutError& error) {
-        throw std::runtime_error(std::string(error.what()) + ": " + Path(name) +
-                                 " could not be written");
-    }
-}
 
 QString Opening(const QString& name) {
     return QStringLiteral("Opening %1...").arg(QFileInfo(name).fileName());
@@ -104,8 +86,9 @@ bool FileCommands::ReadRaw(const QString& name) {
 bool FileCommands::WriteRaw(const QString& name) {
     const bool byteOrderMark = byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8;
     return Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
-        NamingTheFile(
-            name, [&] { RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress); });
+        WriteNamingFailures(Path(name), [&] {
+            RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress);
+        });
     }));
 }
 
@@ -170,7 +153,7 @@ std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
     const TextEncoding encoding = editor_.Encoding();
     if (!Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
             SnapshotEditorLines(editor_, arrays_, kind);
-            NamingTheFile(name, [&] {
+            WriteNamingFailures(Path(name), [&] {
                 WriteConvertedFile(Path(name), format, arrays_.ExportLines, encoding, &progress);
             });
         })))
