@@ -23,6 +23,7 @@
 #include "model/PopupArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
+#include "platform/OverflowButton.h"
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "preview/ModernScanner.h"
@@ -606,6 +607,7 @@ void TForm1::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setNativeMenuBar(false);
+    NameOverflowButton(*bar, QStringLiteral("More menus"));
 
     File1 = bar->addMenu(QStringLiteral("&File"));
     New1 = File1->addAction(QStringLiteral("&New"), this, &TForm1::New1Click);

@@ -6,6 +6,7 @@
 #include "draw/DrawView.h"
 #include "draw/HalfBlock.h"
 #include "draw/Tools.h"
+#include "platform/OverflowButton.h"
 #include "platform/TextCodec.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     ToolBar->setIconSize({16, 16});
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BuildToolBar();
+    NameOverflowButton(*ToolBar, QStringLiteral("More drawing tools"));
     BuildCanvasMenu();
 
     Hint = new QLabel;
@@ -282,6 +284,7 @@ QWidget* DrawPanel::BuildStyles() {
     auto* row = new QToolBar;
     row->setObjectName(QStringLiteral("DrawStyles"));
     row->setIconSize({12, 12});
+    NameOverflowButton(*row, QStringLiteral("More styles"));
     for (const StyleEntry& entry : StyleTable) {
         const QString name = QString::fromLatin1(entry.name);
         QAction* action = row->addAction(QString::fromLatin1(entry.label));

@@ -3,6 +3,7 @@
 #include "export/ExportDialog.h"
 #include "files/FilePrompt.h"
 #include "platform/AtomicFile.h"
+#include "platform/SaveFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +75,9 @@ ExportCommand::Outcome ExportCommand::Run(int cols, bool monochrome, PreviewRule
                           QFileInfo(name).completeBaseName().toStdString(), &progress);
         // The last chance to stop before the file is touched.
         progress.Step(progress.Total(), progress.Total());
-        WriteFileAtomically(name.toStdString(), exported.bytes, &progress);
+        WriteNamingFailures(name.toStdString(), [&] {
+            WriteFileAtomically(name.toStdString(), exported.bytes, &progress);
+        });
         outcome.leftOut = exported.leftOut;
     });
     return outcome;

@@ -5,6 +5,7 @@
 #include "files/FilePrompt.h"
 #include "files/PopupFormats.h"
 #include "model/LinesLeftOut.h"
+#include "platform/SaveFailure.h"
 #include "platform/UserMessages.h"
 
 #include <QFileInfo>
@@ -85,7 +86,9 @@ bool FileCommands::ReadRaw(const QString& name) {
 bool FileCommands::WriteRaw(const QString& name) {
     const bool byteOrderMark = byteOrderMark_ && editor_.Encoding() == TextEncoding::Utf8;
     return Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
-        RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress);
+        WriteNamingFailures(Path(name), [&] {
+            RawSave(Path(name), editor_, lineBreaks_, byteOrderMark, {}, &progress);
+        });
     }));
 }
 
@@ -150,7 +153,9 @@ std::optional<LinesLeftOut> FileCommands::WriteConverted(const QString& name,
     const TextEncoding encoding = editor_.Encoding();
     if (!Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
             SnapshotEditorLines(editor_, arrays_, kind);
-            WriteConvertedFile(Path(name), format, arrays_.ExportLines, encoding, &progress);
+            WriteNamingFailures(Path(name), [&] {
+                WriteConvertedFile(Path(name), format, arrays_.ExportLines, encoding, &progress);
+            });
         })))
         return std::nullopt;
     if (format == ConvertedFormat::Mcp && OnPlayFileWritten)
@@ -179,7 +184,9 @@ void FileCommands::SaveAs() {
         !messages_.Confirm(QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                .arg(QFileInfo(name).fileName())))
         return;
-    const auto type = SaveTypeOf(name, editor_.Kind());
+    // A text file opened is text, also where it is played as a popup.
+    const bool ownFileIsText = fileType_ == PopupFileType::Raw && IsTextFileName(fileName_);
+    const auto type = SaveTypeOf(name, editor_.Kind(), ownFileIsText);
     if (!type) {
         OpenChooser(name, FileDialogMode::Save);
         return;

@@ -67,13 +67,18 @@ std::optional<PopupFileType> OpenTypeOf(const QString& name) {
                                   {".txt", PopupFileType::Raw}});
 }
 
-std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind) {
-    if (kind == DocumentKind::Art)
+std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind,
+                                        bool ownFileIsText) {
+    if (kind == DocumentKind::Art || ownFileIsText)
         return OpenTypeOf(name);
     return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},
                                   {".mcp", PopupFileType::Mcp},
                                   {".pcl", PopupFileType::Pcl},
                                   {".col", PopupFileType::Raw}});
+}
+
+bool IsTextFileName(const QString& name) {
+    return LastExtension(name).compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0;
 }
 
 int FilterOfName(const QList<FileFilter>& filters, const QString& name) {

@@ -26,10 +26,14 @@ const QList<FileFilter>& OpenFilters();
 const QList<FileFilter>& SaveFilters();
 
 // The last extension of the file name decides, in any case: ".mcl", ".mcp", ".pcl" and ".col"
-// for both, and ".txt" as raw text for Open and for saving art, which comes as text files; the
-// folders on the way do not count. None: the user is asked.
+// for both, and ".txt" as raw text for Open and for saving art, which comes as text files, or a
+// document whose own file is such a text file, whatever it is played as; the folders on the way
+// do not count. None: the user is asked.
 std::optional<PopupFileType> OpenTypeOf(const QString& name);
-std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind);
+std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind,
+                                        bool ownFileIsText = false);
+// The name ends in ".txt", in any case.
+bool IsTextFileName(const QString& name);
 
 // The filter (counted from 1) whose pattern is the name's last extension, so that a file dialog
 // opens on the files of that type; 0 for none.

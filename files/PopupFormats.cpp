@@ -219,8 +219,9 @@ void RawSave(const std::string& path, const PopupDocument& editor, const LineBre
             write(path, bytes);
         else
             WriteFileAtomically(path, bytes, progress);
-    } catch (const ECreateError&) {
-        RaiseCannot("Cannot create file", path);
+    } catch (const ECreateError& error) {
+        throw std::runtime_error("Cannot create file " + path + ": " +
+                                 io::CreateFailureReason(error.systemError()));
     }
 }
 

@@ -83,6 +83,7 @@ using FileWriter = std::function<void(const std::string& path, std::string_view 
 // The editor's whole text to a file, unchanged but for the line breaks, which are the file's.
 // The progress steps at each line; nothing is written once it stops. Without a writer of its own
 // the file is written atomically, and may still be stopped while it is.
+// A file that cannot be created raises "Cannot create file", its path and why.
 void RawSave(const std::string& path, const PopupDocument& editor, const LineBreaks& breaks,
              bool byteOrderMark = false, const FileWriter& write = {},
              WorkProgress* progress = nullptr);

@@ -14,6 +14,10 @@
 
 namespace {
 
+[[noreturn]] void ThrowCreateError(int err) {
+    throw ECreateError(io::CodeFromErrno(err), err);
+}
+
 // As many links as the kernel follows in one path.
 constexpr int MaxLinks = 40;
 constexpr std::string_view TemporarySuffix = ".XXXXXX";
@@ -50,13 +54,13 @@ std::string FollowLinks(std::string path) {
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0)
-            throw ECreateError(io::CodeFromErrno(errno));
+            ThrowCreateError(errno);
         target.resize(static_cast<std::size_t>(n));
         if (!target.starts_with('/'))
             target.insert(0, path.substr(0, path.rfind('/') + 1));
         path = std::move(target);
     }
-    throw ECreateError(io::CodeFromErrno(ELOOP));
+    ThrowCreateError(ELOOP);
 }
 
 // The existing file, opened for writing as proof that the user may write it; none when there is
@@ -66,7 +70,7 @@ Descriptor OpenExisting(const std::string& target) {
     if (fd < 0) {
         if (errno == ENOENT)
             return Descriptor();
-        throw ECreateError(io::CodeFromErrno(errno));
+        ThrowCreateError(errno);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return Descriptor(fd);
@@ -196,7 +200,7 @@ std::vector<int> FlushToDisk(const std::vector<std::vector<std::string>>& items)
 void WriteInPlaceFrom(const std::string& temporary, const std::string& target) {
     Descriptor existing = OpenExisting(target);
     if (!existing.valid())
-        throw ECreateError(io::CodeFromErrno(ENOENT));
+        ThrowCreateError(ENOENT);
     if (::ftruncate(existing.get(), 0) != 0)
         io::ThrowFromErrno(errno);
     ReadFileInChunks(temporary, std::size_t{1} << 16, [&](std::string_view chunk) {
@@ -239,7 +243,7 @@ bool AtomicBatch::Add(const std::string& path, std::string_view bytes,
     Descriptor existing = OpenExisting(target);
     struct stat info {};
     if (existing.valid() && ::fstat(existing.get(), &info) != 0)
-        throw ECreateError(io::CodeFromErrno(errno));
+        ThrowCreateError(errno);
     if (existing.valid() && !S_ISREG(info.st_mode)) {
         // A device or pipe receives the bytes; replacing it by a plain file would destroy it.
         WriteInPlace(existing, false, bytes);
@@ -252,7 +256,7 @@ bool AtomicBatch::Add(const std::string& path, std::string_view bytes,
             WriteInPlace(existing, true, bytes);
             return false;
         }
-        throw ECreateError(io::CodeFromErrno(temporary.error()));
+        ThrowCreateError(temporary.error());
     }
     WriteAll(temporary.fd().get(), bytes, progress);
     // A replaced file keeps its permissions; a new one gets the usual ones.
@@ -282,7 +286,8 @@ std::vector<AtomicBatch::Failure> AtomicBatch::Commit(const WorkProgress* progre
     for (std::size_t i = 0; i < files.size(); ++i) {
         Staged& file = files[i];
         if (flushed[i] != 0) {
-            file.error = std::make_exception_ptr(io::EInOutError(io::CodeFromErrno(flushed[i])));
+            file.error =
+                std::make_exception_ptr(io::EInOutError(io::CodeFromErrno(flushed[i]), flushed[i]));
         } else if (::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
             const std::string folder = FolderOf(file.target);
             const auto known = std::find_if(folders.begin(), folders.end(),
@@ -295,7 +300,7 @@ std::vector<AtomicBatch::Failure> AtomicBatch::Commit(const WorkProgress* progre
             const int err = errno;
             try {
                 if (!file.replaces || !FolderRefused(err))
-                    throw ECreateError(io::CodeFromErrno(err));
+                    ThrowCreateError(err);
                 WriteInPlaceFrom(file.temporary, file.target);
             } catch (...) {
                 file.error = std::current_exception();
@@ -309,8 +314,8 @@ std::vector<AtomicBatch::Failure> AtomicBatch::Commit(const WorkProgress* progre
     std::vector<Failure> failures;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (folderOf[i] != std::string::npos && folderErrors[folderOf[i]] != 0)
-            files[i].error = std::make_exception_ptr(
-                io::EInOutError(io::CodeFromErrno(folderErrors[folderOf[i]])));
+            files[i].error = std::make_exception_ptr(io::EInOutError(
+                io::CodeFromErrno(folderErrors[folderOf[i]]), folderErrors[folderOf[i]]));
         if (files[i].error)
             failures.push_back({files[i].path, files[i].error});
     }

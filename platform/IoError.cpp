@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace io {
@@ -60,12 +61,43 @@ std::string MessageForCode(int code) {
     return "I/O error " + std::to_string(code);
 }
 
-EInOutError::EInOutError(int code)
+std::string CreateFailureReason(int err) {
+    switch (err) {
+    case 0:
+        return {};
+    case ENOENT:
+        return "no such folder";
+    case ENOTDIR:
+        return "a part of the path is a file, not a folder";
+    case EACCES:
+    case EPERM:
+        return "no permission";
+    case EROFS:
+        return "the disk is read-only";
+    case EISDIR:
+        return "a folder has that name";
+    case ENAMETOOLONG:
+        return "the name is too long";
+    case ELOOP:
+        return "too many symbolic links";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EMFILE:
+    case ENFILE:
+        return "too many open files";
+    default:
+        return std::strerror(err);
+    }
+}
+
+EInOutError::EInOutError(int code, int systemError)
     : std::runtime_error(MessageForCode(code))
-    , code_(code) {}
+    , code_(code)
+    , systemError_(systemError) {}
 
 void ThrowFromErrno(int err) {
-    throw EInOutError(CodeFromErrno(err));
+    throw EInOutError(CodeFromErrno(err), err);
 }
 
 } // namespace io

@@ -60,16 +60,21 @@ TSetup::TSetup(Identity& identity, UserMessages& messages, QWidget& mainWindow, 
     Label3->setBuddy(chanedit);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(96, 112, 75, 25);
+    Button1->setGeometry(86, 112, 75, 25);
     Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(166, 112, 75, 25);
     FitLabels();
     connect(Button1, &QPushButton::clicked, this, &TSetup::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TSetup::Button2Click);
     connect(Edit1, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
     connect(Edit2, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
     connect(chanedit, &QLineEdit::returnPressed, this, &TSetup::Button1Click);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Button1);
     setTabOrder(Button1, chanedit);
+    setTabOrder(chanedit, Button2);
 }
 
 // The labels are wider in this face than in the one the dialog was drawn for: the boxes and the
@@ -83,7 +88,8 @@ void TSetup::FitLabels() {
         labelsRight = std::max(labelsRight, label->x() + label->width());
     const int shift = std::max(0, labelsRight + 8 - Edit1->x());
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                       static_cast<QWidget*>(chanedit), static_cast<QWidget*>(Button1)})
+                       static_cast<QWidget*>(chanedit), static_cast<QWidget*>(Button1),
+                       static_cast<QWidget*>(Button2)})
         w->move(w->x() + shift, w->y());
     for (const auto& [label, box] : rows)
         label->move(label->x(), box->y() + (box->height() - label->height()) / 2);
@@ -103,7 +109,6 @@ void TSetup::FormActivate() {
     Edit1->setText(cp1252::ToQString(identity_.BareNick()));
     Edit2->setText(cp1252::ToQString(identity_.TargetNick));
     chanedit->setText(cp1252::ToQString(identity_.Channel));
-    lastStoreFailed_ = false;
 }
 
 bool TSetup::Store() {
@@ -137,28 +142,25 @@ void TSetup::CloseSequence() {
 }
 
 void TSetup::Button1Click() {
-    lastStoreFailed_ = !Store();
-    if (!lastStoreFailed_)
+    if (Store())
         CloseSequence();
 }
 
-// Escape leaves the dialog the way the close box does.
+// Leaving without OK touches neither the file nor the values in use; the next opening shows those.
+void TSetup::Button2Click() {
+    CloseSequence();
+}
+
+// Escape leaves the dialog the way Cancel does.
 void TSetup::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        close();
+        Button2Click();
     else
         QWidget::keyPressEvent(event);
 }
 
 void TSetup::closeEvent(QCloseEvent* event) {
-    // Qt hides the window itself once the event is accepted; the sequence decides instead.
+    // Qt hides the window itself once the event is accepted; the closing sequence does instead.
     event->ignore();
-    const bool secondTry = lastStoreFailed_;
-    lastStoreFailed_ = !Store();
-    if (lastStoreFailed_ && !secondTry)
-        return;
-    if (lastStoreFailed_)
-        messages_.ShowNotice(QStringLiteral("The settings could not be saved; your changes to "
-                                            "them have been dropped."));
-    CloseSequence();
+    Button2Click();
 }

@@ -9,10 +9,10 @@ class QPushButton;
 struct Identity;
 class UserMessages;
 
-// The setup dialog for the own nick, the "$1" nick and the channel. OK, the close box and Escape
-// all store. A store that fails keeps the file and the values as they were and says which file
-// and folder could not be written; the dialog stays open, and a second close or Escape leaves it
-// dropping the edits, so the user is never trapped.
+// The setup dialog for the own nick, the "$1" nick and the channel. OK stores; Cancel, Escape and
+// the close box leave the file and the values as they were. A store that fails keeps them too and
+// says which file and folder could not be written; the dialog stays open for another try or
+// Cancel.
 class TSetup final : public QWidget {
     Q_OBJECT
 public:
@@ -26,12 +26,14 @@ public:
     QLabel* Label3;
     QLineEdit* chanedit;
     QPushButton* Button1;
+    QPushButton* Button2;
 
     // Fills the boxes from the values in use and takes over input from the main window.
     void Open();
 
 public slots:
     void Button1Click();
+    void Button2Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,5 +50,4 @@ private:
     QWidget& mainWindow_;
     QWidget& editor_;
     std::string settingsPath_;
-    bool lastStoreFailed_ = false;
 };

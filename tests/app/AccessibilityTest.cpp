@@ -7,6 +7,7 @@
 #include "files/FileTypeChooser.h"
 #include "platform/TextFile.h"
 #include "settings/SetupDialog.h"
+#include "tests/support/FreshProgram.h"
 #include "tests/support/MarkedText.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -67,6 +71,46 @@ TEST_F(AccessibilityTest, EveryControlHasAName) {
             for (QAction* item : action->menu()->actions())
                 EXPECT_TRUE(item->isSeparator() || !item->text().isEmpty());
         }
+    }
+}
+
+// Narrow, the toolbars show Qt's » buttons for the tools that do not fit; those are buttons too,
+// and a screen reader needs their names as much as any other's.
+TEST(NarrowWindowAccessibility, EveryButtonHasAName) {
+    FreshProgram fresh;
+    TForm1& form = fresh.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(1, 1);
+    const struct {
+        const char* view;
+        QAction* step;
+        bool overflows;
+    } cases[] = {
+        {"preview", form.Classic1, false},
+        {"Draw view, Classic", form.DrawView1, true},
+        {"Draw view, Modern", form.Modern1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        c.step->trigger();
+        QCoreApplication::processEvents();
+        bool overflowShown = false;
+        for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(&form))
+                continue;
+            overflowShown |= button->objectName() == QLatin1String("qt_toolbar_ext_button");
+            EXPECT_FALSE(NameOf(button).isEmpty())
+                << button->objectName().toStdString() << " in "
+                << button->parentWidget()->objectName().toStdString();
+        }
+        EXPECT_EQ(overflowShown, c.overflows) << "the window is as narrow as it goes";
+    }
+    // Those that fit today show theirs with a larger face or more tools.
+    for (QToolBar* bar : form.findChildren<QToolBar*>()) {
+        auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_NE(more, nullptr) << bar->objectName().toStdString();
+        EXPECT_FALSE(NameOf(more).isEmpty()) << bar->objectName().toStdString();
     }
 }
 

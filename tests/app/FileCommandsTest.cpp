@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,23 @@ TEST_F(FileCommandsTest, OpenReadsByTheNameAndLeavesTheEditorAloneOnCancel) {
     Save(In("copy.txt"), 5);
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(Contents(In("copy.txt")), "art\r\n\r\nmore");
+
+    // A text file opened as a popup is text too: saved under its name or another .txt name, it
+    // is written as it is, every line, without the chooser; after a popup format it is a popup.
+    Put(In("pic.txt"), "top\r\n\r\nbottom");
+    Open(In("pic.txt"));
+    ASSERT_EQ(form.Document().Kind(), DocumentKind::Popup);
+    form.Document().SetText("top\r\n\r\nnew bottom");
+    Save(In("pic.txt"), 5);
+    Save(In("pic2.txt"), 5);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(Contents(In("pic.txt")), "top\r\n\r\nnew bottom");
+    EXPECT_EQ(Contents(In("pic2.txt")), "top\r\n\r\nnew bottom");
+    Save(In("pic.col"), 1);
+    Save(In("pic3.txt"), 5);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(In("pic3.txt")));
+    chooser.ficancel->click();
 }
 
 TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
@@ -139,14 +157,27 @@ TEST_F(FileCommandsTest, FailuresAreReportedAndLoseNothing) {
                                             "Cannot open file " + In("missing.col")}));
     EXPECT_EQ(Text(), "precious");
 
-    messages.errors.clear();
+    // Each names the file and why it could not be created, after the words it always began with.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.mcl")));
-    Save(In("folder.mcl"), 1);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.col")));
     Put(In("file"), "a file");
-    Save(In("file/x.mcp"), 1);
-    Save(In("file/x.col"), 1);
-    EXPECT_EQ(messages.errors, QStringList({"File access denied", "Invalid filename",
-                                            "Cannot create file " + In("file/x.col")}));
+    const struct {
+        const char* name;
+        QString message;
+    } cases[] = {
+        {"folder.mcl", "File access denied: cannot create file %1: a folder has that name"},
+        {"folder.col", "Cannot create file %1: a folder has that name"},
+        {"file/x.mcp", "Invalid filename: cannot create file %1: a part of the path is a file, "
+                       "not a folder"},
+        {"file/x.col", "Cannot create file %1: a part of the path is a file, not a folder"},
+        {"missing/x.pcl", "File not found: cannot create file %1: no such folder"},
+        {"missing/x.col", "Cannot create file %1: no such folder"},
+    };
+    for (const auto& c : cases) {
+        messages.errors.clear();
+        Save(In(c.name), 1);
+        EXPECT_EQ(messages.errors, QStringList({c.message.arg(In(c.name))}));
+    }
     EXPECT_EQ(Contents(In("file")), "a file");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"file"}))
         << "no partial file remains";
@@ -168,10 +199,16 @@ TEST_F(FileCommandsTest, FullDiskKeepsTheOldFile) {
     Save(In("big.mcp"), 1);
     Save(In("big.col"), 1);
     setrlimit(RLIMIT_FSIZE, &old);
+    // A device that is always full, reached through a link, is written in place.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), In("full.col")));
+    Save(In("full.col"), 1);
 
-    EXPECT_EQ(messages.errors, QStringList({"Disk full", "Disk full"}));
+    const QString full = QStringLiteral("Disk full: %1 could not be written");
+    EXPECT_EQ(messages.errors, QStringList({full.arg(In("big.mcp")), full.arg(In("big.col")),
+                                            full.arg(In("full.col"))}));
     EXPECT_EQ(Contents(In("big.mcp")), "old contents");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"big.mcp"}))
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+              QStringList({"big.mcp", "full.col"}))
         << "no partial file remains";
 }
 
@@ -295,7 +332,6 @@ TEST_F(FileCommandsTest, AReadErrorIsReportedAndTheEditorKeepsItsText) {
 }
 
 TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
-    form.Document().SetText("a b\r\nc  d");
     const struct {
         QRadioButton* choice;
         std::string saved;
@@ -320,6 +356,9 @@ TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
          {}},
     };
     for (const auto& c : cases) {
+        // A new popup each time: one that has a text file of its own is saved as text.
+        form.New1->trigger();
+        form.Document().SetText("a b\r\nc  d");
         const QString name = In(c.choice->objectName() + ".txt");
         Save(name, 5);
         ASSERT_TRUE(chooser.isEnabled());
@@ -348,7 +387,8 @@ TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
     Save(In("file/notes.txt"), 5);
     chooser.ficol->setChecked(true);
     chooser.fiOK->click();
-    EXPECT_EQ(messages.errors, QStringList({"Cannot create file " + In("file/notes.txt")}));
+    EXPECT_EQ(messages.errors, QStringList({"Cannot create file " + In("file/notes.txt") +
+                                            ": a part of the path is a file, not a folder"}));
     EXPECT_TRUE(chooser.isEnabled());
     EXPECT_FALSE(form.isEnabled());
     chooser.ficancel->click();

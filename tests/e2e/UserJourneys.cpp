@@ -95,7 +95,7 @@ TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("setup.png"));
     const QString settings = InWorkDir(QStringLiteral("Tintrow.set"));
     ASSERT_TRUE(
-        ClickUntil(InWindow(setup, 96 + 37, 112 + 12), [&] { return QFile::exists(settings); }));
+        ClickUntil(InWindow(setup, 86 + 37, 112 + 12), [&] { return QFile::exists(settings); }));
     EXPECT_EQ(WaitForFile(settings), "Bob\r\nXXXXXX\r\n#party\r\n");
 
     // "<Bob> " is six cells wide: the navy text starts at column 6, not 9.
@@ -225,9 +225,8 @@ TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
 
     FileMenuItem(7);
     ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
-    // Escape stores as the close box does.
-    EXPECT_EQ(WaitForFile(InWorkDir(QStringLiteral("Tintrow.set"))),
-              "XXXXXX\r\nXXXXXX\r\n#tintrow\r\n");
+    EXPECT_FALSE(QFile::exists(InWorkDir(QStringLiteral("Tintrow.set"))))
+        << "Escape is Cancel: nothing is stored";
 
     ASSERT_TRUE(PressUntil("About", [&] {
         return !harness.WaitForWindow(QStringLiteral("About"), std::chrono::milliseconds(500))

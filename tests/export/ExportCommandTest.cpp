@@ -106,7 +106,7 @@ TEST(ExportCommand, SaysWhatAPictureCannotHold) {
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("long.png"))).width(), 1000000);
 }
 
-TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
+TEST(ExportCommand, AFailedWriteSaysWhichFileAndWhyAndLeavesNoFile) {
     QTemporaryDir dir;
     QWidget parent;
     LineListDocument document;
@@ -114,8 +114,15 @@ TEST(ExportCommand, AFailedWriteIsRaisedAndLeavesNoFile) {
     ScriptedPrompt prompt;
     ExportCommand command(document, identity, prompt, parent);
     command.AskChoice = [](const ExportChoice&) { return ExportChoice{}; };
-    prompt.answers = {{dir.filePath(QStringLiteral("missing/x.png")), 1}};
-    EXPECT_ANY_THROW(command.Run(80, false, PreviewRules::Classic));
+    const QString name = dir.filePath(QStringLiteral("missing/x.png"));
+    prompt.answers = {{name, 1}};
+    try {
+        command.Run(80, false, PreviewRules::Classic);
+        ADD_FAILURE() << "the export did not fail";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "File not found: cannot create file " + name + ": no such folder");
+    }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 

@@ -55,6 +55,8 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
         EXPECT_EQ(SaveTypeOf(c.name, DocumentKind::Popup), c.save) << c.name;
         // Art comes as text files and is saved as it is opened.
         EXPECT_EQ(SaveTypeOf(c.name, DocumentKind::Art), c.open) << c.name;
+        // So is a document opened from a text file, whatever it is played as.
+        EXPECT_EQ(SaveTypeOf(c.name, DocumentKind::Popup, true), c.open) << c.name;
     }
 }
 

@@ -6,18 +6,44 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
+
+// The ways to leave the dialog other than OK.
+const std::pair<const char*, std::function<void(TSetup&)>> WaysOut[] = {
+    {"Cancel", [](TSetup& setup) { setup.Button2->click(); }},
+    {"Escape", [](TSetup& setup) { QTest::keyClick(setup.Edit2, Qt::Key_Escape); }},
+    {"close box", [](TSetup& setup) { setup.close(); }},
+};
+
+// Which file a name holds and when it was last written.
+struct FileStamp {
+    ino_t node = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {info.st_ino, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
 
 struct SetupDialogTest : ::testing::Test {
     // The dialog storing to another place, such as one that cannot be written.
@@ -85,33 +111,45 @@ TEST_F(SetupDialogTest, PastedLineBreaksStayOutOfTheFile) {
     EXPECT_EQ(read.Channel, "#x");
 }
 
-TEST_F(SetupDialogTest, CloseBoxStoresLikeOk) {
-    Open();
-    Type("", "T", "");
-    setup().close();
-    EXPECT_EQ(FileContents(path), "\r\nT\r\n\r\n");
-    EXPECT_EQ(identity.Nick, "<> ");
-    EXPECT_EQ(identity.ChannelField20, std::string(20, ' '));
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_FALSE(setup().isVisible());
+// Every way out but OK: the file is not written again, not even with the same bytes.
+TEST_F(SetupDialogTest, CancelEscapeAndTheCloseBoxWriteNothing) {
+    for (const auto& [way, leave] : WaysOut) {
+        SCOPED_TRACE(way);
+        WriteSettings("Old", "File", "#kept", path);
+        // Long ago, so that a file written again now would show it.
+        const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+        const FileStamp before = StampOf(path);
+        Open();
+        Type("New", "Values", "#lost");
+        leave(setup());
+        EXPECT_EQ(StampOf(path), before);
+        EXPECT_EQ(FileContents(path), "Old\r\nFile\r\n#kept\r\n");
+        EXPECT_EQ(identity.Nick, "<Alpha> ");
+        EXPECT_EQ(identity.TargetNick, "Beta");
+        EXPECT_EQ(identity.Channel, "#c");
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_FALSE(setup().isVisible());
+        EXPECT_TRUE(messages.errors.isEmpty());
+        Open();
+        EXPECT_EQ(setup().Edit1->text(), "Alpha") << "opened again, it shows the values in use";
+
+        // Without a file, none is made.
+        QFile::remove(QString::fromStdString(path));
+        Type("New", "Values", "#lost");
+        leave(setup());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    }
 }
 
 TEST_F(SetupDialogTest, FailedStoreSaysWhereAndTheUserCanStillLeave) {
-    const struct {
-        const char* name;
-        std::function<void(TSetup&)> leave;
-    } ways[] = {
-        {"close box", [](TSetup& setup) { setup.close(); }},
-        {"Escape", [](TSetup& setup) { QTest::keyClick(setup.Edit2, Qt::Key_Escape); }},
-    };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+    for (const auto& [way, leave] : WaysOut) {
+        SCOPED_TRACE(way);
         // A folder where the settings file cannot be replaced: a directory holds its name.
         QTemporaryDir folder;
         const QString blocked = folder.filePath(QStringLiteral("Tintrow.set"));
         ASSERT_TRUE(QDir().mkdir(blocked));
         messages.errors.clear();
-        messages.notices.clear();
         StoreTo(blocked.toStdString());
         Open();
         Type("Bob", "Carl", "#new");
@@ -126,11 +164,9 @@ TEST_F(SetupDialogTest, FailedStoreSaysWhereAndTheUserCanStillLeave) {
         EXPECT_TRUE(setup().isVisible()) << "the dialog stays open after a failed store";
         EXPECT_FALSE(main.isEnabled());
 
-        // Leaving after a failed store tries once more, and when that fails too it leaves,
-        // dropping the edits, so the user is never trapped.
-        way.leave(setup());
-        EXPECT_EQ(messages.errors.size(), 2);
-        EXPECT_EQ(messages.notices.size(), 1);
+        // Leaving drops the edits without trying again, so the user is never trapped.
+        leave(setup());
+        EXPECT_EQ(messages.errors.size(), 1);
         EXPECT_FALSE(setup().isVisible());
         EXPECT_TRUE(main.isEnabled());
         EXPECT_EQ(identity.TargetNick, "Beta");
@@ -139,16 +175,6 @@ TEST_F(SetupDialogTest, FailedStoreSaysWhereAndTheUserCanStillLeave) {
         EXPECT_EQ(QDir(folder.path()).entryList(entries), QStringList({"Tintrow.set"}))
             << "no temporary file is left behind";
     }
-}
-
-TEST_F(SetupDialogTest, EscapeStoresLikeTheCloseBox) {
-    Open();
-    Type("Esc", "T", "#e");
-    QTest::keyClick(setup().chanedit, Qt::Key_Escape);
-    EXPECT_EQ(FileContents(path), "Esc\r\nT\r\n#e\r\n");
-    EXPECT_EQ(identity.Nick, "<Esc> ");
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_FALSE(setup().isVisible());
 }
 
 TEST_F(SetupDialogTest, FailedStoreLeavesTheOldFileIntact) {
@@ -175,5 +201,9 @@ TEST_F(SetupDialogTest, EveryLabelIsWholeBesideItsBox) {
         EXPECT_LE(std::abs(label->geometry().center().y() - box->geometry().center().y()), 1);
         EXPECT_LE(box->geometry().right(), setup().width() - 8);
     }
-    EXPECT_LE(setup().Button1->geometry().bottom(), setup().height() - 8);
+    for (const QPushButton* button : {setup().Button1, setup().Button2}) {
+        EXPECT_LE(button->geometry().bottom(), setup().height() - 8);
+        EXPECT_LE(button->geometry().right(), setup().width() - 8);
+    }
+    EXPECT_LT(setup().Button1->geometry().right(), setup().Button2->x());
 }
