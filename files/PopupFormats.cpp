@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string EncodedLine(std::string_view line, TextEncoding encoding) {
+// Art holds no placeholders: every space of it stays a no-break space, so that no client takes
+// its '$' and '%' for one.
+std::string EncodedLine(std::string_view line, TextEncoding encoding, DocumentKind kind) {
     const std::string_view noBreakSpace =
         encoding == TextEncoding::Utf8 ? utf8::NoBreakSpace : std::string_view("\xA0");
     // The text between two spaces goes in as one piece.
@@ -24,6 +26,8 @@ std::string EncodedLine(std::string_view line, TextEncoding encoding) {
         from = at + 1;
     }
     spaced.append(line, from);
+    if (kind == DocumentKind::Art)
+        return spaced;
     return EncodePopupLine(spaced, noBreakSpace);
 }
 
@@ -58,7 +62,7 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
         if (line.empty() && exportLines.kind == DocumentKind::Art)
             bytes += EmptyPlayLine;
         else
-            bytes += EncodedLine(line, encoding);
+            bytes += EncodedLine(line, encoding, exportLines.kind);
         if (format == ConvertedFormat::Mcp)
             bytes += "\r\n";
     }
@@ -80,7 +84,8 @@ std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextE
     const int last = LastPopupLine(exportLines);
     for (int i = 0; i <= last; ++i) {
         const std::size_t bytes =
-            EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding).size();
+            EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding, exportLines.kind)
+                .size();
         if (bytes > static_cast<std::size_t>(room))
             lines.push_back({i + 1, bytes});
     }

@@ -17,7 +17,7 @@ enum class ConvertedFormat { Mcl, Pcl, Mcp };
 
 // The bytes of a converted popup file, from the popup's lines in ExportLines: each line's spaces
 // become no-break spaces of the document's encoding, then the encoder frees the ones beside
-// placeholders.
+// placeholders; lines of art have none, and keep every no-break space.
 // The progress steps at each line.
 std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines,
                            TextEncoding encoding = TextEncoding::Windows1252,

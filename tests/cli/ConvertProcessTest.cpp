@@ -294,6 +294,39 @@ TEST_F(ConvertProcess, KindArtAndBareKeepEveryLine) {
                        "line 2\n");
 }
 
+// Art's '$' and '%' are shading: every output of art shows them as they are, where a popup's
+// are filled in, or spaced for the client.
+TEST_F(ConvertProcess, ArtShowsItsPlaceholdersAsText) {
+    Put(In("shade.txt"), "$$11$$ a $+ b %nn $me \r\n");
+    const struct {
+        const char* output;
+        QStringList options;
+        QByteArray shown;
+    } cases[] = {
+        {"art.ans", {QStringLiteral("--kind"), QStringLiteral("art")}, "$$11$$ a $+ b %nn $me "},
+        {"art.html", {QStringLiteral("--kind"), QStringLiteral("art")}, "$$11$$ a $+ b %nn $me "},
+        {"art.mcp",
+         {QStringLiteral("--kind"), QStringLiteral("art")},
+         "/say $$11$$\xA0"
+         "a\xA0$+\xA0"
+         "b\xA0%nn\xA0$me\xA0\r\n"},
+        {"popup.ans", {}, "$Beta1$$ ab    Beta   Alpha"},
+        {"popup.mcp",
+         {},
+         "/say $$11$$\xA0"
+         "a $+ b %nn $me \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const Outcome run = Convert(
+            QStringList{QStringLiteral("shade.txt"), QString::fromLatin1(c.output)} + c.options);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(Contents(In(QString::fromLatin1(c.output))).contains(c.shown))
+            << Contents(In(QString::fromLatin1(c.output))).toStdString();
+    }
+}
+
 TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
     const struct {
         QStringList arguments;
