@@ -1,29 +1,86 @@
 #include "cells/Tidy.h"
 
-Tidier::Tidier(PreviewRules rules, TextEncoding encoding)
+namespace {
+
+constexpr std::string_view Join = " $+ ";
+
+bool IsByte(const Cell& cell, char byte) {
+    return cell.size == 1 && cell.bytes[0] == byte;
+}
+
+// The line as the popup plays it as far as its look goes: each " $+ " taken out, from left to
+// right, as the preview fills it in.
+std::string WithoutJoins(std::string_view line) {
+    std::string played;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(Join); at != std::string_view::npos;
+         at = line.find(Join, from)) {
+        played.append(line, from, at - from);
+        from = at + Join.size();
+    }
+    played.append(line, from);
+    return played;
+}
+
+} // namespace
+
+Tidier::Tidier(PreviewRules rules, TextEncoding encoding, DocumentKind kind)
     : decoder_(rules, encoding)
-    , encoder_(rules) {}
+    , encoder_(rules)
+    , kind_(kind) {}
 
 bool Tidier::Tidy(std::string_view line, std::string& tidied) {
     decoder_.Decode(line, cells_);
+    if (cells_.empty())
+        return false;
+    FindJoins();
     std::string shortest;
-    encoder_.Encode(cells_, shortest);
+    encoder_.Encode(cells_, shortest, joined_);
     if (shortest.size() >= line.size())
+        return false;
+    // A code the line held inside a " $+ ", or one next to it whose digits would take in what
+    // follows once it is gone, makes the popup show otherwise.
+    if (!joined_.empty() && !JoinAlike(line, shortest))
         return false;
     tidied = std::move(shortest);
     return true;
 }
 
-std::string TidyLine(std::string_view line, PreviewRules rules, TextEncoding encoding) {
+void Tidier::FindJoins() {
+    joined_.clear();
+    if (kind_ == DocumentKind::Art)
+        return;
+    const std::size_t size = cells_.size();
+    for (std::size_t at = 0; at + Join.size() <= size;) {
+        if (IsByte(cells_[at], ' ') && IsByte(cells_[at + 1], '$') && IsByte(cells_[at + 2], '+') &&
+            IsByte(cells_[at + 3], ' ')) {
+            joined_.insert(joined_.end(), {at + 1, at + 2, at + 3});
+            at += Join.size();
+        } else {
+            ++at;
+        }
+    }
+}
+
+bool Tidier::JoinAlike(std::string_view line, std::string_view tidied) {
+    std::vector<Cell> before;
+    decoder_.Decode(WithoutJoins(line), before);
+    std::vector<Cell> after;
+    decoder_.Decode(WithoutJoins(tidied), after);
+    return SameLook(before, after);
+}
+
+std::string TidyLine(std::string_view line, PreviewRules rules, TextEncoding encoding,
+                     DocumentKind kind) {
     std::string tidied;
-    if (!Tidier(rules, encoding).Tidy(line, tidied))
+    if (!Tidier(rules, encoding, kind).Tidy(line, tidied))
         return std::string(line);
     return tidied;
 }
 
 TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules, int room) {
     TidyReport report;
-    Tidier tidier(rules, document.Encoding());
+    Tidier tidier(rules, document.Encoding(), document.Kind());
     std::string tidied;
     for (int i = first; i <= last; ++i) {
         const std::string line = document.GetLine(i);

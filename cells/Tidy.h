@@ -9,21 +9,32 @@
 #include <vector>
 
 // Rewrites lines in the shortest text that shows the same cells under the same rules. A line
-// that is already as short keeps its bytes.
+// that is already as short keeps its bytes, and so does one of codes alone, which would otherwise
+// come out empty: a row no longer, and the end of a popup. In a popup, the " $+ " that joins its
+// neighbours is one piece that no code enters, so that it joins them as before.
 class Tidier {
 public:
-    Tidier(PreviewRules rules, TextEncoding encoding);
+    Tidier(PreviewRules rules, TextEncoding encoding, DocumentKind kind = DocumentKind::Popup);
 
     // The line's shortest form; false, and `tidied` untouched, when the line is already shortest.
     bool Tidy(std::string_view line, std::string& tidied);
 
 private:
+    // The cells that no code may come before: each " $+ " of the cells' text but its first
+    // space, found from left to right as the popup finds them.
+    void FindJoins();
+    // The two lines show the same once their " $+ " are taken out, as the popup shows them.
+    bool JoinAlike(std::string_view line, std::string_view tidied);
+
     CellDecoder decoder_;
     CellEncoder encoder_;
+    DocumentKind kind_;
     std::vector<Cell> cells_;
+    std::vector<std::size_t> joined_;
 };
 
-std::string TidyLine(std::string_view line, PreviewRules rules, TextEncoding encoding);
+std::string TidyLine(std::string_view line, PreviewRules rules, TextEncoding encoding,
+                     DocumentKind kind = DocumentKind::Popup);
 
 struct TidyReport {
     std::size_t bytesSaved = 0;
@@ -32,8 +43,8 @@ struct TidyReport {
     int linesThatFit = 0;
 };
 
-// Tidies lines first to last of the document in its encoding, setting only the lines that change;
-// `room` is how many bytes of a line one IRC message carries.
+// Tidies lines first to last of the document in its encoding and kind, setting only the lines
+// that change; `room` is how many bytes of a line one IRC message carries.
 TidyReport TidyLines(PopupDocument& document, int first, int last, PreviewRules rules, int room);
 
 // "1,234 bytes saved; 98 of 100 lines fit in one IRC message", "nothing to shorten; ...".

@@ -396,6 +396,35 @@ TEST_F(ConvertProcess, TidyShortensCodesAndLongPlayLinesAreNamed) {
                                                longLine + "\r\n");
 }
 
+// Tidy never changes what a popup shows: no code goes next to the "$+" that joins, and a last
+// line of codes alone, a row of art, stays a line.
+TEST_F(ConvertProcess, TidyKeepsThePopupsJoinsAndALastLineOfCodes) {
+    Put(In("p.txt"), "\x03"
+                     "4 $+ $1 $+ \x0F\x03"
+                     "4 $+ $2 $+ \x0F\x03"
+                     "7 $+ $3");
+    const Outcome popup =
+        Convert({QStringLiteral("p.txt"), QStringLiteral("t.txt"), QStringLiteral("--tidy"),
+                 QStringLiteral("--rules"), QStringLiteral("modern")});
+    EXPECT_EQ(popup.exitCode, 0);
+    EXPECT_EQ(Contents(In("t.txt")), "\x03"
+                                     "4 $+ $1 $+  $+ $2 $+ \x03"
+                                     "7 $+ $3");
+    Put(In("rows.txt"), "\x03"
+                        "4,4\xDB\xDB\r\n\x03"
+                        "10,10");
+    for (const char* kind : {"art", "popup"}) {
+        SCOPED_TRACE(kind);
+        const Outcome art = Convert({QStringLiteral("rows.txt"), QStringLiteral("rows-out.txt"),
+                                     QStringLiteral("--tidy"), QStringLiteral("--kind"),
+                                     QString::fromLatin1(kind), QStringLiteral("--force")});
+        EXPECT_EQ(art.exitCode, 0);
+        EXPECT_EQ(Contents(In("rows-out.txt")), "\x03"
+                                                "4,4\xDB\xDB\r\n\x03"
+                                                "10,10");
+    }
+}
+
 TEST_F(ConvertProcess, ABatchGoesOnPastABadFileAndSaysWhatHappened) {
     Put(In("b.mcp"), "/say one\r\n/say two\r\n");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.col")));
