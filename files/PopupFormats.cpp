@@ -245,7 +245,8 @@ std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian) {
 
 } // namespace
 
-RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProgress* progress) {
+RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProgress* progress,
+                    DocumentKind kind) {
     constexpr int Passes = 4;
     RawFile file;
     std::string& bytes = file.text;
@@ -262,9 +263,9 @@ RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProg
         file.encoding = EncodingOf(bytes, forPlainText);
     }
     StepOf(progress, 2, Passes);
-    file.form.breaks = LineBreaks::Of(bytes);
+    file.form.breaks = LineBreaks::Of(bytes, kind);
     StepOf(progress, 3, Passes);
-    bytes = NormalizeLineBreaks(bytes);
+    bytes = NormalizeLineBreaks(bytes, kind);
     StepOf(progress, Passes, Passes);
     return file;
 }
@@ -274,8 +275,9 @@ void PutRawFile(const RawFile& file, PopupDocument& editor) {
     editor.SetEncoding(file.encoding);
 }
 
-RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText) {
-    const RawFile file = ReadRawFile(path, forPlainText);
+RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText,
+                    DocumentKind kind) {
+    const RawFile file = ReadRawFile(path, forPlainText, nullptr, kind);
     PutRawFile(file, editor);
     return file.form;
 }

@@ -327,6 +327,24 @@ TEST_F(ConvertProcess, ArtShowsItsPlaceholdersAsText) {
     }
 }
 
+// Art reads CR CR LF as one line end, and writes it back as it was read.
+TEST_F(ConvertProcess, ArtReadsCrCrLfAsOneLineEnd) {
+    Put(In("crcrlf.txt"), "one\r\r\ntwo\r\r\nthree\r\r\n");
+    const Outcome art = Convert({QStringLiteral("crcrlf.txt"), QStringLiteral("art.ans"),
+                                 QStringLiteral("--kind"), QStringLiteral("art")});
+    EXPECT_EQ(art.exitCode, 0);
+    EXPECT_EQ(Contents(In("art.ans")).count("\x1b[0m\n"), 3);
+    const Outcome raw =
+        Convert({QStringLiteral("crcrlf.txt"), QStringLiteral("art.txt"), QStringLiteral("--kind"),
+                 QStringLiteral("art"), QStringLiteral("--tidy")});
+    EXPECT_EQ(raw.exitCode, 0);
+    EXPECT_EQ(Contents(In("art.txt")), "one\r\r\ntwo\r\r\nthree\r\r\n");
+    // A popup ends at the empty line it reads there.
+    const Outcome popup = Convert({QStringLiteral("crcrlf.txt"), QStringLiteral("popup.ans")});
+    EXPECT_EQ(popup.exitCode, 1);
+    EXPECT_EQ(Contents(In("popup.ans")).count("\x1b[0m\n"), 1);
+}
+
 TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
     const struct {
         QStringList arguments;
