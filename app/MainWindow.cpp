@@ -208,11 +208,16 @@ void TForm1::ReadLineEndsAsKind() {
     if (!ends)
         return;
     const bool saved = Memo1->Text().AtSaved();
+    const TextPosition caret = Memo1->Caret();
     Memo1->Replace(ends->from, ends->to, ends->text);
     state_.lineBreaks = ends->breaks;
+    const TextPosition at = Memo1->Text().Clamp(caret);
+    Memo1->Select(at, at);
     // The file holds these very bytes still.
-    if (saved)
+    if (saved) {
         Memo1->MarkSaved();
+        UpdateTitle();
+    }
 }
 
 void TForm1::PopupShownAnew() {

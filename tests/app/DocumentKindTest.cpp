@@ -146,6 +146,7 @@ TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
     form.Kind->ArtAction()->trigger();
     EXPECT_EQ(form.Document().LineCount(), 30);
     EXPECT_FALSE(form.Modified());
+    EXPECT_FALSE(form.windowTitle().startsWith('*')) << form.windowTitle().toStdString();
     form.Button4Click();
     EXPECT_EQ(form.ColorConsole1->Rows(), 29);
     EXPECT_TRUE(Row(28).ends_with("> row 29")) << Row(28);
