@@ -8,26 +8,15 @@ bool IsByte(const Cell& cell, char byte) {
     return cell.size == 1 && cell.bytes[0] == byte;
 }
 
-// The line as the popup plays it as far as its look goes: each " $+ " taken out, from left to
-// right, as the preview fills it in.
-std::string WithoutJoins(std::string_view line) {
-    std::string played;
-    std::size_t from = 0;
-    for (std::size_t at = line.find(Join); at != std::string_view::npos;
-         at = line.find(Join, from)) {
-        played.append(line, from, at - from);
-        from = at + Join.size();
-    }
-    played.append(line, from);
-    return played;
-}
-
 } // namespace
 
 Tidier::Tidier(PreviewRules rules, TextEncoding encoding, DocumentKind kind)
     : decoder_(rules, encoding)
     , encoder_(rules)
-    , kind_(kind) {}
+    , kind_(kind) {
+    clock_.now = [] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); };
+    clock_.locale = QLocale::c();
+}
 
 bool Tidier::Tidy(std::string_view line, std::string& tidied) {
     decoder_.Decode(line, cells_);
@@ -38,9 +27,7 @@ bool Tidier::Tidy(std::string_view line, std::string& tidied) {
     encoder_.Encode(cells_, shortest, joined_);
     if (shortest.size() >= line.size())
         return false;
-    // A code the line held inside a " $+ ", or one next to it whose digits would take in what
-    // follows once it is gone, makes the popup show otherwise.
-    if (!joined_.empty() && !JoinAlike(line, shortest))
+    if (kind_ == DocumentKind::Popup && !PlayAlike(line, shortest))
         return false;
     tidied = std::move(shortest);
     return true;
@@ -62,11 +49,16 @@ void Tidier::FindJoins() {
     }
 }
 
-bool Tidier::JoinAlike(std::string_view line, std::string_view tidied) {
+bool Tidier::PlayAlike(std::string_view line, std::string_view tidied) {
+    const std::string played = PreparePopupLine(std::string(line), nobody_, clock_);
+    const std::string tidiedPlayed = PreparePopupLine(std::string(tidied), nobody_, clock_);
+    // Without placeholders both show their own cells, which are the same.
+    if (played == line && tidiedPlayed == tidied)
+        return true;
     std::vector<Cell> before;
-    decoder_.Decode(WithoutJoins(line), before);
+    decoder_.Decode(played, before);
     std::vector<Cell> after;
-    decoder_.Decode(WithoutJoins(tidied), after);
+    decoder_.Decode(tidiedPlayed, after);
     return SameLook(before, after);
 }
 

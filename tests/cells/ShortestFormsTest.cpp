@@ -85,7 +85,7 @@ TEST(ShortestForms, KnownByHand) {
 // In a popup " $+ " joins its neighbours, and only with no code inside it: a code glued to it
 // would stop the join. Each line must show the same once the popup has filled it in, and in the
 // editor before.
-TEST(ShortestForms, APopupsJoinStaysWholeAndJoinsAsBefore) {
+TEST(ShortestForms, APopupShowsTheSameOnceFilledIn) {
     const struct {
         PreviewRules rules;
         const char* line;
@@ -99,6 +99,12 @@ TEST(ShortestForms, APopupsJoinStaysWholeAndJoinsAsBefore) {
         {Classic, "^C4 ^C4$+ x", "^C4 ^C4$+ x"},
         // Once the join is gone the digit follows the code, which must keep its two digits.
         {Modern, "^C04 $+ 5", "^C04 $+ 5"},
+        // Without its last code the line would end in a placeholder and a space, which the popup
+        // drops, and the blue under it with it.
+        {Modern, "^C4,2a $me ^C4", "^C4,2a $me ^C4"},
+        // Codes that change nothing keep "$me" text.
+        {Modern, "$m^B^Be", "$m^B^Be"},
+        {Classic, "^C4$1^C4 ^C4%c1", "^C4$1 %c1"},
     };
     const Identity identity = SampleIdentity();
     const PreviewClock clock;
