@@ -207,9 +207,17 @@ void TForm1::ReadLineEndsAsKind() {
         LineEndsAs(document_, state_.lineBreaks, Memo1->Kind());
     if (!ends)
         return;
-    const bool saved = Memo1->Text().AtSaved();
+    const EditorText& text = Memo1->Text();
+    const bool saved = text.AtSaved();
     const TextPosition caret = Memo1->Caret();
-    Memo1->Replace(ends->from, ends->to, ends->text);
+    if (text.CanUndo() || text.CanRedo()) {
+        // After the edits before it, and undone as one of them.
+        Memo1->Replace(ends->from, ends->to, ends->text);
+    } else {
+        // Nothing to undo back to the other kind's lines: the file reads anew, as Open reads it.
+        document_.SetText(text.Text({0, 0}, ends->from) + ends->text +
+                          text.Text(ends->to, text.End()));
+    }
     state_.lineBreaks = ends->breaks;
     const TextPosition at = Memo1->Text().Clamp(caret);
     Memo1->Select(at, at);

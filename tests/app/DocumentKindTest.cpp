@@ -2,6 +2,7 @@
 // popup for new and opened documents, and followed by Show.
 #include "app/DocumentKindChoice.h"
 #include "app/MainWindow.h"
+#include "app/PopupEditor.h"
 #include "app/PreviewNotice.h"
 #include "app/Program.h"
 #include "console/ColorConsole.h"
@@ -147,6 +148,7 @@ TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
     EXPECT_EQ(form.Document().LineCount(), 30);
     EXPECT_FALSE(form.Modified());
     EXPECT_FALSE(form.windowTitle().startsWith('*')) << form.windowTitle().toStdString();
+    EXPECT_FALSE(form.Memo1->Text().CanUndo()) << "no undo brings the popup's lines back";
     form.Button4Click();
     EXPECT_EQ(form.ColorConsole1->Rows(), 29);
     EXPECT_TRUE(Row(28).ends_with("> row 29")) << Row(28);
@@ -154,10 +156,13 @@ TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
     form.Save1Click();
     EXPECT_EQ(contents(), "first\r\r\n" + text.substr(text.find("row 2")));
 
+    // After an edit the switch is one more step, which Undo takes back with the popup's lines.
     form.Kind->PopupAction()->trigger();
     EXPECT_EQ(form.Document().LineCount(), 59);
     EXPECT_EQ(form.Document().GetLine(1), "");
     EXPECT_FALSE(form.Modified());
     form.Save1Click();
     EXPECT_EQ(contents(), "first\r\r\n" + text.substr(text.find("row 2")));
+    form.Memo1->Control().Undo();
+    EXPECT_EQ(form.Document().LineCount(), 30);
 }
