@@ -19,6 +19,7 @@
 #include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/FileTypeChooser.h"
+#include "model/KindLineEnds.h"
 #include "model/ModernCodes.h"
 #include "model/PopupArrays.h"
 #include "platform/ColorRef.h"
@@ -135,6 +136,7 @@ void TForm1::BuildLivePreview() {
         PopupShownAnew();
     });
     connect(Memo1, &PopupEditor::encodingChanged, this, &TForm1::PopupShownAnew);
+    connect(Memo1, &PopupEditor::kindChanged, this, &TForm1::ReadLineEndsAsKind);
     connect(Memo1, &PopupEditor::kindChanged, this, &TForm1::PopupShownAnew);
     ColorConsole1->installEventFilter(this);
     // Read back from the file as text; anything but "true" leaves it off.
@@ -199,6 +201,34 @@ bool TForm1::Drawing() const {
 
 // The live preview starts over from the top, and the rules bar is decided again; the notice was
 // about the popup shown before.
+// Art reads CR CR LF as one line end where a popup reads an empty line between two: the text
+// follows its kind as if its file were opened anew as it, and a raw save writes the same bytes.
+void TForm1::ReadLineEndsAsKind() {
+    const std::optional<KindLineEnds> ends =
+        LineEndsAs(document_, state_.lineBreaks, Memo1->Kind());
+    if (!ends)
+        return;
+    const EditorText& text = Memo1->Text();
+    const bool saved = text.AtSaved();
+    const TextPosition caret = Memo1->Caret();
+    if (text.CanUndo() || text.CanRedo()) {
+        // After the edits before it, and undone as one of them.
+        Memo1->Replace(ends->from, ends->to, ends->text);
+    } else {
+        // Nothing to undo back to the other kind's lines: the file reads anew, as Open reads it.
+        document_.SetText(text.Text({0, 0}, ends->from) + ends->text +
+                          text.Text(ends->to, text.End()));
+    }
+    state_.lineBreaks = ends->breaks;
+    const TextPosition at = Memo1->Text().Clamp(caret);
+    Memo1->Select(at, at);
+    // The file holds these very bytes still.
+    if (saved) {
+        Memo1->MarkSaved();
+        UpdateTitle();
+    }
+}
+
 void TForm1::PopupShownAnew() {
     PreviewNotice1->Say({});
     live_->Restart();

@@ -232,6 +232,7 @@ private:
     // user dismissed the offer since the document or the last Show came.
     void OfferModernRules();
     void DefaultColoursChanged(const DefaultColours& colours);
+    void ReadLineEndsAsKind();
     void PopupShownAnew();
     void ShowRulesBar(bool shown);
     void BuildLivePreview();

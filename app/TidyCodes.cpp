@@ -27,6 +27,7 @@ TidyReport TidyEditorLines(PopupEditor& editor, PreviewRules rules, int room) {
     LineListDocument lines;
     lines.SetText(before);
     lines.SetEncoding(editor.Encoding());
+    lines.SetKind(editor.Kind());
     const TidyReport report = TidyLines(lines, 0, last - first, rules, room);
     if (report.bytesSaved == 0)
         return report;

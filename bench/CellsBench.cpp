@@ -134,7 +134,7 @@ void EncodeArt(benchmark::State& state) {
 void TidyArt(benchmark::State& state) {
     constexpr std::size_t Long = 400;
     const std::vector<std::string> lines = ArtLines(10000);
-    Tidier tidier(PreviewRules::Modern, TextEncoding::Utf8);
+    Tidier tidier(PreviewRules::Modern, TextEncoding::Utf8, DocumentKind::Art);
     std::size_t before = 0, after = 0, longBefore = 0, longAfter = 0;
     std::string tidied;
     for (auto _ : state) {

@@ -227,18 +227,35 @@ CellEncoder::Spelling CellEncoder::Spell(Colours to, bool foreOnly, Follower fol
     return best;
 }
 
-void CellEncoder::FindRuns(std::span<const Cell> cells) {
+void CellEncoder::FindRuns(std::span<const Cell> cells, std::span<const std::size_t> joined) {
     runs_.clear();
+    auto nextJoined = joined.begin();
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
         const bool needsFore = ShowsFore(cell);
         const bool needsBack = ShowsBack(cell);
         const CellColor fore = needsFore ? cell.fore : DefaultColor;
         const CellColor back = needsBack ? cell.back : DefaultColor;
+        const bool joinedHere = nextJoined != joined.end() && *nextJoined == i;
+        if (joinedHere)
+            ++nextJoined;
         if (!runs_.empty()) {
             Run& last = runs_.back();
             if (last.styles == cell.styles && last.needsFore == needsFore &&
                 last.needsBack == needsBack && last.fore == fore && last.back == back) {
+                last.end = i + 1;
+                continue;
+            }
+            // A joined cell goes into the run before it, which then needs what either needs.
+            if (joinedHere && last.styles == cell.styles &&
+                (!last.needsFore || !needsFore || last.fore == fore) &&
+                (!last.needsBack || !needsBack || last.back == back)) {
+                if (needsFore)
+                    last.fore = fore;
+                if (needsBack)
+                    last.back = back;
+                last.needsFore = last.needsFore || needsFore;
+                last.needsBack = last.needsBack || needsBack;
                 last.end = i + 1;
                 continue;
             }
@@ -401,8 +418,9 @@ void CellEncoder::Write(std::span<const Cell> cells, std::string& text) const {
     }
 }
 
-void CellEncoder::Encode(std::span<const Cell> cells, std::string& text) {
-    FindRuns(cells);
+void CellEncoder::Encode(std::span<const Cell> cells, std::string& text,
+                         std::span<const std::size_t> joined) {
+    FindRuns(cells, joined);
     Choose();
     Write(cells, text);
 }

@@ -23,8 +23,10 @@ class CellEncoder {
 public:
     explicit CellEncoder(PreviewRules rules);
 
-    // Replaces `text` by the cells' text.
-    void Encode(std::span<const Cell> cells, std::string& text);
+    // Replaces `text` by the cells' text. No code comes before a cell of `joined` (indexes in
+    // ascending order) that has the colours and styles of the cell before it wherever both show.
+    void Encode(std::span<const Cell> cells, std::string& text,
+                std::span<const std::size_t> joined = {});
 
 private:
     struct Colours {
@@ -59,7 +61,7 @@ private:
     };
     struct Spelling;
 
-    void FindRuns(std::span<const Cell> cells);
+    void FindRuns(std::span<const Cell> cells, std::span<const std::size_t> joined);
     void Choose();
     void Write(std::span<const Cell> cells, std::string& text) const;
     // The shortest code that sets the colours; foreOnly when the background is already right.

@@ -211,7 +211,7 @@ private:
         // As Open reads it, except that a name Open would ask about is read raw.
         const std::optional<PopupFileType> type = OpenTypeOf(QString::fromStdString(input));
         if (!type || *type == PopupFileType::Raw) {
-            return RawLoad(input, document, TextEncoding::Windows1252);
+            return RawLoad(input, document, TextEncoding::Windows1252, options_.kind);
         }
         PopupArrays arrays;
         const int leftOut = ReadConvertedFile(input, ConvertedFormatOf(*type), arrays);

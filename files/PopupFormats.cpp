@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string EncodedLine(std::string_view line, TextEncoding encoding) {
+// Art holds no placeholders: every space of it stays a no-break space, so that no client takes
+// its '$' and '%' for one.
+std::string EncodedLine(std::string_view line, TextEncoding encoding, DocumentKind kind) {
     const std::string_view noBreakSpace =
         encoding == TextEncoding::Utf8 ? utf8::NoBreakSpace : std::string_view("\xA0");
     // The text between two spaces goes in as one piece.
@@ -24,6 +26,8 @@ std::string EncodedLine(std::string_view line, TextEncoding encoding) {
         from = at + 1;
     }
     spaced.append(line, from);
+    if (kind == DocumentKind::Art)
+        return spaced;
     return EncodePopupLine(spaced, noBreakSpace);
 }
 
@@ -58,7 +62,7 @@ std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportL
         if (line.empty() && exportLines.kind == DocumentKind::Art)
             bytes += EmptyPlayLine;
         else
-            bytes += EncodedLine(line, encoding);
+            bytes += EncodedLine(line, encoding, exportLines.kind);
         if (format == ConvertedFormat::Mcp)
             bytes += "\r\n";
     }
@@ -80,7 +84,8 @@ std::vector<LongPlayLine> LongPlayLines(const PopupLineArray& exportLines, TextE
     const int last = LastPopupLine(exportLines);
     for (int i = 0; i <= last; ++i) {
         const std::size_t bytes =
-            EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding).size();
+            EncodedLine(exportLines[static_cast<std::size_t>(i)], encoding, exportLines.kind)
+                .size();
         if (bytes > static_cast<std::size_t>(room))
             lines.push_back({i + 1, bytes});
     }
@@ -241,7 +246,8 @@ std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian) {
 
 } // namespace
 
-RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProgress* progress) {
+RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProgress* progress,
+                    DocumentKind kind) {
     constexpr int Passes = 4;
     RawFile file;
     std::string& bytes = file.text;
@@ -258,9 +264,9 @@ RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText, WorkProg
         file.encoding = EncodingOf(bytes, forPlainText);
     }
     StepOf(progress, 2, Passes);
-    file.form.breaks = LineBreaks::Of(bytes);
+    file.form.breaks = LineBreaks::Of(bytes, kind);
     StepOf(progress, 3, Passes);
-    bytes = NormalizeLineBreaks(bytes);
+    bytes = NormalizeLineBreaks(bytes, kind);
     StepOf(progress, Passes, Passes);
     return file;
 }
@@ -270,8 +276,9 @@ void PutRawFile(const RawFile& file, PopupDocument& editor) {
     editor.SetEncoding(file.encoding);
 }
 
-RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText) {
-    const RawFile file = ReadRawFile(path, forPlainText);
+RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText,
+                    DocumentKind kind) {
+    const RawFile file = ReadRawFile(path, forPlainText, nullptr, kind);
     PutRawFile(file, editor);
     return file.form;
 }

@@ -17,7 +17,7 @@ enum class ConvertedFormat { Mcl, Pcl, Mcp };
 
 // The bytes of a converted popup file, from the popup's lines in ExportLines: each line's spaces
 // become no-break spaces of the document's encoding, then the encoder frees the ones beside
-// placeholders.
+// placeholders; lines of art have none, and keep every no-break space.
 // The progress steps at each line.
 std::string ConvertedBytes(ConvertedFormat format, const PopupLineArray& exportLines,
                            TextEncoding encoding = TextEncoding::Windows1252,
@@ -96,10 +96,12 @@ struct RawFile {
 // Reads a raw file as RawLoad does, without an editor; the progress steps between the passes over
 // its bytes.
 RawFile ReadRawFile(const std::string& path, TextEncoding forPlainText,
-                    WorkProgress* progress = nullptr);
+                    WorkProgress* progress = nullptr, DocumentKind kind = DocumentKind::Popup);
 // Replaces the editor's text by the file's and gives it the file's encoding.
 void PutRawFile(const RawFile& file, PopupDocument& editor);
 // Replaces the editor's text by the file's and gives the editor the encoding of the file's bytes;
 // errors as ReadPopupFile's, and the editor keeps its text. A byte-order mark is not text: it is
-// kept aside, and a UTF-16 file becomes the text of a UTF-8 document.
-RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText);
+// kept aside, and a UTF-16 file becomes the text of a UTF-8 document. Its lines end as the kind
+// reads line ends.
+RawFileForm RawLoad(const std::string& path, PopupDocument& editor, TextEncoding forPlainText,
+                    DocumentKind kind = DocumentKind::Popup);

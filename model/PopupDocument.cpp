@@ -16,7 +16,8 @@ LineColumn CaretToLineColumn(const PopupDocument& document, int offset) {
     return {line, rest};
 }
 
-std::string NormalizeLineBreaks(std::string_view text) {
+std::string NormalizeLineBreaks(std::string_view text, DocumentKind kind) {
+    const bool art = kind == DocumentKind::Art;
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     // The text between two breaks goes in as one piece; the next CR and the next LF are each
@@ -29,7 +30,9 @@ std::string NormalizeLineBreaks(std::string_view text) {
         out.append(text.substr(from, at - from));
         out += "\r\n";
         from = at + 1;
-        if (text[at] == '\r' && from < text.size() && text[from] == '\n')
+        if (art && text.substr(at, 3) == "\r\r\n")
+            from += 2;
+        else if (text[at] == '\r' && from < text.size() && text[from] == '\n')
             ++from;
         if (nextCr < from)
             nextCr = text.find('\r', from);

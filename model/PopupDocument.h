@@ -50,5 +50,6 @@ struct LineColumn {
 // A caret at the end of a line belongs to that line; one at the next line's start to the next.
 LineColumn CaretToLineColumn(const PopupDocument& document, int offset);
 
-// Every CR not followed by LF, and every LF not preceded by CR, becomes CR LF.
-std::string NormalizeLineBreaks(std::string_view text);
+// Every CR not followed by LF, and every LF not preceded by CR, becomes CR LF. Read as art, a CR
+// before a CR LF belongs to that line end: a channel never shows the empty message between them.
+std::string NormalizeLineBreaks(std::string_view text, DocumentKind kind = DocumentKind::Popup);

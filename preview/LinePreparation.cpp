@@ -167,6 +167,13 @@ std::string PreparePopupLine(std::string line, const Identity& identity,
     return FillPlaceholders(std::move(line), identity, clock);
 }
 
+std::string PrepareLine(std::string line, DocumentKind kind, const Identity& identity,
+                        const PreviewClock& clock) {
+    if (kind == DocumentKind::Art)
+        return line;
+    return PreparePopupLine(std::move(line), identity, clock);
+}
+
 LinesLeftOut PreparePopupLines(const PopupDocument& editor, const Identity& identity,
                                const PreviewClock& clock, PopupLineArray& lines,
                                const PreparationProgress& progress) {
@@ -181,7 +188,7 @@ LinesLeftOut PreparePopupLines(const PopupDocument& editor, DocumentKind kind,
         std::string line = editor.GetLine(static_cast<int>(i));
         if (i > 0 && line.empty() && lines.kind == DocumentKind::Popup)
             break;
-        lines.Set(i, PreparePopupLine(std::move(line), identity, clock));
+        lines.Set(i, PrepareLine(std::move(line), editor.Kind(), identity, clock));
         if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(lines.size())))
             break;
     }

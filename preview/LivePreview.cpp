@@ -74,7 +74,7 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
                                        return clock.now();
                                    },
                                    clock.locale};
-        lines.Set(i, PreparePopupLine(text, identity, watched));
+        lines.Set(i, PrepareLine(text, editor.Kind(), identity, watched));
         source = {std::move(text), readsClock, false, ++lastId_};
     }
     sources_.resize(static_cast<std::size_t>(prepared));

@@ -2,6 +2,7 @@
 // popup for new and opened documents, and followed by Show.
 #include "app/DocumentKindChoice.h"
 #include "app/MainWindow.h"
+#include "app/PopupEditor.h"
 #include "app/PreviewNotice.h"
 #include "app/Program.h"
 #include "console/ColorConsole.h"
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -125,4 +127,42 @@ TEST_F(KindProgram, SavingArtToAPlayFileAsksNothing) {
     EXPECT_EQ(lines[9], "/say \x02\x02\r");
     EXPECT_EQ(lines[215], "/say row\xA0"
                           "216\r");
+}
+
+// A channel never shows an empty message: art reads CR CR LF as one line end where the popup the
+// file opened as reads an empty line between two, and a raw save writes the file's bytes either
+// way.
+TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
+    std::string text;
+    for (int i = 1; i <= 29; ++i)
+        text += "row " + std::to_string(i) + "\r\r\n";
+    const QString path = dir.filePath(QStringLiteral("crcrlf.txt"));
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+    const auto contents = [&path] {
+        std::ifstream file(path.toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    form.OpenFromOutside(path);
+    EXPECT_EQ(form.Document().LineCount(), 59);
+    form.Kind->ArtAction()->trigger();
+    EXPECT_EQ(form.Document().LineCount(), 30);
+    EXPECT_FALSE(form.Modified());
+    EXPECT_FALSE(form.windowTitle().startsWith('*')) << form.windowTitle().toStdString();
+    EXPECT_FALSE(form.Memo1->Text().CanUndo()) << "no undo brings the popup's lines back";
+    form.Button4Click();
+    EXPECT_EQ(form.ColorConsole1->Rows(), 29);
+    EXPECT_TRUE(Row(28).ends_with("> row 29")) << Row(28);
+    form.Document().SetLine(0, "first");
+    form.Save1Click();
+    EXPECT_EQ(contents(), "first\r\r\n" + text.substr(text.find("row 2")));
+
+    // After an edit the switch is one more step, which Undo takes back with the popup's lines.
+    form.Kind->PopupAction()->trigger();
+    EXPECT_EQ(form.Document().LineCount(), 59);
+    EXPECT_EQ(form.Document().GetLine(1), "");
+    EXPECT_FALSE(form.Modified());
+    form.Save1Click();
+    EXPECT_EQ(contents(), "first\r\r\n" + text.substr(text.find("row 2")));
+    form.Memo1->Control().Undo();
+    EXPECT_EQ(form.Document().LineCount(), 30);
 }

@@ -1,5 +1,8 @@
 #include "cells/Tidy.h"
+#include "preview/LinePreparation.h"
 #include "tests/support/CaretCodes.h"
+#include "tests/support/SampleIdentity.h"
+#include "tests/support/StringDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -81,5 +84,79 @@ TEST(ShortestForms, KnownByHand) {
     for (const Shortest& c : Cases) {
         EXPECT_EQ(TidyLine(CaretCodes(c.line), c.rules, c.encoding), CaretCodes(c.shortest))
             << c.line << (c.rules == Classic ? " classic" : " modern");
+    }
+}
+
+// In a popup " $+ " joins its neighbours, and only with no code inside it: a code glued to it
+// would stop the join. Each line must show the same once the popup has filled it in, and in the
+// editor before.
+TEST(ShortestForms, APopupShowsTheSameOnceFilledIn) {
+    const struct {
+        PreviewRules rules;
+        const char* line;
+        const char* tidied;
+    } cases[] = {
+        {Modern, "^C4 $+ $1 $+ ^O^C4 $+ $2 $+ ^O^C7 $+ $3", "^C4 $+ $1 $+  $+ $2 $+ ^C7 $+ $3"},
+        {Classic, "^C4a^C4 $+ b", "^C4a $+ b"},
+        {Modern, "^C4a^C4 $+ b", "^C4a $+ b"},
+        // A code inside it already: the line keeps its bytes.
+        {Modern, "^C4 $^C4+ x", "^C4 $^C4+ x"},
+        {Classic, "^C4 ^C4$+ x", "^C4 ^C4$+ x"},
+        // Once the join is gone the digit follows the code, which must keep its two digits.
+        {Modern, "^C04 $+ 5", "^C04 $+ 5"},
+        // Without its last code the line would end in a placeholder and a space, which the popup
+        // drops, and the blue under it with it.
+        {Modern, "^C4,2a $me ^C4", "^C4,2a $me ^C4"},
+        // Codes that change nothing keep "$me" text.
+        {Modern, "$m^B^Be", "$m^B^Be"},
+        {Classic, "^C4$1^C4 ^C4%c1", "^C4$1 %c1"},
+    };
+    const Identity identity = SampleIdentity();
+    const PreviewClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = CaretCodes(c.line);
+        const std::string tidied = TidyLine(line, c.rules, Cp1252);
+        EXPECT_EQ(tidied, CaretCodes(c.tidied));
+        EXPECT_TRUE(
+            SameLook(DecodeCells(line, c.rules, Cp1252), DecodeCells(tidied, c.rules, Cp1252)));
+        EXPECT_TRUE(
+            SameLook(DecodeCells(FillPlaceholders(line, identity, clock), c.rules, Cp1252),
+                     DecodeCells(FillPlaceholders(tidied, identity, clock), c.rules, Cp1252)));
+    }
+    // Art is played as it is: there "$+" is text that a code may come next to.
+    EXPECT_EQ(TidyLine(CaretCodes("^C4 $+ $1 $+ ^O^C4 $+ $2 $+ ^O^C7 $+ $3"), Modern, Cp1252,
+                       DocumentKind::Art),
+              CaretCodes("^C4 $+ $1 $+  $+ $2 $+^C7  $+ $3"));
+}
+
+// A shortest text no shorter than the line is no gain: the line keeps its own bytes, even where
+// the encoder would write others.
+TEST(ShortestForms, ALineAsLongButDifferentKeepsItsOwnBytes) {
+    for (const PreviewRules rules : {Classic, Modern}) {
+        for (const char* written : {" ^C4x", "a ^C4b"}) {
+            SCOPED_TRACE(written);
+            const std::string line = CaretCodes(written);
+            const std::string encoded = EncodeCells(DecodeCells(line, rules, Cp1252), rules);
+            ASSERT_NE(encoded, line);
+            ASSERT_EQ(encoded.size(), line.size());
+            EXPECT_EQ(TidyLine(line, rules, Cp1252), line);
+            StringDocument document(line + "\r\n" + line);
+            EXPECT_EQ(TidyLines(document, 0, 1, rules, 400).bytesSaved, 0u);
+            EXPECT_EQ(document.GetText(), line + "\r\n" + line);
+        }
+    }
+}
+
+// A line of codes alone shows as a row: emptied, it would end a popup there, and as the last
+// line of art it would be no line at all.
+TEST(ShortestForms, ALineOfCodesAloneStaysALine) {
+    for (const PreviewRules rules : {Classic, Modern}) {
+        for (const DocumentKind kind : {DocumentKind::Popup, DocumentKind::Art}) {
+            StringDocument document(CaretCodes("a\r\n^C4^C4\r\nb\r\n^C10,10"));
+            document.SetKind(kind);
+            TidyLines(document, 0, 3, rules, 400);
+            EXPECT_EQ(document.GetText(), CaretCodes("a\r\n^C4^C4\r\nb\r\n^C10,10"));
+        }
     }
 }

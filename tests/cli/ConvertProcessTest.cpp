@@ -294,6 +294,57 @@ TEST_F(ConvertProcess, KindArtAndBareKeepEveryLine) {
                        "line 2\n");
 }
 
+// Art's '$' and '%' are shading: every output of art shows them as they are, where a popup's
+// are filled in, or spaced for the client.
+TEST_F(ConvertProcess, ArtShowsItsPlaceholdersAsText) {
+    Put(In("shade.txt"), "$$11$$ a $+ b %nn $me \r\n");
+    const struct {
+        const char* output;
+        QStringList options;
+        QByteArray shown;
+    } cases[] = {
+        {"art.ans", {QStringLiteral("--kind"), QStringLiteral("art")}, "$$11$$ a $+ b %nn $me "},
+        {"art.html", {QStringLiteral("--kind"), QStringLiteral("art")}, "$$11$$ a $+ b %nn $me "},
+        {"art.mcp",
+         {QStringLiteral("--kind"), QStringLiteral("art")},
+         "/say $$11$$\xA0"
+         "a\xA0$+\xA0"
+         "b\xA0%nn\xA0$me\xA0\r\n"},
+        {"popup.ans", {}, "$Beta1$$ ab    Beta   Alpha"},
+        {"popup.mcp",
+         {},
+         "/say $$11$$\xA0"
+         "a $+ b %nn $me \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const Outcome run = Convert(
+            QStringList{QStringLiteral("shade.txt"), QString::fromLatin1(c.output)} + c.options);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(Contents(In(QString::fromLatin1(c.output))).contains(c.shown))
+            << Contents(In(QString::fromLatin1(c.output))).toStdString();
+    }
+}
+
+// Art reads CR CR LF as one line end, and writes it back as it was read.
+TEST_F(ConvertProcess, ArtReadsCrCrLfAsOneLineEnd) {
+    Put(In("crcrlf.txt"), "one\r\r\ntwo\r\r\nthree\r\r\n");
+    const Outcome art = Convert({QStringLiteral("crcrlf.txt"), QStringLiteral("art.ans"),
+                                 QStringLiteral("--kind"), QStringLiteral("art")});
+    EXPECT_EQ(art.exitCode, 0);
+    EXPECT_EQ(Contents(In("art.ans")).count("\x1b[0m\n"), 3);
+    const Outcome raw =
+        Convert({QStringLiteral("crcrlf.txt"), QStringLiteral("art.txt"), QStringLiteral("--kind"),
+                 QStringLiteral("art"), QStringLiteral("--tidy")});
+    EXPECT_EQ(raw.exitCode, 0);
+    EXPECT_EQ(Contents(In("art.txt")), "one\r\r\ntwo\r\r\nthree\r\r\n");
+    // A popup ends at the empty line it reads there.
+    const Outcome popup = Convert({QStringLiteral("crcrlf.txt"), QStringLiteral("popup.ans")});
+    EXPECT_EQ(popup.exitCode, 1);
+    EXPECT_EQ(Contents(In("popup.ans")).count("\x1b[0m\n"), 1);
+}
+
 TEST_F(ConvertProcess, UsageErrorsExitWithTwoAndWriteNothing) {
     const struct {
         QStringList arguments;
@@ -361,6 +412,35 @@ TEST_F(ConvertProcess, TidyShortensCodesAndLongPlayLinesAreNamed) {
                                            "4r\xC3\xA9"
                                            "d\xC2\xA0\xC2\xA0!\r\n/say " +
                                                longLine + "\r\n");
+}
+
+// Tidy never changes what a popup shows: no code goes next to the "$+" that joins, and a last
+// line of codes alone, a row of art, stays a line.
+TEST_F(ConvertProcess, TidyKeepsThePopupsJoinsAndALastLineOfCodes) {
+    Put(In("p.txt"), "\x03"
+                     "4 $+ $1 $+ \x0F\x03"
+                     "4 $+ $2 $+ \x0F\x03"
+                     "7 $+ $3");
+    const Outcome popup =
+        Convert({QStringLiteral("p.txt"), QStringLiteral("t.txt"), QStringLiteral("--tidy"),
+                 QStringLiteral("--rules"), QStringLiteral("modern")});
+    EXPECT_EQ(popup.exitCode, 0);
+    EXPECT_EQ(Contents(In("t.txt")), "\x03"
+                                     "4 $+ $1 $+  $+ $2 $+ \x03"
+                                     "7 $+ $3");
+    Put(In("rows.txt"), "\x03"
+                        "4,4\xDB\xDB\r\n\x03"
+                        "10,10");
+    for (const char* kind : {"art", "popup"}) {
+        SCOPED_TRACE(kind);
+        const Outcome art = Convert({QStringLiteral("rows.txt"), QStringLiteral("rows-out.txt"),
+                                     QStringLiteral("--tidy"), QStringLiteral("--kind"),
+                                     QString::fromLatin1(kind), QStringLiteral("--force")});
+        EXPECT_EQ(art.exitCode, 0);
+        EXPECT_EQ(Contents(In("rows-out.txt")), "\x03"
+                                                "4,4\xDB\xDB\r\n\x03"
+                                                "10,10");
+    }
 }
 
 TEST_F(ConvertProcess, ABatchGoesOnPastABadFileAndSaysWhatHappened) {

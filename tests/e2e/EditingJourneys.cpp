@@ -166,3 +166,55 @@ TEST_F(EditingJourney, ATenMegabyteLineOpensEditsSavesAndShows) {
     harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("wide-line-shown.png"));
     EXPECT_TRUE(shown);
 }
+
+// Tidy of a popup whose "$+" joins its neighbours: the codes get shorter, and no code goes next
+// to a "$+", which would stop the join; the preview shows the same picture before and after.
+TEST_F(EditingJourney, TidyOfAPopupWithJoinsKeepsItsPicture) {
+    const QString path = InWorkDir(QStringLiteral("joins.col"));
+    const QByteArray written = "\x03"
+                               "4,8 $+ $1 $+ \x03"
+                               "4,8\x03"
+                               "7,8 $+ $3";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written);
+    file.close();
+    ASSERT_TRUE(AnswerFileDialog("Open", path));
+    ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("joins.col - Tintrow v.1.02")).isEmpty());
+    // The first row of the preview, from the nick to well past the text.
+    const QRect row(At(ConsoleLeft, ConsoleTop), QSize(40 * ConsoleCellWidth, 16));
+    const auto shown = [&] { return harness.Screenshot().copy(row); };
+    // The text stands on yellow.
+    const auto yellow = [&] {
+        const QImage image = shown();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == QColor(255, 255, 0))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(PressUntil("Show", yellow));
+    const QImage before = shown();
+    harness.SaveScreenshot(harness.Screenshot().copy(frame),
+                           QStringLiteral("tidy-joins-before.png"));
+
+    FocusEditor();
+    harness.Key(QStringLiteral("ctrl+shift+t"));
+    harness.Key(QStringLiteral("ctrl+s"));
+    const QByteArray tidied = "\x03"
+                              "4,8 $+ $1 $+ \x03"
+                              "7 $+ $3";
+    EXPECT_TRUE(XvfbHarness::WaitFor(
+        [&] {
+            QFile saved(path);
+            return saved.open(QIODevice::ReadOnly) && saved.readAll() == tidied;
+        },
+        std::chrono::seconds(10)));
+    // Drag show paints it black on white first, so that the yellow comes from this Show.
+    ASSERT_TRUE(PressUntil("Drag show", [&] { return !yellow(); }));
+    ASSERT_TRUE(PressUntil("Show", yellow));
+    const QImage after = shown();
+    harness.SaveScreenshot(harness.Screenshot().copy(frame),
+                           QStringLiteral("tidy-joins-after.png"));
+    EXPECT_EQ(after, before);
+}

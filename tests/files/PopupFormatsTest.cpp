@@ -286,8 +286,9 @@ TEST(ConvertedBytes, ArtInAPlayFileReadsBackByteForByte) {
                          "4,1row\xA0"
                          "41"),
               std::string::npos);
+    // Art holds no placeholders: the space before its "$1" is as any other.
     EXPECT_TRUE(first.ends_with("row\xA0"
-                                "216 $1\r\n"));
+                                "216\xA0$1\r\n"));
 
     PopupArrays read;
     EXPECT_EQ(ReadConvertedFile(path, ConvertedFormat::Mcp, read), 0);

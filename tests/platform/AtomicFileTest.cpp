@@ -236,3 +236,28 @@ TEST_F(AtomicFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
     ASSERT_EQ(::truncate(In("huge").c_str(), static_cast<off_t>(LargestFileRead + 1)), 0);
     EXPECT_THROW(ReadWholeFile(In("huge")), EOpenError);
 }
+
+// A file that grows past the limit while it is read stops the read there as a failed read: it is
+// neither taken whole nor cut short as if it had ended, and no byte past the limit is handed on.
+// It grows by a hole, so that nothing is written to the disk.
+TEST_F(AtomicFileTest, AFileThatGrowsPastTheLimitWhileItIsReadFails) {
+    constexpr std::size_t Chunk = std::size_t{1} << 20;
+    Put("growing", std::string(Chunk, 'x'));
+    std::uint64_t taken = 0;
+    try {
+        ReadFileInChunks(In("growing"), Chunk, [&](std::string_view chunk) {
+            if (taken == 0) {
+                EXPECT_EQ(
+                    ::truncate(In("growing").c_str(), static_cast<off_t>(LargestFileRead + 1)), 0);
+            }
+            taken += chunk.size();
+            return true;
+        });
+        ADD_FAILURE() << "the read ended as if the file had";
+    } catch (const EOpenError&) {
+        ADD_FAILURE() << "refused at the open, before it grew";
+    } catch (const io::EInOutError&) {
+        EXPECT_GT(taken, std::uint64_t{Chunk});
+        EXPECT_LE(taken, LargestFileRead);
+    }
+}

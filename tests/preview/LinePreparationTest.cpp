@@ -161,3 +161,20 @@ TEST(PreparePopupLines, KeepsEveryCharacterOfALongLine) {
     EXPECT_EQ(Prepare(art + "$1 ", identity),
               std::vector<std::string>({art + identity.TargetNick}));
 }
+
+// Art is played line by line as it is, and '$' is a common shading character there: no
+// placeholder of it is filled in, nor a space after one dropped, even in the art alone of a popup
+// only a popup's are.
+TEST(PreparePopupLines, ArtKeepsItsTextAsItIs) {
+    const std::string text = "$$11$$ $+ x\r\na $+ b %nn %c1\r\n$time $me ";
+    StringDocument art(text);
+    art.SetKind(DocumentKind::Art);
+    PopupLineArray lines;
+    PreparePopupLines(art, SampleIdentity(), FixedClock(), lines);
+    EXPECT_EQ(LinesOf(lines),
+              std::vector<std::string>({"$$11$$ $+ x", "a $+ b %nn %c1", "$time $me "}));
+    StringDocument popup(text);
+    PreparePopupLines(popup, DocumentKind::Art, SampleIdentity(), FixedClock(), lines);
+    EXPECT_EQ(LinesOf(lines),
+              std::vector<std::string>({"$Beta1$$x", "ab    Beta    ", "2:03:09 PM Alpha"}));
+}

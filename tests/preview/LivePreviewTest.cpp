@@ -261,6 +261,14 @@ TEST_P(LivePreviewTest, ArtKeepsEveryLineAndTheKindRendersEverything) {
               "<Alpha> one\r\n<Alpha> \r\n<Alpha> threE\r\n<Alpha> \r\n<Alpha> five\r\n");
 }
 
+// Art is played as it is: its '$' and '%' are shading, never placeholders; a popup fills them in.
+TEST_P(LivePreviewTest, ArtShowsItsPlaceholdersAsText) {
+    Type("$$11$$ a $+ b\r\n%nn $me \r\n", TextEncoding::Windows1252, DocumentKind::Art);
+    EXPECT_EQ(live.written, "<Alpha> $$11$$ a $+ b\r\n<Alpha> %nn $me \r\n");
+    Type("$$11$$ a $+ b\r\n%nn $me \r\n", TextEncoding::Windows1252, DocumentKind::Popup);
+    EXPECT_EQ(live.written, "<Alpha> $Beta1$$ ab\r\n<Alpha>    Beta   Alpha\r\n");
+}
+
 // Random edits as the editor makes them: keys, line breaks, joins, pastes, deletions, undo and
 // redo, a new text, and at times more edits than the journal keeps, with several between some
 // updates. After every update the console holds what Show gives.
