@@ -951,44 +951,32 @@ void TForm1::InsertCode(const std::string& code) {
 
 // With text selected, each selected part of a line is wrapped in place, as one undo step, and
 // stays selected.
-bool TForm1::WrapSelection(SelectionFormat format) {
+bool TForm1::FormatSelection(SelectionFormat format) {
     if (!Memo1->HasSelection())
         return false;
     const TextPosition from = Memo1->SelectionStart();
     const TextPosition to = Memo1->SelectionEnd();
-    const EditorText& text = Memo1->Text();
-    std::string wrapped;
-    for (int line = from.line; line <= to.line; ++line) {
-        const std::string& bytes = text.Line(line);
-        const std::size_t start = line == from.line ? static_cast<std::size_t>(from.column) : 0;
-        const std::size_t end =
-            line == to.line ? static_cast<std::size_t>(to.column) : bytes.size();
-        const std::string_view part = std::string_view(bytes).substr(start, end - start);
-        if (line > from.line)
-            wrapped += "\r\n";
-        if (!part.empty())
-            wrapped += WrapLinePart(format, std::string_view(bytes).substr(0, start), part,
-                                    ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor());
-    }
-    Memo1->Replace(from, to, wrapped);
+    Memo1->Replace(from, to,
+                   WrapSelection(Memo1->Text(), from, to, format, ColorGrid1->ForegroundColor(),
+                                 ColorGrid1->BackgroundColor()));
     Memo1->Select(from, Memo1->Caret());
     window::Focus(*Memo1);
     return true;
 }
 
 void TForm1::InsertColourCode() {
-    if (WrapSelection(SelectionFormat::Paint))
+    if (FormatSelection(SelectionFormat::Paint))
         return;
     InsertCode(PaintCode(ColorGrid1->ForegroundColor(), ColorGrid1->BackgroundColor(),
                          TextAfterCaret(document_)));
 }
 void TForm1::InsertTextColourCode() {
-    if (WrapSelection(SelectionFormat::Fpaint))
+    if (FormatSelection(SelectionFormat::Fpaint))
         return;
     InsertCode(FpaintCode(ColorGrid1->ForegroundColor(), TextAfterCaret(document_)));
 }
 void TForm1::ToggleStyle(SelectionFormat format, char code) {
-    if (WrapSelection(format))
+    if (FormatSelection(format))
         return;
     InsertCode(std::string(1, code));
 }

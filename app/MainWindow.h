@@ -223,7 +223,7 @@ private:
     void RestoreWindowState();
     void StoreWindowState();
     void InsertCode(const std::string& code);
-    bool WrapSelection(SelectionFormat format);
+    bool FormatSelection(SelectionFormat format);
     // Wraps the selection in the style's code, or inserts the code at the caret.
     void ToggleStyle(SelectionFormat format, char code);
     void BuildModernMenu();

@@ -4,10 +4,12 @@
 #include "app/PopupEditorAccessible.h"
 #include "console/BlockGlyphs.h"
 #include "model/ControlCodes.h"
+#include "model/EditKeys.h"
 #include "model/ModernCodes.h"
 #include "model/PopupDocument.h"
 #include "model/Utf8.h"
 #include "platform/Cp1252.h"
+#include "platform/KeyEvents.h"
 #include "platform/TextCodec.h"
 #include "preview/ModernScanner.h"
 
@@ -315,49 +317,8 @@ void PopupEditor::clear() {
 
 namespace {
 
-editkeys::Key KeyOf(int key) {
-    using editkeys::Key;
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (key - Qt::Key_A));
-    static const std::pair<int, Key> named[] = {
-        {Qt::Key_Left, Key::Left},
-        {Qt::Key_Right, Key::Right},
-        {Qt::Key_Up, Key::Up},
-        {Qt::Key_Down, Key::Down},
-        {Qt::Key_Home, Key::Home},
-        {Qt::Key_End, Key::End},
-        {Qt::Key_PageUp, Key::PageUp},
-        {Qt::Key_PageDown, Key::PageDown},
-        {Qt::Key_Backspace, Key::Backspace},
-        {Qt::Key_Delete, Key::Delete},
-        {Qt::Key_Insert, Key::Insert},
-        {Qt::Key_Return, Key::Return},
-        {Qt::Key_Enter, Key::Enter},
-        {Qt::Key_Tab, Key::Tab},
-        {Qt::Key_F14, Key::F14},
-        {Qt::Key_F16, Key::F16},
-        {Qt::Key_F18, Key::F18},
-        {Qt::Key_F20, Key::F20},
-    };
-    for (const auto& [qt, ours] : named) {
-        if (qt == key)
-            return ours;
-    }
-    return Key::Other;
-}
-
-// The key press as the edit control reads it; the keypad and group switch make no difference.
 editkeys::Action ActionOf(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers held = event.modifiers();
-    unsigned modifiers = 0;
-    for (const auto& [qt, ours] :
-         {std::pair{Qt::ShiftModifier, editkeys::Shift},
-          std::pair{Qt::ControlModifier, editkeys::Control},
-          std::pair{Qt::AltModifier, editkeys::Alt}, std::pair{Qt::MetaModifier, editkeys::Meta}}) {
-        if (held & qt)
-            modifiers |= ours;
-    }
-    return editkeys::ActionFor({KeyOf(event.key()), modifiers, event.text().toStdU32String()});
+    return editkeys::ActionFor(KeyPressOf(event));
 }
 
 } // namespace

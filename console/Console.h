@@ -61,7 +61,6 @@ public:
     void SetLineBreak(TConsoleLineBreak lineBreak) { screen_->SetLineBreak(lineBreak); }
     TFixedFont& Font() { return font_; }
     const TFixedFont& Font() const { return font_; }
-    void SetFont(const TFixedFont& font) { font_.Assign(font); }
     ColorValue Color() const { return color_; }
     void SetColor(ColorValue color);
     TProcessControlCodes ProcessControlCodes;
@@ -129,8 +128,6 @@ public:
     void ScrollCommand(int bar, int code, int position) {
         scroll_.ScrollCommand(bar, code, position);
     }
-    // Marks columns [from, to) of the cursor's row for repainting.
-    void InvalidateSpan(int from, int to) { view_.InvalidateCells(CursorRow(), from, to); }
     virtual void PlaceCaret() { view_.PlaceCaret(); }
     void DropCaret() { view_.DropCaret(); }
 

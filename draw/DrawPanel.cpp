@@ -6,6 +6,7 @@
 #include "draw/DrawView.h"
 #include "draw/HalfBlock.h"
 #include "draw/Tools.h"
+#include "platform/KeyEvents.h"
 #include "platform/OverflowButton.h"
 #include "platform/TextCodec.h"
 
@@ -560,122 +561,91 @@ void DrawPanel::Apply(bool secondary) {
 
 void DrawPanel::Key(QKeyEvent* event) {
     tools_.OfferRows(View->RowCount());
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const Tool tool = tools_.CurrentTool();
-    int rows = 0;
-    int columns = 0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        columns = -1;
-        break;
-    case Qt::Key_Right:
-        columns = 1;
-        break;
-    case Qt::Key_Up:
-        rows = -1;
-        break;
-    case Qt::Key_Down:
-        rows = 1;
-        break;
-    default:
-        break;
-    }
-    if (rows != 0 || columns != 0) {
-        event->accept();
-        if (tool == Tool::Text) {
-            tools_.MoveText(rows, columns);
-            Done();
-        } else if (tool == Tool::Select && tools_.HasSelection() && !spanAnchor_ && !shift) {
-            tools_.MoveSelection(rows, columns);
-            const CanvasPoint at = View->CellCursor();
-            View->SetCellCursor({at.row + rows, at.column + columns});
-            Done();
-        } else {
-            MoveCursor(rows, columns, shift);
-        }
+    const keys::KeyPress press = KeyPressOf(*event);
+    const drawkeys::Action action = drawkeys::ActionFor(press, tools_.CurrentTool() == Tool::Text);
+    if (action.command == drawkeys::Command::None)
         return;
-    }
-    if (control &&
-        (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
-        event->accept();
-        if (event->key() == Qt::Key_C)
-            Copy();
-        else if (event->key() == Qt::Key_X)
-            Cut();
-        else
-            Paste();
+    event->accept();
+    Run(action, action.command == drawkeys::Command::Type ? press.text.front() : U'\0');
+}
+
+void DrawPanel::Run(const drawkeys::Action& action, char32_t typed) {
+    using drawkeys::Command;
+    const bool typing = tools_.CurrentTool() == Tool::Text;
+    switch (action.command) {
+    case Command::None:
         return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
+    case Command::Step:
+        Step(action.rows, action.columns, action.span);
+        return;
+    case Command::Copy:
+        Copy();
+        return;
+    case Command::Cut:
+        Cut();
+        return;
+    case Command::Paste:
+        Paste();
+        return;
+    case Command::Cancel:
         // Esc ends typing: the letters are the tools' keys again.
-        if (tool == Tool::Text)
+        if (typing)
             SelectTool(Tool::Pencil);
         spanAnchor_.reset();
         tools_.SetSelection(std::nullopt);
         ShowHint({}, false);
         Done();
         return;
-    case Qt::Key_Space:
-        if (tool != Tool::Text) {
-            event->accept();
-            Apply(control);
-            return;
-        }
-        break;
-    case Qt::Key_Backspace:
-        if (tool == Tool::Text) {
-            event->accept();
-            tools_.Backspace();
-            Done();
-            return;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (tool == Tool::Text) {
-            event->accept();
-            tools_.NewLine();
-            Done();
-            return;
-        }
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        // Ctrl+Home and Ctrl+End: the canvas's first and last cells, as in an editor.
-        if (control) {
-            event->accept();
-            spanAnchor_.reset();
-            const CanvasPoint to =
-                event->key() == Qt::Key_Home
-                    ? CanvasPoint{}
-                    : CanvasPoint{canvas_.Height() - 1, std::max(canvas_.Width() - 1, 0)};
-            if (tool == Tool::Text)
-                tools_.MoveText(to.row - tools_.TextAt().row, to.column - tools_.TextAt().column);
-            MoveCursorTo(to, event->key() == Qt::Key_End, false);
-            return;
-        }
-        break;
-    case Qt::Key_Delete:
-        event->accept();
+    case Command::Apply:
+    case Command::ApplyBackground:
+        Apply(action.command == Command::ApplyBackground);
+        return;
+    case Command::DeleteBackward:
+        tools_.Backspace();
+        Done();
+        return;
+    case Command::NextRow:
+        tools_.NewLine();
+        Done();
+        return;
+    case Command::FirstCell:
+    case Command::LastCell: {
+        spanAnchor_.reset();
+        const bool last = action.command == Command::LastCell;
+        const CanvasPoint to =
+            last ? CanvasPoint{canvas_.Height() - 1, std::max(canvas_.Width() - 1, 0)}
+                 : CanvasPoint{};
+        if (typing)
+            tools_.MoveText(to.row - tools_.TextAt().row, to.column - tools_.TextAt().column);
+        MoveCursorTo(to, last, false);
+        return;
+    }
+    case Command::BlankSelection:
         WithSelection([this] { tools_.EraseSelection(); });
         return;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    if (control || (event->modifiers() & Qt::AltModifier) || text.isEmpty() ||
-        !text.at(0).isPrint())
+    case Command::Type:
+        if (typing) {
+            tools_.Type(typed);
+            Done();
+        } else {
+            SetCharacter(typed);
+        }
         return;
-    event->accept();
-    const char32_t typed = text.toUcs4().value(0);
+    }
+}
+
+void DrawPanel::Step(int rows, int columns, bool span) {
+    const Tool tool = tools_.CurrentTool();
     if (tool == Tool::Text) {
-        tools_.Type(typed);
+        tools_.MoveText(rows, columns);
+        Done();
+    } else if (tool == Tool::Select && tools_.HasSelection() && !spanAnchor_ && !span) {
+        tools_.MoveSelection(rows, columns);
+        const CanvasPoint at = View->CellCursor();
+        View->SetCellCursor({at.row + rows, at.column + columns});
         Done();
     } else {
-        SetCharacter(typed);
+        MoveCursor(rows, columns, span);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/Canvas.h"
+#include "draw/DrawKeys.h"
 #include "draw/ToolController.h"
 #include "model/DefaultColours.h"
 #include "model/WorkProgress.h"
@@ -86,6 +87,10 @@ private:
     void Drag(ToolPoint at);
     void Release(ToolPoint at);
     void Key(QKeyEvent* event);
+    // What a key does, the character it types for Command::Type.
+    void Run(const drawkeys::Action& action, char32_t typed);
+    // Arrows: the text cursor, the selection, or the cell cursor with its span.
+    void Step(int rows, int columns, bool span);
     // Space at the cell cursor: the tool's press and release there, or across the span that
     // Shift with the arrows made.
     void Apply(bool secondary);

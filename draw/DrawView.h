@@ -39,7 +39,6 @@ public:
     void SetZoom(int cellHeight, std::optional<QPoint> anchor = std::nullopt);
     void ZoomIn(std::optional<QPoint> anchor = std::nullopt);
     void ZoomOut(std::optional<QPoint> anchor = std::nullopt);
-    bool GridShown() const { return grid_; }
     void SetGridShown(bool shown);
     QSize CellSize() const { return {cellWidth_, cellHeight_}; }
 

@@ -45,7 +45,6 @@ public:
     void Press(ToolPoint at, bool secondary);
     void Drag(ToolPoint at);
     void Release(ToolPoint at);
-    bool Pressed() const { return pressed_; }
 
     // The rectangle to outline: a shape on its way, or the selection where it is or is dragged.
     std::optional<CanvasRect> Outline() const;

@@ -5,6 +5,12 @@
 namespace editkeys {
 namespace {
 
+using keys::Alt;
+using keys::Control;
+using keys::Key;
+using keys::KeyPress;
+using keys::Shift;
+
 struct Binding {
     Key key;
     unsigned modifiers;

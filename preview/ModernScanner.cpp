@@ -177,12 +177,6 @@ std::vector<ModernRun> ModernRuns(std::string_view line) {
     return runs;
 }
 
-std::string StripModernCodes(std::string_view line) {
-    std::string text;
-    ScanModernLine(line, [&text](std::string_view part, const ModernStyle&) { text += part; });
-    return text;
-}
-
 bool HoldsModernOnly(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];

@@ -48,9 +48,6 @@ struct ModernRun {
 };
 std::vector<ModernRun> ModernRuns(std::string_view line);
 
-// The line's text without its codes.
-std::string StripModernCodes(std::string_view line);
-
 // True when the line holds a code or colour that only today's rules show: a code byte beyond
 // bold, colour and underline, or a colour code naming an index 16..99.
 bool HoldsModernOnly(std::string_view line);

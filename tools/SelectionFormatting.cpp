@@ -72,3 +72,20 @@ std::string WrapLinePart(SelectionFormat format, std::string_view before, std::s
     wrapped += RestoreCode(ColoursAfter(before));
     return wrapped;
 }
+
+std::string WrapSelection(const EditorText& text, TextPosition from, TextPosition to,
+                          SelectionFormat format, ColorValue foreground, ColorValue background) {
+    std::string wrapped;
+    for (int line = from.line; line <= to.line; ++line) {
+        const std::string_view bytes = text.Line(line);
+        const std::size_t start = line == from.line ? static_cast<std::size_t>(from.column) : 0;
+        const std::size_t end =
+            line == to.line ? static_cast<std::size_t>(to.column) : bytes.size();
+        const std::string_view part = bytes.substr(start, end - start);
+        if (line > from.line)
+            wrapped += "\r\n";
+        if (!part.empty())
+            wrapped += WrapLinePart(format, bytes.substr(0, start), part, foreground, background);
+    }
+    return wrapped;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EditorText.h"
 #include "model/Palette.h"
 
 #include <string>
@@ -25,3 +26,9 @@ std::string RestoreCode(const ColourDigits& colours);
 enum class SelectionFormat { Bold, Underline, Paint, Fpaint, Italic, Reverse, StrikeThrough };
 std::string WrapLinePart(SelectionFormat format, std::string_view before, std::string_view part,
                          ColorValue foreground, ColorValue background);
+
+// The text that takes the place of the selection from `from` to `to`: the selected part of each
+// line wrapped on its own, since codes end at a line's end, the line breaks kept between them and
+// an empty part left empty.
+std::string WrapSelection(const EditorText& text, TextPosition from, TextPosition to,
+                          SelectionFormat format, ColorValue foreground, ColorValue background);

@@ -403,6 +403,11 @@ TEST_F(DrawPanelTest, DrawsFromTheKeyboard) {
         << View().accessibleName().toStdString();
     QTest::keyClick(&View(), 'A', Qt::ShiftModifier);
     EXPECT_EQ(panel.Character(), U'A');
+    // A character beyond the first plane comes in two halves of UTF-16: the whole character counts.
+    QKeyEvent grin(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(U"\U0001F600", 1));
+    QApplication::sendEvent(&View(), &grin);
+    EXPECT_EQ(panel.Character(), U'\U0001F600');
+    QTest::keyClick(&View(), 'A', Qt::ShiftModifier);
     QTest::keyClick(&View(), Qt::Key_Space);
     EXPECT_EQ(CellAt(1, 1).character, U'A');
     EXPECT_EQ(CellAt(1, 0).character, U'c');
