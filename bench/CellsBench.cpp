@@ -2,7 +2,8 @@
 // shortest codes, on the largest popup and on 1,000 and 10,000 lines of art made with the
 // statistics of real art. Writing must cost at most three times reading, and ten times the lines
 // at most twelve times the time. TidyArt tidies the 10,000 lines and says in its label how many
-// bytes it saved and how many lines are longer than 400 bytes before and after.
+// bytes it saved and how many lines are longer than 400 bytes before and after; TidyArt/1 the
+// same art with its full blocks on their own colour.
 #include "bench/BenchInput.h"
 #include "cells/Tidy.h"
 #include "model/ModernPalette.h"
@@ -29,8 +30,10 @@ std::vector<std::string> PopupLines() {
 // colour, full blocks in a colour, half blocks in two and now and then a word; a full colour code
 // before every run, whichever colour shows, with two digits in half the pieces; now and then a
 // code written twice or bold switched on and off. A piece draws with six colours, one in five of
-// them from the hundred.
-std::vector<std::string> ArtLines(int count) {
+// them from the hundred. Full blocks stand on any of them, or, as many artists write them to close
+// the gap some clients leave under a block, on their own colour.
+enum class BlockBackground { Any, OwnColour };
+std::vector<std::string> ArtLines(int count, BlockBackground blocks = BlockBackground::Any) {
     std::mt19937 random(2024);
     std::vector<std::string> lines;
     const auto index = [&random] {
@@ -51,15 +54,20 @@ std::vector<std::string> ArtLines(int count) {
         const int width = 40 + static_cast<int>(random() % 161);
         for (int cells = 0; cells < width;) {
             const int run = 1 + static_cast<int>(random() % 7);
-            std::snprintf(number, sizeof number, twoDigits ? "%02d,%02d" : "%d,%d", colour(),
-                          colour());
+            const int back = colour();
+            const int fore = colour();
+            const bool twice = random() % 10 == 0;
+            const bool boldTwice = random() % 20 == 0;
+            const auto kind = random() % 10;
+            const bool block = kind >= 4 && kind < 8;
+            std::snprintf(number, sizeof number, twoDigits ? "%02d,%02d" : "%d,%d", fore,
+                          block && blocks == BlockBackground::OwnColour ? fore : back);
             const std::string code = std::string("\x03") + number;
             line += code;
-            if (random() % 10 == 0)
+            if (twice)
                 line += code;
-            if (random() % 20 == 0)
+            if (boldTwice)
                 line += "\x02\x02";
-            const auto kind = random() % 10;
             for (int i = 0; i < run; ++i)
                 line += kind < 4 ? " " : kind < 8 ? "\u2588" : kind < 9 ? "\u2580" : "w";
             cells += run;
@@ -133,7 +141,8 @@ void EncodeArt(benchmark::State& state) {
 
 void TidyArt(benchmark::State& state) {
     constexpr std::size_t Long = 400;
-    const std::vector<std::string> lines = ArtLines(10000);
+    const std::vector<std::string> lines =
+        ArtLines(10000, state.range(0) == 0 ? BlockBackground::Any : BlockBackground::OwnColour);
     Tidier tidier(PreviewRules::Modern, TextEncoding::Utf8, DocumentKind::Art);
     std::size_t before = 0, after = 0, longBefore = 0, longAfter = 0;
     std::string tidied;
@@ -160,6 +169,6 @@ BENCHMARK(DecodePopup)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodePopup)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeArt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeArt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(TidyArt)->Unit(benchmark::kMillisecond);
+BENCHMARK(TidyArt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

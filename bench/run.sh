@@ -25,7 +25,8 @@ function Ratio(label, over, under, format) {
 $1 ~ /\/repeats:[0-9]+/ { if ($1 !~ /_median$/) next; sub(/\/repeats:[0-9]+/, "", $1) }
 $7 != "" { per[$1] = 1e9 / $7; order[n++] = $1 }
 $1 ~ /^ConvertMemory/ { rssTenth = $12; rssAll = $11 }
-$1 ~ /^TidyArt/ { tidied = $8; gsub(/"/, "", tidied) }
+$1 ~ /^TidyArt\/0/ { tidied = $8; gsub(/"/, "", tidied) }
+$1 ~ /^TidyArt\/1/ { tidiedOwn = $8; gsub(/"/, "", tidiedOwn) }
 $1 ~ /^ShowArtMemory/ { artMemory = $8; gsub(/"/, "", artMemory) }
 $1 ~ /^ShowEmptyLinesMemory/ { emptyMemory = $8; gsub(/"/, "", emptyMemory) }
 END {
@@ -91,6 +92,8 @@ END {
             printf "| %s time, 10,000 lines / 1,000 lines | %.2f |\n", cellsWork[k], 10 * ns(cellsWork[k] "/10000") / ns(cellsWork[k] "/1000")
     if (tidied != "")
         printf "| Tidy, 10,000 lines of art | %s |\n", tidied
+    if (tidiedOwn != "")
+        printf "| Tidy, the same art with its full blocks on their own colour | %s |\n", tidiedOwn
     split("1 10 100", sizes, " ")
     for (k = 1; k <= 3; k++)
         if (ns("ReadPlain/" sizes[k]) > 0)
