@@ -30,7 +30,7 @@ Paint ToolController::FreehandPaint() const {
 
 // A space shows no text colour: the shortest text for a cell of one colour.
 Paint ToolController::ShapePaint() const {
-    return Pencil(U' ', DrawingColour(), DrawingColour());
+    return Solid(PixelColour());
 }
 
 void ToolController::Reach(int row) {
@@ -325,7 +325,7 @@ void ToolController::FillSelection(CellColor colour) {
     refusal_ = Refusal::None;
     const Canvas::Step step(canvas_);
     Reach(selection_->row + selection_->rows - 1);
-    Note(FillRect(canvas_, *selection_, Pencil(U' ', colour, colour)));
+    Note(FillRect(canvas_, *selection_, Solid(colour)));
 }
 
 void ToolController::EraseSelection() {
