@@ -54,3 +54,34 @@ TEST(ToolButtonsTest, EachButtonsDefaultIsItsOwnDefaultInWholeCells) {
     for (std::size_t column = 0; column < 4; ++column)
         EXPECT_EQ(BackgroundOf(read[column]), shown[column]) << column << " " << doc.Line(0);
 }
+
+// The right button's pencil draws its character in the background colour on the text colour,
+// the defaults each as itself, as the text written reads back.
+TEST(ToolButtonsTest, TheRightButtonsPencilShowsTheDefaultsAsThemselves) {
+    const struct {
+        CellColor text;
+        CellColor background;
+        CellColor shownText;
+        CellColor shownBackground;
+    } cases[] = {
+        {IndexedColor(4), DefaultColor, ShownDefaultBackground, IndexedColor(4)},
+        {DefaultColor, IndexedColor(4), IndexedColor(4), DefaultColor},
+        {DefaultColor, DefaultColor, ShownDefaultBackground, DefaultColor},
+        {IndexedColor(4), IndexedColor(2), IndexedColor(2), IndexedColor(4)},
+    };
+    for (const auto& c : cases) {
+        DrawFixture doc("", TextEncoding::Utf8, PreviewRules::Modern);
+        doc.canvas.SetWidth(1);
+        ToolController tools(doc.canvas);
+        tools.ink.text = c.text;
+        tools.ink.background = c.background;
+        tools.ink.character = U'x';
+        tools.Press({{0, 0}, false}, true);
+        tools.Release({{0, 0}, false});
+        const std::vector<Cell> read =
+            DecodeCells(doc.Line(0), PreviewRules::Modern, TextEncoding::Utf8);
+        ASSERT_EQ(read.size(), 1u) << doc.Line(0);
+        EXPECT_EQ(TextColorOf(read[0]), c.shownText) << doc.Line(0);
+        EXPECT_EQ(BackgroundOf(read[0]), c.shownBackground) << doc.Line(0);
+    }
+}
