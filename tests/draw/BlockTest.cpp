@@ -169,6 +169,25 @@ TEST(BlockTest, ATransparentPasteKeepsTheCellsUnderItsEmptyOnes) {
         EXPECT_EQ(Paste(to.canvas, block, {0, 0}), Refusal::None);
         EXPECT_EQ(to.Picture()[0], "a x y \u00A0 ");
     }
+    // A full block in the colour a line starts in shows its background in the gap some clients
+    // leave under it: on another background it is not empty.
+    const struct {
+        PreviewRules rules;
+        const char* block;
+    } blocks[] = {
+        {PreviewRules::Classic, "\x03"
+                                "0,4\u2588"},
+        {PreviewRules::Modern, "\x03"
+                               "4\x16\u2588"},
+    };
+    for (const auto& b : blocks) {
+        DrawFixture from(b.block, TextEncoding::Utf8, b.rules);
+        DrawFixture to("#", TextEncoding::Utf8, b.rules);
+        EXPECT_EQ(
+            Paste(to.canvas, Copy(from.canvas, {0, 0, 1, 1}), {0, 0}, Transparency::Transparent),
+            Refusal::None);
+        EXPECT_EQ(to.Picture()[0], "\u2588") << b.block;
+    }
 }
 
 TEST(BlockTest, APasteIntoAnotherEncodingTakesWhatTheCodePageHolds) {
