@@ -1,4 +1,5 @@
 #include "draw/Block.h"
+#include "cells/CellDecoder.h"
 #include "model/Palette.h"
 #include "tests/draw/DrawFixture.h"
 
@@ -188,6 +189,22 @@ TEST(BlockTest, ATransparentPasteKeepsTheCellsUnderItsEmptyOnes) {
             Refusal::None);
         EXPECT_EQ(to.Picture()[0], "\u2588") << b.block;
     }
+}
+
+// Cells copied under the Classic rules keep their colour numbers past the sixteen; pasted after
+// a switch to today's rules, which read 99 as the default, the canvas holds no cell that its
+// text reads otherwise.
+TEST(BlockTest, APasteAfterASwitchOfRulesHoldsWhatItsTextReads) {
+    DrawFixture from("\x03"
+                     "99x",
+                     TextEncoding::Utf8, PreviewRules::Classic);
+    const Block block = Copy(from.canvas, {0, 0, 1, 1});
+    DrawFixture to("#", TextEncoding::Utf8, PreviewRules::Modern);
+    Paste(to.canvas, block, {0, 0});
+    const std::vector<Cell> read =
+        DecodeCells(to.Line(0), PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(SameLook(read[0], to.canvas.At({0, 0}).look)) << to.Line(0);
 }
 
 TEST(BlockTest, APasteIntoAnotherEncodingTakesWhatTheCodePageHolds) {
