@@ -24,7 +24,7 @@ inline Paint Pencil(char32_t character, CellColor text, CellColor background,
 
 // One colour over the whole cell, a shown colour (TextColorOf): a space on it. The default text
 // colour is no cell's background, so a reversed space shows it.
-inline Paint Solid(CellColor shown) {
+inline Paint SolidPaint(CellColor shown) {
     if (shown == DefaultColor)
         return Pencil(U' ', DefaultColor, DefaultColor, cellstyle::Reverse);
     const CellColor colour = shown == ShownDefaultBackground ? DefaultColor : shown;

@@ -36,7 +36,7 @@ Paint ToolController::FreehandPaint() const {
 
 // A space shows no text colour: the shortest text for a cell of one colour.
 Paint ToolController::ShapePaint() const {
-    return Solid(PixelColour());
+    return SolidPaint(PixelColour());
 }
 
 void ToolController::Reach(int row) {
@@ -331,7 +331,7 @@ void ToolController::FillSelection(CellColor colour) {
     refusal_ = Refusal::None;
     const Canvas::Step step(canvas_);
     Reach(selection_->row + selection_->rows - 1);
-    Note(FillRect(canvas_, *selection_, Solid(colour)));
+    Note(FillRect(canvas_, *selection_, SolidPaint(colour)));
 }
 
 void ToolController::EraseSelection() {
