@@ -39,10 +39,13 @@ Cell Mirrored(const Cell& cell, char32_t (*mirror)(char32_t), TextEncoding encod
 }
 
 // A cell left empty: it looks like a blank as a line starts, showing nothing but that background
-// (a space, or a glyph in the colour of its own background).
+// (a space, or a glyph in the colour of its own background). A full block in that colour on
+// another background shows the other in the gap some clients leave under it.
 bool Empty(const Block::Column& column, const Cell& blank) {
-    return column.span == 1 && column.cells.size() == 1 &&
-           LooksAlike(column.cells.front(), blank);
+    if (column.span != 1 || column.cells.size() != 1)
+        return false;
+    const Cell& cell = column.cells.front();
+    return LooksAlike(cell, blank) && BackgroundOf(cell) == BackgroundOf(blank);
 }
 
 } // namespace

@@ -41,10 +41,12 @@ CellColor CanvasPalette::Colour(int index) const {
 }
 
 bool CanvasPalette::Allows(CellColor colour) const {
-    // Today's rules write any index, hex colour or the default.
-    if (allowsDefault)
-        return true;
-    return IsIndexed(colour) && IndexOf(colour) < colourCount;
+    // An index past the palette is another colour under today's rules (99 is the default), so
+    // a cell copied under the Classic rules keeps none there. Today's rules write any hex
+    // colour and the default.
+    if (IsIndexed(colour))
+        return IndexOf(colour) < colourCount;
+    return allowsDefault && (IsHex(colour) || colour == DefaultColor);
 }
 
 Refusal CanvasPalette::Check(const Paint& paint) const {

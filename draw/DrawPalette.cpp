@@ -65,7 +65,12 @@ int DrawPalette::SwatchOf(CellColor colour) const {
 }
 
 void DrawPalette::Pick(CellColor text, CellColor background) {
-    SetIndexes(SwatchOf(text), SwatchOf(background));
+    // The default swatch as a background is the default background; the default text colour
+    // that a reversed cell shows behind it has no swatch there.
+    const int backgroundSwatch = background == ShownDefaultBackground ? SwatchOf(DefaultColor)
+                                 : background == DefaultColor         ? -1
+                                                                      : SwatchOf(background);
+    SetIndexes(SwatchOf(text), backgroundSwatch);
 }
 
 void DrawPalette::SetCharacter(char32_t c) {

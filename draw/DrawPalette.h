@@ -20,8 +20,9 @@ public:
     CellColor ColourOf(int index) const;
     CellColor TextColour() const { return ColourOf(ForegroundIndex()); }
     CellColor BackgroundColour() const { return ColourOf(BackgroundIndex()); }
-    // Picks the swatches of these colours, as the eyedropper does; a colour the palette has not
-    // leaves its choice alone.
+    // Picks the swatches of the colours a cell shows (TextColorOf, BackgroundOf), as the
+    // eyedropper does; a colour the palette has not as a text colour or background leaves its
+    // choice alone.
     void Pick(CellColor text, CellColor background);
     // The character shown on the chosen pair.
     void SetCharacter(char32_t c);

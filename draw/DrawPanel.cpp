@@ -466,7 +466,7 @@ void DrawPanel::Release(ToolPoint at) {
 
 void DrawPanel::Done() {
     if (std::optional<Cell> picked = tools_.TakePicked()) {
-        Palette->Pick(picked->fore, picked->back);
+        Palette->Pick(TextColorOf(*picked), BackgroundOf(*picked));
         SetCharacter(picked->character);
     }
     const Refusal refusal = tools_.LastRefusal();

@@ -22,6 +22,15 @@ inline Paint Pencil(char32_t character, CellColor text, CellColor background,
     return {Paint::All, character, text, background, styles};
 }
 
+// One colour over the whole cell, a shown colour (TextColorOf): a space on it. The default text
+// colour is no cell's background, so a reversed space shows it.
+inline Paint SolidPaint(CellColor shown) {
+    if (shown == DefaultColor)
+        return Pencil(U' ', DefaultColor, DefaultColor, cellstyle::Reverse);
+    const CellColor colour = shown == ShownDefaultBackground ? DefaultColor : shown;
+    return Pencil(U' ', colour, colour);
+}
+
 // Only the background.
 inline Paint Brush(CellColor background) {
     return {Paint::Back, U' ', DefaultColor, background, 0};

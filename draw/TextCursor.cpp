@@ -44,8 +44,10 @@ void TextCursor::Backspace(Canvas& canvas) {
     if (canvas.At(at_).span == 0)
         --at_.column;
     // The cell goes blank on the colour it showed, so a word typed on a colour leaves no hole.
+    // Its own colours and reverse say that colour as the text did: the default background and
+    // the default text colour behind a reversed cell have no other way to be written.
     const Cell look = canvas.At(at_).look;
-    canvas.Put(at_, Pencil(U' ', TextColorOf(look), BackgroundOf(look)));
+    canvas.Put(at_, Pencil(U' ', look.fore, look.back, look.styles & cellstyle::Reverse));
 }
 
 void TextCursor::NewLine(const Canvas& canvas, int rowsOffered) {

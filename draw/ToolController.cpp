@@ -24,13 +24,19 @@ Paint ToolController::FreehandPaint() const {
     case Tool::Eraser:
         return Erase(canvas_.Blank());
     default:
-        return Pencil(ink.character, DrawingColour(), OtherColour(), ink.styles);
+        break;
     }
+    // The right button swaps the colours, but the default text colour is no background and the
+    // default background no text colour: with a default, reverse swaps what shows instead.
+    if (secondary_ && (ink.text == DefaultColor || ink.background == DefaultColor))
+        return Pencil(ink.character, ink.text, ink.background,
+                      static_cast<std::uint8_t>(ink.styles ^ cellstyle::Reverse));
+    return Pencil(ink.character, DrawingColour(), OtherColour(), ink.styles);
 }
 
 // A space shows no text colour: the shortest text for a cell of one colour.
 Paint ToolController::ShapePaint() const {
-    return Pencil(U' ', DrawingColour(), DrawingColour());
+    return SolidPaint(PixelColour());
 }
 
 void ToolController::Reach(int row) {
@@ -325,7 +331,7 @@ void ToolController::FillSelection(CellColor colour) {
     refusal_ = Refusal::None;
     const Canvas::Step step(canvas_);
     Reach(selection_->row + selection_->rows - 1);
-    Note(FillRect(canvas_, *selection_, Pencil(U' ', colour, colour)));
+    Note(FillRect(canvas_, *selection_, SolidPaint(colour)));
 }
 
 void ToolController::EraseSelection() {

@@ -79,13 +79,14 @@ public:
     void MoveSelection(int rows, int columns);
     void Flip(bool horizontally);
     void EraseSelection();
+    // Lays a text colour over the selection: the default is the default text colour.
     void FillSelection(CellColor colour);
 
 private:
     CellColor DrawingColour() const { return secondary_ ? ink.background : ink.text; }
     CellColor OtherColour() const { return secondary_ ? ink.text : ink.background; }
-    // The drawing colour of a half-block pixel: the default of the background button is the
-    // default background.
+    // The drawing colour as a shown colour, for a half-block pixel or a solid cell: the default
+    // of the background button is the default background.
     CellColor PixelColour() const {
         return secondary_ && ink.background == DefaultColor ? ShownDefaultBackground
                                                             : DrawingColour();

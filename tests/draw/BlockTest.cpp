@@ -1,4 +1,5 @@
 #include "draw/Block.h"
+#include "cells/CellDecoder.h"
 #include "model/Palette.h"
 #include "tests/draw/DrawFixture.h"
 
@@ -169,6 +170,41 @@ TEST(BlockTest, ATransparentPasteKeepsTheCellsUnderItsEmptyOnes) {
         EXPECT_EQ(Paste(to.canvas, block, {0, 0}), Refusal::None);
         EXPECT_EQ(to.Picture()[0], "a x y \u00A0 ");
     }
+    // A full block in the colour a line starts in shows its background in the gap some clients
+    // leave under it: on another background it is not empty.
+    const struct {
+        PreviewRules rules;
+        const char* block;
+    } blocks[] = {
+        {PreviewRules::Classic, "\x03"
+                                "0,4\u2588"},
+        {PreviewRules::Modern, "\x03"
+                               "4\x16\u2588"},
+    };
+    for (const auto& b : blocks) {
+        DrawFixture from(b.block, TextEncoding::Utf8, b.rules);
+        DrawFixture to("#", TextEncoding::Utf8, b.rules);
+        EXPECT_EQ(
+            Paste(to.canvas, Copy(from.canvas, {0, 0, 1, 1}), {0, 0}, Transparency::Transparent),
+            Refusal::None);
+        EXPECT_EQ(to.Picture()[0], "\u2588") << b.block;
+    }
+}
+
+// Cells copied under the Classic rules keep their colour numbers past the sixteen; pasted after
+// a switch to today's rules, which read 99 as the default, the canvas holds no cell that its
+// text reads otherwise.
+TEST(BlockTest, APasteAfterASwitchOfRulesHoldsWhatItsTextReads) {
+    DrawFixture from("\x03"
+                     "99x",
+                     TextEncoding::Utf8, PreviewRules::Classic);
+    const Block block = Copy(from.canvas, {0, 0, 1, 1});
+    DrawFixture to("#", TextEncoding::Utf8, PreviewRules::Modern);
+    Paste(to.canvas, block, {0, 0});
+    const std::vector<Cell> read =
+        DecodeCells(to.Line(0), PreviewRules::Modern, TextEncoding::Utf8);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(SameLook(read[0], to.canvas.At({0, 0}).look)) << to.Line(0);
 }
 
 TEST(BlockTest, APasteIntoAnotherEncodingTakesWhatTheCodePageHolds) {

@@ -616,6 +616,31 @@ TEST_F(ShapeToolsTest, FillAndEyedropper) {
     EXPECT_EQ(panel.Palette->BackgroundIndex(), 2);
 }
 
+// The eyedropper takes the colours a cell shows, as the status line names them: a reversed cell
+// its text colour from behind, and the default background the default swatch as a background
+// only.
+TEST_F(ShapeToolsTest, TheEyedropperTakesTheColoursShown) {
+    panel.SetRules(PreviewRules::Modern);
+    control.SetAllText("\x03"
+                       "4,2\x16x\x0f\x03"
+                       "4\x16y\x0f\x03"
+                       "99,3\x16z\x0f\x03"
+                       "5v");
+    panel.TextChanged();
+    QTest::keyClick(&View(), Qt::Key_I);
+    const struct {
+        int column;
+        int text;
+        int background;
+    } cases[] = {{0, 2, 4}, {1, 7, 4}, {2, 3, 7}, {3, 5, DefaultColorIndex}};
+    for (const auto& c : cases) {
+        panel.Palette->SetIndexes(7, 7);
+        Drag({0, c.column}, {0, c.column});
+        EXPECT_EQ(panel.Palette->ForegroundIndex(), c.text) << c.column;
+        EXPECT_EQ(panel.Palette->BackgroundIndex(), c.background) << c.column;
+    }
+}
+
 // The text tool types where it was clicked: arrows move its cursor, Backspace deletes, and the
 // tools' letters are text meanwhile.
 TEST_F(ShapeToolsTest, TextToolTypes) {

@@ -1,4 +1,5 @@
 #include "draw/Tools.h"
+#include "cells/CellDecoder.h"
 #include "draw/HalfBlock.h"
 #include "draw/TextCursor.h"
 #include "model/Palette.h"
@@ -324,6 +325,34 @@ TEST(ToolsTest, TheTextCursorTypesStepsBackAndStartsNewLines) {
     EXPECT_EQ(cursor.Type(doc.canvas, U'z', Pencil(' ', Red, Blue)), Refusal::None);
     EXPECT_EQ(doc.Picture(), (Picture{".a\u2588  .", ".z...."}));
     EXPECT_EQ(doc.canvas.At({0, 1}).look.fore, Red);
+}
+
+// Backspace blanks a cell on the background it showed, and the line written reads back so: the
+// default background stays the default, and a reversed cell keeps the colour it showed behind.
+TEST(ToolsTest, BackspaceKeepsTheBackgroundAsWritten) {
+    const struct {
+        const char* line;
+        const char* shows;
+    } cases[] = {
+        {"ab", "the default background"},
+        {"^C4,2ab", "colour 2"},
+        {"^C4^Vab", "colour 4, reversed"},
+        {"^C99,4^Vab", "the default text colour, reversed"},
+        {"^D102030^Vab", "a hex colour, reversed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        DrawFixture doc(CaretCodes(c.line), TextEncoding::Utf8, PreviewRules::Modern);
+        const CellColor shown = BackgroundOf(doc.canvas.At({0, 1}).look);
+        TextCursor cursor;
+        cursor.MoveTo({0, 2});
+        cursor.Backspace(doc.canvas);
+        const std::vector<Cell> read =
+            DecodeCells(doc.Line(0), PreviewRules::Modern, TextEncoding::Utf8);
+        ASSERT_EQ(read.size(), 2u) << doc.Line(0);
+        EXPECT_EQ(read[1].character, U' ');
+        EXPECT_EQ(BackgroundOf(read[1]), shown) << doc.Line(0);
+    }
 }
 
 } // namespace
