@@ -246,3 +246,21 @@ void GlyphBatch::Draw(QPainter& painter) const {
     for (const QRectF& line : underlines_)
         painter.fillRect(line, color);
 }
+
+GlyphBatch& GlyphBatches::For(const FontFace& face, ColorValue color, bool underline,
+                              bool strikeOut) {
+    for (std::size_t i = 0; i < inUse_; ++i) {
+        if (batches_[i].Holds(face, color, underline, strikeOut))
+            return batches_[i];
+    }
+    if (inUse_ == batches_.size())
+        batches_.emplace_back();
+    GlyphBatch& fresh = batches_[inUse_++];
+    fresh.Start(face, color, underline, strikeOut);
+    return fresh;
+}
+
+void GlyphBatches::Draw(QPainter& painter) const {
+    for (std::size_t i = 0; i < inUse_; ++i)
+        batches_[i].Draw(painter);
+}

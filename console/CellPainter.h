@@ -116,3 +116,18 @@ private:
     std::vector<std::pair<QRectF, char32_t>> blocks_;
     QPainterPath boxLines_;
 };
+
+// The batches of one paint, one for each face, colour and line style met in it. They are kept
+// from paint to paint, so that their storage is taken again.
+class GlyphBatches {
+public:
+    // A new paint: no batch in use.
+    void Clear() { inUse_ = 0; }
+    // The batch in use for this face, colour and lines, or a new one after those in use.
+    GlyphBatch& For(const FontFace& face, ColorValue color, bool underline, bool strikeOut);
+    void Draw(QPainter& painter) const;
+
+private:
+    std::vector<GlyphBatch> batches_;
+    std::size_t inUse_ = 0;
+};

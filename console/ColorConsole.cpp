@@ -71,7 +71,7 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
     painter.setClipRect(clip);
     const CellGeometry cell{cellWidth_, cellHeight_, baseline_};
     const ColorScreen& screen = Cells();
-    std::size_t batchCount = 0;
+    batches_.Clear();
     strays_.clear();
     int last = -1;
     const TAttr* attr = nullptr;
@@ -99,20 +99,19 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
                 strays_.push_back({run, attr, face, origin, charsOfRow + c, n});
             } else {
                 if (batch == nullptr)
-                    batch = &BatchFor(*face, attr->Color(), attr->Underline(), attr->StrikeOut(),
-                                      batchCount);
+                    batch =
+                        &batches_.For(*face, attr->Color(), attr->Underline(), attr->StrikeOut());
                 batch->Add(origin, charsOfRow + c, n, cell);
             }
             if (screen.HasMarks())
-                AddMarks(r, c, n, origin, *face, *attr, batchCount);
+                AddMarks(r, c, n, origin, *face, *attr);
             c += n;
         }
     }
-    for (std::size_t i = 0; i < batchCount; ++i)
-        batches_[i].Draw(painter);
+    batches_.Draw(painter);
     if (strays_.empty())
         return;
-    GlyphBatch& single = BatchFor(*strays_.front().face, 0, false, false, batchCount);
+    GlyphBatch& single = batches_.For(*strays_.front().face, 0, false, false);
     for (const Stray& stray : strays_) {
         painter.setClipRect(stray.run);
         single.Start(*stray.face, stray.attr->Color(), stray.attr->Underline(),
@@ -124,27 +123,14 @@ void TColorConsole::PaintCells(QPainter& painter, const QRect& clip, const CellR
 
 // Combining marks go on their cell's character: the same origin, the same colour.
 void TColorConsole::AddMarks(int row, int col, int count, QPointF origin, const FontFace& face,
-                             const TAttr& attr, std::size_t& batchCount) {
+                             const TAttr& attr) {
     const CellGeometry cell{cellWidth_, cellHeight_, baseline_};
     for (int i = 0; i < count; ++i) {
         const std::u32string* marks = Cells().MarksAt(col + i, row);
         if (marks == nullptr)
             continue;
-        GlyphBatch& batch = BatchFor(face, attr.Color(), false, false, batchCount);
+        GlyphBatch& batch = batches_.For(face, attr.Color(), false, false);
         for (const char32_t mark : *marks)
             batch.Add(origin + QPointF(i * cellWidth_, 0), &mark, 1, cell);
     }
-}
-
-GlyphBatch& TColorConsole::BatchFor(const FontFace& face, ColorValue color, bool underline,
-                                    bool strikeOut, std::size_t& batchCount) {
-    for (std::size_t i = 0; i < batchCount; ++i) {
-        if (batches_[i].Holds(face, color, underline, strikeOut))
-            return batches_[i];
-    }
-    if (batchCount == batches_.size())
-        batches_.emplace_back();
-    GlyphBatch& fresh = batches_[batchCount++];
-    fresh.Start(face, color, underline, strikeOut);
-    return fresh;
 }

@@ -44,11 +44,8 @@ protected:
 
 private:
     ColorScreen& WritableCells() { return static_cast<ColorScreen&>(*screen_); }
-    // The batch in use for this face and colour, or a new one after the batches in use.
     void AddMarks(int row, int col, int count, QPointF origin, const FontFace& face,
-                  const TAttr& attr, std::size_t& batchCount);
-    GlyphBatch& BatchFor(const FontFace& face, ColorValue color, bool underline, bool strikeOut,
-                         std::size_t& batchCount);
+                  const TAttr& attr);
 
     // A run whose glyphs reach out of its cells, drawn after the batches.
     struct Stray {

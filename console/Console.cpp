@@ -191,11 +191,9 @@ void TConsole::AttachDevice(TextRec& file) {
 
 void TConsole::PaintCells(QPainter& painter, const QRect& clip, const CellRange& cells) {
     painter.fillRect(clip, ToQColor(font_.BkColor()));
-    if (batches_.empty())
-        batches_.resize(1);
-    GlyphBatch& row = batches_.front();
     for (int r = cells.r0; r < cells.r1; ++r) {
-        row.Start(faces_.For(font_), font_.Color(), font_.Underline());
+        batches_.Clear();
+        GlyphBatch& row = batches_.For(faces_.For(font_), font_.Color(), font_.Underline(), false);
         row.Add(QPointF(cells.c0 * cellWidth_, r * cellHeight_ + baseline_),
                 screen_->RowData(cells.c0, r), cells.c1 - cells.c0,
                 {cellWidth_, cellHeight_, baseline_});

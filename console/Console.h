@@ -159,8 +159,7 @@ protected:
 
     std::unique_ptr<Screen> screen_;
     FontFaceCache faces_;
-    // Kept from paint to paint for their storage.
-    std::vector<GlyphBatch> batches_;
+    GlyphBatches batches_;
     TFixedFont appliedFont_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;

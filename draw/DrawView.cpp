@@ -302,7 +302,7 @@ void DrawView::paintEvent(QPaintEvent* event) {
     if (canvas_ != nullptr) {
         // Backgrounds first, then the characters a face and colour at a time, as the preview
         // draws them.
-        batchesInUse_ = 0;
+        batches_.Clear();
         // A wide character whose left half is out of view still draws its right half.
         const int from = firstColumn > 0 ? firstColumn - 1 : firstColumn;
         for (int row = firstRow; row <= lastRow; ++row) {
@@ -317,8 +317,7 @@ void DrawView::paintEvent(QPaintEvent* event) {
                         QRect(column * cellWidth_ - x0, top, cell.span * cellWidth_, cellHeight_));
             }
         }
-        for (std::size_t i = 0; i < batchesInUse_; ++i)
-            batches_[i].Draw(painter);
+        batches_.Draw(painter);
     }
     if (grid_) {
         QColor line = palette().color(QPalette::Mid);
@@ -391,19 +390,6 @@ const FontFace& DrawView::FaceFor(const Cell& look) {
     return faces_.For(font_);
 }
 
-GlyphBatch& DrawView::BatchFor(const FontFace& face, ColorValue colour, bool underline,
-                               bool strikeOut) {
-    for (std::size_t i = 0; i < batchesInUse_; ++i) {
-        if (batches_[i].Holds(face, colour, underline, strikeOut))
-            return batches_[i];
-    }
-    if (batchesInUse_ == batches_.size())
-        batches_.emplace_back();
-    GlyphBatch& fresh = batches_[batchesInUse_++];
-    fresh.Start(face, colour, underline, strikeOut);
-    return fresh;
-}
-
 void DrawView::AddText(QPainter& painter, const ColumnCell& cell, const QRect& box) {
     const Cell& look = cell.look;
     const bool underline = look.Has(cellstyle::Underline);
@@ -422,9 +408,9 @@ void DrawView::AddText(QPainter& painter, const ColumnCell& cell, const QRect& b
         cell.characters.empty() ? std::span<const char32_t>()
                                 : std::span<const char32_t>(cell.characters).subspan(1);
     if (face.StaysInCells(characters, count, geometry, underline)) {
-        BatchFor(face, colour, underline, strike).Add(origin, characters, count, geometry);
+        batches_.For(face, colour, underline, strike).Add(origin, characters, count, geometry);
         for (const char32_t mark : marks)
-            BatchFor(face, colour, false, false).Add(origin, &mark, 1, geometry);
+            batches_.For(face, colour, false, false).Add(origin, &mark, 1, geometry);
     } else {
         // A glyph that reaches out of its cells is cut at their edges, as the preview cuts it.
         stray_.Start(face, colour, underline, strike);

@@ -100,7 +100,6 @@ private:
     // out of its cells, is drawn at once, cut at their edges.
     void AddText(QPainter& painter, const ColumnCell& cell, const QRect& box);
     const FontFace& FaceFor(const Cell& look);
-    GlyphBatch& BatchFor(const FontFace& face, ColorValue colour, bool underline, bool strikeOut);
     // The cells of a row in view, and the one before them whose wide character reaches in.
     void ReadRow(int row, int from, int lastColumn);
 
@@ -117,8 +116,7 @@ private:
     FontFaceCache faces_;
     // Kept from paint to paint for their storage: the glyphs of one face in one colour, and the
     // cells of the row being painted.
-    std::vector<GlyphBatch> batches_;
-    std::size_t batchesInUse_ = 0;
+    GlyphBatches batches_;
     GlyphBatch stray_;
     std::vector<ColumnCell> rowCells_;
     int rowFrom_ = 0;

@@ -45,6 +45,13 @@ protected:
         harness.ClickAt(swatch - QPoint(0, 3));
     }
     QRect Canvas() const { return QRect(Panel().left() + 100, Panel().top(), 430, 110); }
+    // The middle of a cell's upper (or lower) half, on a canvas whose cell (0, 0) has its top left
+    // at `origin`.
+    QColor PixelOf(QPoint origin, QSize cell, int row, int column, bool lowerHalf) {
+        return Shot().pixelColor(
+            origin + QPoint(column * cell.width() + cell.width() / 2,
+                            row * cell.height() + (lowerHalf ? 3 : 1) * cell.height() / 4));
+    }
     void Keys(const QString& key, int times) {
         for (int i = 0; i < times; ++i)
             harness.Key(key);
@@ -131,9 +138,7 @@ TEST_F(DrawJourney, DrawsSavesAndOpensTheSameCells) {
     EXPECT_EQ(rectangle.height(), cell.height() * 3);
     const QPoint origin = rectangle.topLeft() - QPoint(cell.width(), cell.height());
     const auto pixelOf = [&](int row, int column, bool lowerHalf = false) {
-        return Shot().pixelColor(
-            origin + QPoint(column * cell.width() + cell.width() / 2,
-                            row * cell.height() + (lowerHalf ? 3 : 1) * cell.height() / 4));
+        return PixelOf(origin, cell, row, column, lowerHalf);
     };
 
     // A blue line of upper half-blocks along row 5.
@@ -280,9 +285,7 @@ TEST_F(ModernDrawJourney, HalfBlocksOnTheDefaultBackgroundAndAFillOfHiddenLetter
     ASSERT_GT(cell.width(), 3);
     const QPoint origin = region.topLeft() - QPoint(0, cell.height());
     const auto pixelOf = [&](int row, int column, bool lowerHalf = false) {
-        return Shot().pixelColor(
-            origin + QPoint(column * cell.width() + cell.width() / 2,
-                            row * cell.height() + (lowerHalf ? 3 : 1) * cell.height() / 4));
+        return PixelOf(origin, cell, row, column, lowerHalf);
     };
 
     // The upper half of cell (0, 0) and the lower half of (0, 1) in red, with the pencil.
