@@ -36,10 +36,6 @@ QString CharacterText(char32_t c) {
     return QString::fromUcs4(&c, 1);
 }
 
-ColorValue ValueOf(const QColor& colour) {
-    return MakeColor(colour.red(), colour.green(), colour.blue());
-}
-
 } // namespace
 
 DrawView::DrawView(QWidget* parent)
@@ -272,20 +268,20 @@ QString DrawView::DescribeCell(CanvasPoint at) const {
              ColourName(BackgroundOf(cell.look), canvas_->Rules()));
 }
 
-QColor DrawView::Shown(CellColor colour) const {
+ColorValue DrawView::Shown(CellColor colour) const {
     if (colour == DefaultColor)
-        return ToQColor(defaults_.fore);
+        return defaults_.fore;
     if (colour == ShownDefaultBackground)
-        return ToQColor(defaults_.back);
-    return ToQColor(ColorValueOf(colour, canvas_->Rules()));
+        return defaults_.back;
+    return ColorValueOf(colour, canvas_->Rules());
 }
 
 QColor DrawView::TextColour(const Cell& cell) const {
-    return Shown(TextColorOf(cell));
+    return ToQColor(Shown(TextColorOf(cell)));
 }
 
 QColor DrawView::BackgroundColour(const Cell& cell) const {
-    return Shown(BackgroundOf(cell));
+    return ToQColor(Shown(BackgroundOf(cell)));
 }
 
 void DrawView::paintEvent(QPaintEvent* event) {
@@ -394,10 +390,9 @@ void DrawView::AddText(QPainter& painter, const ColumnCell& cell, const QRect& b
     const Cell& look = cell.look;
     const bool underline = look.Has(cellstyle::Underline);
     const bool strike = look.Has(cellstyle::StrikeThrough);
-    if ((look.character == U' ' || look.character == U'\u00A0') && !underline && !strike)
+    if (!ShowsTextColor(look))
         return;
-    const QColor text = TextColour(look);
-    const ColorValue colour = ValueOf(text);
+    const ColorValue colour = Shown(TextColorOf(look));
     const FontFace& face = FaceFor(look);
     const CellGeometry geometry{cellWidth_, cellHeight_, baseline_};
     const QPointF origin(box.left() - face.slantShift, box.top() + baseline_);
@@ -424,7 +419,7 @@ void DrawView::AddText(QPainter& painter, const ColumnCell& cell, const QRect& b
     }
     // A cell that edits skip is marked, so the user sees why it does not change.
     if (!cell.editable) {
-        painter.setPen(QPen(text, 1, Qt::DotLine));
+        painter.setPen(QPen(ToQColor(colour), 1, Qt::DotLine));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
 }

@@ -92,7 +92,7 @@ private:
     void EnsureVisible(CanvasPoint at);
     int ColumnCount() const;
     // A shown colour (TextColorOf, BackgroundOf) in the current rules and default colours.
-    QColor Shown(CellColor colour) const;
+    ColorValue Shown(CellColor colour) const;
     QColor TextColour(const Cell& cell) const;
     QColor BackgroundColour(const Cell& cell) const;
     void PaintBackgrounds(QPainter& painter, int row, int firstColumn, int lastColumn);
