@@ -794,6 +794,24 @@ void TForm1::New() {
     FileDone();
 }
 
+bool TForm1::NewDocumentOf(std::string_view text, TextEncoding encoding, DocumentKind kind) {
+    if (!MayDropChanges([this, kept = std::string(text), encoding, kind] {
+            NewDocumentOf(kept, encoding, kind);
+        }))
+        return false;
+    fileCommands_->ForgetFile();
+    document_.SetEncoding(encoding);
+    document_.SetKind(kind);
+    state_.arrays.ClearPopupLines();
+    state_.lineBreaks = {};
+    Memo1->SetAllText(NormalizeLineBreaks(text, kind));
+    Encoding->Update();
+    notWritten_ = {};
+    Memo1->ForgetSaved();
+    UpdateTitle();
+    return true;
+}
+
 void TForm1::ColorGrid1Change() {
     RecolourSwatch();
 }

@@ -62,6 +62,9 @@ public:
     // Opens a file named on the command line or dropped on the window, by the rules of Open.
     void OpenFromOutside(const QString& name);
     const RecentFiles& Recent() const { return recent_; }
+    // A new untitled document holding `text`, unsaved, as an import makes it; false when the user
+    // kept the unsaved changes of the document before.
+    bool NewDocumentOf(std::string_view text, TextEncoding encoding, DocumentKind kind);
     // What the user answers when unsaved changes would be dropped; the messages' question unless
     // a test answers.
     std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;

@@ -265,6 +265,23 @@ TEST_F(MainWindowTest, NewEmptiesTheEditorAndTheWorkingLines) {
     EXPECT_EQ(program.State().arrays.ExportLineCount, 4);
 }
 
+TEST_F(MainWindowTest, AnImportBecomesANewUnsavedDocumentOfItsKind) {
+    form.Document().SetText("old");
+    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Cancel; };
+    form.Memo1->Replace({}, {}, "typed ");
+    EXPECT_FALSE(form.NewDocumentOf("art", TextEncoding::Utf8, DocumentKind::Art));
+    EXPECT_EQ(form.Document().GetText(), "typed old");
+
+    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
+    ASSERT_TRUE(form.NewDocumentOf("\xE2\x96\x80\n\n\xE2\x96\x84\n", TextEncoding::Utf8,
+                                   DocumentKind::Art));
+    EXPECT_EQ(form.Document().GetText(), "\xE2\x96\x80\r\n\r\n\xE2\x96\x84\r\n");
+    EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(form.Document().Kind(), DocumentKind::Art);
+    EXPECT_TRUE(form.Modified());
+    EXPECT_TRUE(form.windowTitle().contains(u'*'));
+}
+
 TEST_F(MainWindowTest, PickerClicksChooseColoursAndRecolourTheSwatch) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
