@@ -30,9 +30,10 @@ int FirstBrokenLine(const EditorText& text) {
 
 } // namespace
 
-DocumentEncoding::DocumentEncoding(PopupEditor& editor, UserMessages& messages, QWidget* parent)
+DocumentEncoding::DocumentEncoding(Document& document, PopupEditor& editor, UserMessages& messages,
+                                   QWidget* parent)
     : QObject(parent)
-    , editor_(editor)
+    , document_(document)
     , messages_(messages)
     , menu_(new QMenu(QStringLiteral("E&ncoding"), parent))
     , status_(new QToolButton(parent)) {
@@ -50,11 +51,13 @@ DocumentEncoding::DocumentEncoding(PopupEditor& editor, UserMessages& messages, 
     convert_->setObjectName(QStringLiteral("EncodingConvertToUtf8"));
     corner_choice::MakeOpener(*status_, *menu_, QStringLiteral("EncodingStatus"),
                               QStringLiteral("Document encoding"));
-    editor_.SetEncoding(ForNewDocuments());
-    connect(&editor_, &PopupEditor::encodingChanged, this, &DocumentEncoding::Update);
+    document_.SetEncoding(ForNewDocuments());
     // An opened file may hold bytes that are not UTF-8 in a document that already was UTF-8.
-    connect(&editor_, &PopupEditor::textReplaced, this, &DocumentEncoding::Update);
-    connect(&editor_, &PopupEditor::charactersReplaced, this, &DocumentEncoding::OfferUtf8);
+    listening_ = document_.Listen([this](Document::Changes changes) {
+        if ((changes & (Document::EncodingChanged | Document::TextReplaced)) != 0)
+            Update();
+    });
+    connect(&editor, &PopupEditor::charactersReplaced, this, &DocumentEncoding::OfferUtf8);
     Update();
 }
 
@@ -71,15 +74,15 @@ TextEncoding DocumentEncoding::ForNewDocuments() {
 
 void DocumentEncoding::Choose(TextEncoding encoding) {
     Preferences().setValue(EncodingKey, NameOf(encoding));
-    editor_.SetEncoding(encoding);
+    document_.SetEncoding(encoding);
     Update();
 }
 
 void DocumentEncoding::ConvertToUtf8() {
-    if (editor_.Encoding() == TextEncoding::Utf8)
+    if (document_.Encoding() == TextEncoding::Utf8)
         return;
     // Only the lines beyond ASCII change; the codes and every other byte read the same in both.
-    const EditorText& text = editor_.Text();
+    const EditorText& text = document_.Text();
     std::vector<EditControl::TextEdit> edits;
     for (int i = 0; i < text.LineCount(); ++i) {
         const std::string& line = text.Line(i);
@@ -93,19 +96,19 @@ void DocumentEncoding::ConvertToUtf8() {
                                     TextEncoding::Utf8)});
     }
     if (!edits.empty())
-        editor_.Control().Apply(edits, false);
+        document_.Edit().Apply(edits, false);
     Choose(TextEncoding::Utf8);
 }
 
 void DocumentEncoding::Update() {
-    const TextEncoding encoding = editor_.Encoding();
+    const TextEncoding encoding = document_.Encoding();
     (encoding == TextEncoding::Utf8 ? utf8_ : windows1252_)->setChecked(true);
     convert_->setEnabled(encoding != TextEncoding::Utf8);
     QString text = NameOf(encoding);
     QString tip = QStringLiteral("The document's encoding: click to read its bytes the other way. "
                                  "Nothing in the text changes.");
     if (encoding == TextEncoding::Utf8) {
-        if (const int line = FirstBrokenLine(editor_.Text()); line >= 0) {
+        if (const int line = FirstBrokenLine(document_.Text()); line >= 0) {
             text += QStringLiteral(" \u26A0");
             tip = QStringLiteral("Line %1 holds bytes that are not UTF-8. They show as \uFFFD and "
                                  "are saved unchanged.")

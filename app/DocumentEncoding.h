@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Document.h"
 #include "model/TextEncoding.h"
 
 #include <QObject>
@@ -18,7 +19,9 @@ class UserMessages;
 class DocumentEncoding final : public QObject {
     Q_OBJECT
 public:
-    DocumentEncoding(PopupEditor& editor, UserMessages& messages, QWidget* parent);
+    // The editor says when pasted text did not fit.
+    DocumentEncoding(Document& document, PopupEditor& editor, UserMessages& messages,
+                     QWidget* parent);
 
     QMenu* Menu() const { return menu_; }
     QToolButton* Status() const { return status_; }
@@ -41,7 +44,8 @@ public:
 private:
     void OfferUtf8();
 
-    PopupEditor& editor_;
+    Document& document_;
+    Document::Listening listening_;
     UserMessages& messages_;
     QMenu* menu_;
     QAction* windows1252_;

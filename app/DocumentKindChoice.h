@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/Document.h"
 #include "model/DocumentKind.h"
 
 #include <QObject>
 
-class PopupEditor;
 class QAction;
 class QMenu;
 class QToolButton;
@@ -15,7 +15,7 @@ class QWidget;
 class DocumentKindChoice final : public QObject {
     Q_OBJECT
 public:
-    DocumentKindChoice(PopupEditor& editor, QWidget* parent);
+    DocumentKindChoice(Document& document, QWidget* parent);
 
     QMenu* Menu() const { return menu_; }
     QToolButton* Status() const { return status_; }
@@ -27,7 +27,8 @@ public:
 private:
     void Update();
 
-    PopupEditor& editor_;
+    Document& document_;
+    Document::Listening listening_;
     QMenu* menu_;
     QAction* popup_;
     QAction* art_;

@@ -64,11 +64,11 @@ const QString RulesKey = QStringLiteral("preview/rules");
 
 } // namespace
 
-TForm1::TForm1(AppState& state, UserMessages& messages)
-    : Memo1(new PopupEditor)
+TForm1::TForm1(AppState& state, ::Document& document, UserMessages& messages)
+    : Memo1(new PopupEditor(document))
     , state_(state)
     , messages_(messages)
-    , document_(*Memo1) {
+    , document_(document) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tintrow v.1.02"));
     BuildControls();
@@ -84,10 +84,10 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
     BuildRecentMenu();
     RestoreWindowState();
     // In the menu bar's free corner, so that the form below keeps its original size.
-    Encoding = new DocumentEncoding(*Memo1, messages_, this);
+    Encoding = new DocumentEncoding(document_, *Memo1, messages_, this);
     Edit1->addSeparator();
     Edit1->addMenu(Encoding->Menu());
-    Kind = new DocumentKindChoice(*Memo1, this);
+    Kind = new DocumentKindChoice(document_, this);
     Edit1->addMenu(Kind->Menu());
     LineStatus = new QLabel(menuBar());
     LineStatus->setObjectName(QStringLiteral("LineStatus"));
@@ -109,9 +109,15 @@ TForm1::TForm1(AppState& state, UserMessages& messages)
                IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
     };
     // An edit always moves the caret as well, so this hears every change to the line.
-    connect(Memo1, &PopupEditor::cursorPositionChanged, this, &TForm1::UpdateLineStatus);
+    listening_.push_back(document_.Listen([this](::Document::Changes changes) {
+        if ((changes & ::Document::CaretMoved) != 0)
+            UpdateLineStatus();
+    }));
     UpdateLineStatus();
-    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::UpdateTitle);
+    listening_.push_back(document_.Listen([this](::Document::Changes changes) {
+        if ((changes & (::Document::TextChanged | ::Document::SavedChanged)) != 0)
+            UpdateTitle();
+    }));
     BuildLivePreview();
     BuildDrawView();
     SetRules(Preferences().value(RulesKey).toString() == QStringLiteral("modern")
@@ -130,14 +136,18 @@ void TForm1::BuildLivePreview() {
     liveTimer_->setSingleShot(true);
     liveTimer_->setInterval(30);
     connect(liveTimer_, &QTimer::timeout, this, &TForm1::RenderLive);
-    connect(Memo1, &PopupEditor::textChanged, this, &TForm1::FollowLive);
-    connect(Memo1, &PopupEditor::textReplaced, this, [this] {
-        rulesBarDismissed_ = false;
-        PopupShownAnew();
-    });
-    connect(Memo1, &PopupEditor::encodingChanged, this, &TForm1::PopupShownAnew);
-    connect(Memo1, &PopupEditor::kindChanged, this, &TForm1::ReadLineEndsAsKind);
-    connect(Memo1, &PopupEditor::kindChanged, this, &TForm1::PopupShownAnew);
+    // Another kind reads the line ends anew first, so that the preview starts on those lines.
+    listening_.push_back(document_.Listen([this](::Document::Changes changes) {
+        if ((changes & ::Document::KindChanged) != 0)
+            ReadLineEndsAsKind();
+        if ((changes & ::Document::TextReplaced) != 0)
+            rulesBarDismissed_ = false;
+        if ((changes & (::Document::TextReplaced | ::Document::EncodingChanged |
+                        ::Document::KindChanged)) != 0)
+            PopupShownAnew();
+        else if ((changes & ::Document::TextChanged) != 0)
+            FollowLive();
+    }));
     ColorConsole1->installEventFilter(this);
     // Read back from the file as text; anything but "true" leaves it off.
     LivePreview1->setChecked(Preferences().value(LivePreviewKey).toString() ==
@@ -151,32 +161,23 @@ void TForm1::BuildLivePreview() {
 void TForm1::BuildDrawView() {
     // Drawing wants more characters, not other ones: the document's own keep their looks.
     DrawPanel1->SwitchToUtf8 = [this] { Encoding->ConvertToUtf8(); };
-    const auto follow = [this] {
-        if (Views1->currentWidget() != DrawPanel1)
-            return;
-        // Stopping the reading of a long document leaves the Draw view.
-        if (!ReadCanvas()) {
-            ShowDrawView(false);
-            return;
-        }
-        DrawPanel1->TextChanged();
+    DrawPanel1->ReadLong = [this](const LongWorkBody& work) {
+        return LongWork(this, QStringLiteral("Reading the canvas...")).Run(work);
     };
-    connect(Memo1, &PopupEditor::textChanged, DrawPanel1, follow);
-    connect(Memo1, &PopupEditor::encodingChanged, DrawPanel1, follow);
+    // Stopping the reading of a long document leaves the Draw view.
+    connect(DrawPanel1, &DrawPanel::readingStopped, this, [this] { ShowDrawView(false); });
     connect(DrawView1, &QAction::triggered, this, &TForm1::ShowDrawView);
-    connect(Views1, &QStackedWidget::currentChanged, this, [this, follow] {
+    connect(Views1, &QStackedWidget::currentChanged, this, [this] {
         const bool drawing = Views1->currentWidget() == DrawPanel1;
         DrawView1->setChecked(drawing);
         DrawPanel1->CanvasMenu()->setEnabled(drawing);
-        follow();
+        DrawPanel1->FollowDocument();
     });
     DrawPanel1->CanvasMenu()->setEnabled(false);
 }
 
 bool TForm1::ReadCanvas() {
-    return DrawPanel1->ReadText([this](const LongWorkBody& work) {
-        return LongWork(this, QStringLiteral("Reading the canvas...")).Run(work);
-    });
+    return DrawPanel1->ReadText(DrawPanel1->ReadLong);
 }
 
 void TForm1::ShowDrawView(bool shown) {
@@ -224,7 +225,7 @@ void TForm1::ReadLineEndsAsKind() {
     Memo1->Select(at, at);
     // The file holds these very bytes still.
     if (saved) {
-        Memo1->MarkSaved();
+        document_.MarkSaved();
         UpdateTitle();
     }
 }
@@ -303,13 +304,13 @@ void TForm1::FileDone(const LinesLeftOut& notWritten) {
     Encoding->Update();
     notWritten_ = notWritten;
     if (notWritten.count > 0) {
-        Memo1->ForgetSaved();
+        document_.ForgetSaved();
         PreviewNotice1->Offer(QStringLiteral("The file was saved without %1: %2.")
                                   .arg(QString::fromStdString(LinesText(notWritten.count)),
                                        QString::fromStdString(WhyLeftOut(notWritten))),
                               ShowAsArt);
     } else {
-        Memo1->MarkSaved();
+        document_.MarkSaved();
     }
     UpdateTitle();
 }
@@ -521,7 +522,7 @@ void TForm1::BuildControls() {
     Views1 = new QStackedWidget;
     Views1->setObjectName(QStringLiteral("Views1"));
     Views1->addWidget(previewPane);
-    DrawPanel1 = new DrawPanel(Memo1->Control());
+    DrawPanel1 = new DrawPanel(document_);
     Views1->addWidget(DrawPanel1);
     Splitter1->addWidget(Views1);
     ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
@@ -665,7 +666,10 @@ void TForm1::BuildMenu() {
     Edit1->addSeparator();
     SelectAll1 = Edit1->addAction(QStringLiteral("Select &All"), Memo1, &PopupEditor::selectAll);
     const auto followText = [this] { SelectAll1->setEnabled(Memo1->HasText()); };
-    connect(Memo1, &PopupEditor::textChanged, SelectAll1, followText);
+    listening_.push_back(document_.Listen([followText](::Document::Changes changes) {
+        if ((changes & ::Document::TextChanged) != 0)
+            followText();
+    }));
     followText();
 
     View1 = bar->addMenu(QStringLiteral("&Tools"));
@@ -804,10 +808,10 @@ bool TForm1::NewDocumentOf(std::string_view text, TextEncoding encoding, Documen
     document_.SetKind(kind);
     state_.arrays.ClearPopupLines();
     state_.lineBreaks = {};
-    Memo1->SetAllText(NormalizeLineBreaks(text, kind));
+    document_.SetAllText(NormalizeLineBreaks(text, kind));
     Encoding->Update();
     notWritten_ = {};
-    Memo1->ForgetSaved();
+    document_.ForgetSaved();
     UpdateTitle();
     return true;
 }

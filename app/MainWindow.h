@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "app/EditorDocument.h"
 #include "app/RecentFiles.h"
+#include "model/Document.h"
 #include "model/LinesLeftOut.h"
 #include "platform/UserMessages.h"
 #include "preview/LivePreview.h"
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QKeySequence>
 #include <QList>
@@ -54,11 +55,12 @@ struct SecondaryWindows {
 class TForm1 final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(AppState& state, UserMessages& messages);
+    // The window shows the program's document, which outlives it.
+    TForm1(AppState& state, ::Document& document, UserMessages& messages);
 
     void AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands);
     void AttachExport(ExportCommand& exportCommand);
-    PopupDocument& Document() { return document_; }
+    ::Document& Document() { return document_; }
     // Opens a file named on the command line or dropped on the window, by the rules of Open.
     void OpenFromOutside(const QString& name);
     const RecentFiles& Recent() const { return recent_; }
@@ -252,7 +254,10 @@ private:
     std::optional<std::pair<QSize, QSize>> roomForRulesBar_;
     AppState& state_;
     UserMessages& messages_;
-    EditorDocument document_;
+    ::Document& document_;
+    // The window's own views of the document: the title, the line meter, the live preview and
+    // the commands that need text.
+    std::vector<::Document::Listening> listening_;
     std::unique_ptr<PopupPreview> preview_;
     std::unique_ptr<LivePreview> live_;
     // Gathers a burst of keys into one live render.

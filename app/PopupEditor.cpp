@@ -44,8 +44,10 @@ QString WithPlainLineBreaks(QString text) {
 
 } // namespace
 
-PopupEditor::PopupEditor(QWidget* parent)
-    : QAbstractScrollArea(parent) {
+PopupEditor::PopupEditor(Document& document, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , document_(document)
+    , control_(document.Edit()) {
     [[maybe_unused]] static const bool readable = [] {
         QAccessible::installFactory(&PopupEditorAccessibleFactory);
         return true;
@@ -62,11 +64,7 @@ PopupEditor::PopupEditor(QWidget* parent)
                                     std::string_view inserted) {
         AnnounceEdit(at, removed, inserted);
     };
-    control_.TextChanged = [this] {
-        UpdateScrollBars();
-        emit textChanged();
-    };
-    control_.CaretMoved = [this] { FollowCaret(); };
+    listening_ = document_.Listen([this](Document::Changes changes) { DocumentChanged(changes); });
     tripleClick_.setSingleShot(true);
     autoScroll_.setInterval(50);
     connect(&autoScroll_, &QTimer::timeout, this, [this] { SelectTo(heldPoint_); });
@@ -160,19 +158,16 @@ void PopupEditor::AnnounceEdit(TextPosition at, std::string_view removed,
     }
 }
 
-void PopupEditor::SetEncoding(TextEncoding encoding) {
-    if (encoding == Encoding())
-        return;
-    control_.SetEncoding(encoding);
-    viewport()->update();
-    emit encodingChanged();
-}
-
-void PopupEditor::SetKind(DocumentKind kind) {
-    if (kind == kind_)
-        return;
-    kind_ = kind;
-    emit kindChanged();
+void PopupEditor::DocumentChanged(Document::Changes changes) {
+    // A new text shows from its start.
+    if ((changes & Document::TextReplaced) != 0) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
+    if ((changes & Document::TextChanged) != 0)
+        UpdateScrollBars();
+    if ((changes & (Document::CaretMoved | Document::EncodingChanged)) != 0)
+        FollowCaret();
 }
 
 QRect PopupEditor::CellRect(TextPosition at) const {
@@ -242,7 +237,6 @@ void PopupEditor::FollowCaret() {
     EnsureCaretVisible();
     RestartBlink();
     viewport()->update();
-    emit cursorPositionChanged();
     if (QAccessible::isActive()) {
         const int offset = TextOffset(Caret());
         if (HasSelection() || hadSelection_) {
@@ -255,13 +249,6 @@ void PopupEditor::FollowCaret() {
         QAccessible::updateAccessibility(&moved);
     }
     hadSelection_ = HasSelection();
-}
-
-void PopupEditor::SetAllText(std::string_view bytes) {
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    control_.SetAllText(bytes);
-    emit textReplaced();
 }
 
 void PopupEditor::InsertTyped(const QString& typed) {
@@ -312,7 +299,7 @@ void PopupEditor::selectAll() {
 }
 
 void PopupEditor::clear() {
-    SetAllText({});
+    document_.Clear();
 }
 
 namespace {

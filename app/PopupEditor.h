@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CodeMarks.h"
+#include "model/Document.h"
 #include "model/DocumentKind.h"
 #include "model/EditControl.h"
 #include "model/TextEncoding.h"
@@ -27,22 +28,17 @@ class QPainter;
 // length costs a paint only the columns in view: art files hold lines of hundreds of kilobytes.
 // In a UTF-8 document a character of several bytes takes one cell (two when it is wide).
 //
-// The editing itself (caret, selection, motions, deletion, undo and keys) is the EditControl's;
-// this is its view: painting, the mouse, input methods, the clipboard, drag and drop and screen
-// readers.
+// The document and its editing (caret, selection, motions, deletion, undo and keys) are the
+// program's; this is a view of them: painting, the mouse, input methods, the clipboard, drag and
+// drop and screen readers.
 class PopupEditor final : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit PopupEditor(QWidget* parent = nullptr);
+    explicit PopupEditor(Document& document, QWidget* parent = nullptr);
 
     const EditorText& Text() const { return control_.Text(); }
-    // For the Draw view, which edits the same text cell by cell; the view follows its signals.
-    EditControl& Control() { return control_; }
     TextEncoding Encoding() const { return control_.Encoding(); }
-    // Reads the same bytes the other way; nothing in the text changes.
-    void SetEncoding(TextEncoding encoding);
-    DocumentKind Kind() const { return kind_; }
-    void SetKind(DocumentKind kind);
+    DocumentKind Kind() const { return document_.Kind(); }
     TextPosition Caret() const { return control_.Caret(); }
     TextPosition SelectionStart() const { return control_.SelectionStart(); }
     TextPosition SelectionEnd() const { return control_.SelectionEnd(); }
@@ -55,12 +51,6 @@ public:
     void Replace(TextPosition from, TextPosition to, std::string_view bytes) {
         control_.Replace(from, to, bytes);
     }
-    // A new text with no undo history and the caret at its start.
-    void SetAllText(std::string_view bytes);
-    // The file now holds the text as it is, or none of the states of its history.
-    void MarkSaved() { control_.Text().MarkSaved(); }
-    void ForgetSaved() { control_.Text().ForgetSaved(); }
-
     // Whether the newer formatting codes are shown as badges of their own.
     void SetModernCodes(bool modern);
     bool ModernCodes() const { return modernCodes_; }
@@ -89,12 +79,6 @@ public slots:
     void clear();
 
 signals:
-    void textChanged();
-    void cursorPositionChanged();
-    void encodingChanged();
-    void kindChanged();
-    // The whole text was replaced, as Open and New do.
-    void textReplaced();
     // Text from outside held characters that a Windows-1252 document cannot keep.
     void charactersReplaced();
 
@@ -120,6 +104,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void DocumentChanged(Document::Changes changes);
     void InsertTyped(const QString& typed);
     // Text from the keyboard or another program as the document's bytes, line breaks CR LF.
     std::string AsPopupBytes(const QString& text);
@@ -162,8 +147,9 @@ private:
     int VisibleRows() const;
     qreal ColumnX(int column) const;
 
-    EditControl control_;
-    DocumentKind kind_ = DocumentKind::Popup;
+    Document& document_;
+    EditControl& control_;
+    Document::Listening listening_;
     qreal advance_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;

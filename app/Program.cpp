@@ -12,7 +12,7 @@
 
 Program::Program(UserMessages& messages, FilePrompt& prompt, std::string settingsPath)
     : state_(AppState::WithSettingsAt(std::move(settingsPath)))
-    , form1_(std::make_unique<TForm1>(state_, messages))
+    , form1_(std::make_unique<TForm1>(state_, document_, messages))
     , setup_(std::make_unique<TSetup>(state_.identity, messages, *form1_, *form1_->Memo1,
                                       state_.settingsPath))
     , form4_(std::make_unique<TForm4>(form1_->Document()))
@@ -29,8 +29,10 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
         RunCommand(messages, [this, type] { fileCommands_->ChooserOk(type); });
     };
     filtype_->OnCancel = [this] { fileCommands_->ChooserCancel(); };
-    QObject::connect(form1_->Memo1, &PopupEditor::encodingChanged, form4_.get(),
-                     &TForm4::EncodingChanged);
+    characterMapListening_ = document_.Listen([this](Document::Changes changes) {
+        if ((changes & Document::EncodingChanged) != 0)
+            form4_->EncodingChanged();
+    });
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
                           *fileCommands_);
     form1_->AttachExport(*exportCommand_);
@@ -38,6 +40,7 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
 
 // The secondary windows go first: none of them may outlive the main window's state they use.
 Program::~Program() {
+    characterMapListening_ = {};
     exportCommand_.reset();
     fileCommands_.reset();
     fileCommandWindows_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "model/Document.h"
 
 #include <memory>
 #include <string>
@@ -29,10 +30,13 @@ public:
     TAboutBox& AboutBox() { return *about_; }
     Tfiltype& filtype() { return *filtype_; }
     AppState& State() { return state_; }
+    Document& TheDocument() { return document_; }
     ExportCommand& Export() { return *exportCommand_; }
 
 private:
     AppState state_;
+    // Before the windows, which show it, and after them, since they listen to it to the end.
+    Document document_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TSetup> setup_;
     std::unique_ptr<TForm4> form4_;
@@ -41,4 +45,5 @@ private:
     std::unique_ptr<FileCommandWindows> fileCommandWindows_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<ExportCommand> exportCommand_;
+    Document::Listening characterMapListening_;
 };

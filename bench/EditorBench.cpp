@@ -1,10 +1,10 @@
 // The editor with one 10 MB line against the same bytes in lines of 4 KB, in Windows-1252 and as
 // UTF-8 art of blocks: a paint of its view and Show must cost only what is in view, whatever the
 // length of a line.
-#include "app/EditorDocument.h"
 #include "app/PopupEditor.h"
 #include "bench/BenchInput.h"
 #include "bench/BenchProgram.h"
+#include "model/Document.h"
 #include "platform/Fonts.h"
 
 #include <QCoreApplication>
@@ -79,8 +79,8 @@ struct ShownArt {
 
     // The application comes before the first widget.
     bool applicationReady = (EnsureOffscreenApplication(), true);
-    PopupEditor editor;
-    EditorDocument document{editor};
+    Document document;
+    PopupEditor editor{document};
     QImage image;
 };
 
@@ -128,8 +128,8 @@ void EditorLoadOneLine(benchmark::State& state) {
     EnsureOffscreenApplication();
     const std::string text = Art(0);
     for (auto _ : state) {
-        PopupEditor editor;
-        EditorDocument document(editor);
+        Document document;
+        PopupEditor editor(document);
         editor.setFont(fonts::Fixedsys());
         editor.resize(537, 185);
         editor.show();

@@ -70,13 +70,13 @@ QAction* MakeAction(QWidget* owner, const QString& text, const QKeySequence& key
 
 } // namespace
 
-DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
+DrawPanel::DrawPanel(Document& document, QWidget* parent)
     : QWidget(parent)
-    , control_(control)
-    , canvas_(control, PreviewRules::Classic)
+    , document_(document)
+    , canvas_(document.Edit(), PreviewRules::Classic)
     , tools_(canvas_)
-    , historyMoves_(control.Text().HistoryMoves())
-    , resets_(control.Text().Resets()) {
+    , historyMoves_(document.Text().HistoryMoves())
+    , resets_(document.Text().Resets()) {
     setObjectName(QStringLiteral("DrawPanel"));
     canvas_.SetWidth(ShortestWidth);
     View = new DrawView;
@@ -151,6 +151,10 @@ DrawPanel::DrawPanel(EditControl& control, QWidget* parent)
     ShowStyles();
     InkChanged();
     ToolChanged();
+    listening_ = document_.Listen([this](Document::Changes changes) {
+        if ((changes & (Document::TextChanged | Document::EncodingChanged)) != 0)
+            FollowDocument();
+    });
 }
 
 DrawPanel::~DrawPanel() = default;
@@ -326,6 +330,7 @@ void DrawPanel::BuildCanvasMenu() {
     const auto add = [this](const QString& text, const std::function<void()>& run) {
         QAction* action = canvasMenu_->addAction(text);
         connect(action, &QAction::triggered, this, [this, run] {
+            const Document::Transaction command(document_);
             run();
             Done();
         });
@@ -411,21 +416,36 @@ bool DrawPanel::ReadText(const std::function<bool(const LongWorkBody&)>& run) {
     return run([this](WorkProgress& progress) { canvas_.Read(progress); });
 }
 
+void DrawPanel::FollowDocument() {
+    // A page the window does not show reads the document when it shows.
+    if (isHidden())
+        return;
+    if (ReadLong && !ReadText(ReadLong)) {
+        emit readingStopped();
+        return;
+    }
+    TextChanged();
+}
+
 void DrawPanel::TextChanged() {
-    if (const std::uint64_t moves = control_.Text().HistoryMoves(); moves != historyMoves_) {
+    if (const std::uint64_t moves = document_.Text().HistoryMoves(); moves != historyMoves_) {
         historyMoves_ = moves;
         tools_.SetSelection(std::nullopt);
         spanAnchor_.reset();
     }
-    const bool newText = control_.Text().Resets() != resets_;
+    const bool newText = document_.Text().Resets() != resets_;
     if (newText) {
-        resets_ = control_.Text().Resets();
+        resets_ = document_.Text().Resets();
         canvas_.SetWidth(ShortestWidth);
         tools_.PlaceText({});
     }
     View->CanvasChanged();
     if (newText)
         View->SetCellCursor({});
+    ShowOutline();
+}
+
+void DrawPanel::ShowOutline() {
     View->SetOutline(std::nullopt);
     if (const std::optional<CanvasRect> outline = tools_.Outline())
         View->SetOutline(QRect(outline->column, outline->row, outline->columns, outline->rows));
@@ -447,6 +467,7 @@ void DrawPanel::InkChanged() {
 }
 
 void DrawPanel::Press(ToolPoint at, Qt::MouseButton button) {
+    const Document::Transaction press(document_);
     tools_.OfferRows(View->RowCount());
     spanAnchor_.reset();
     lowerHalf_ = at.lowerHalf;
@@ -455,11 +476,13 @@ void DrawPanel::Press(ToolPoint at, Qt::MouseButton button) {
 }
 
 void DrawPanel::Drag(ToolPoint at) {
+    const Document::Transaction drag(document_);
     tools_.Drag(at);
     Done();
 }
 
 void DrawPanel::Release(ToolPoint at) {
+    const Document::Transaction release(document_);
     tools_.Release(at);
     Done();
 }
@@ -474,7 +497,7 @@ void DrawPanel::Done() {
         ShowHint(QString::fromUtf8(RefusalHint(refusal)), refusal == Refusal::NotInCodePage);
     if (tools_.CurrentTool() == Tool::Text)
         View->SetCellCursor(tools_.TextAt());
-    TextChanged();
+    ShowOutline();
 }
 
 void DrawPanel::ShowHint(const QString& text, bool offerUtf8) {
@@ -571,6 +594,7 @@ void DrawPanel::Key(QKeyEvent* event) {
 
 void DrawPanel::Run(const drawkeys::Action& action, char32_t typed) {
     using drawkeys::Command;
+    const Document::Transaction key(document_);
     const bool typing = tools_.CurrentTool() == Tool::Text;
     switch (action.command) {
     case Command::None:
@@ -656,6 +680,7 @@ QString DrawPanel::CopiedText() const {
 }
 
 void DrawPanel::Copy() {
+    const Document::Transaction copy(document_);
     WithSelection([this] {
         tools_.Copy();
         QApplication::clipboard()->setText(CopiedText());
@@ -663,6 +688,7 @@ void DrawPanel::Copy() {
 }
 
 void DrawPanel::Cut() {
+    const Document::Transaction cut(document_);
     WithSelection([this] {
         tools_.Cut();
         QApplication::clipboard()->setText(CopiedText());
@@ -675,6 +701,7 @@ void DrawPanel::Cut() {
 // selecting and copying, it goes a cell right of and below the selection instead of onto the
 // cells it came from, and the cursor with it, so that pasting again steps on again.
 void DrawPanel::Paste() {
+    const Document::Transaction paste(document_);
     const QString text = QApplication::clipboard()->text();
     const std::optional<Block>& copied = tools_.Copied();
     CanvasPoint at = View->CellCursor();

@@ -4,6 +4,7 @@
 #include "draw/DrawKeys.h"
 #include "draw/ToolController.h"
 #include "model/DefaultColours.h"
+#include "model/Document.h"
 #include "model/WorkProgress.h"
 #include "preview/PreviewRules.h"
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class EditControl;
 class QAction;
 class QActionGroup;
 class QKeyEvent;
@@ -24,17 +24,20 @@ class DrawView;
 
 // The Draw view: the document as a canvas of cells with the tools' toolbar, the palette, a hint
 // line and the canvas operations. Every change goes through the canvas into the document's text,
-// so the editor, its undo and the preview follow it.
+// so the editor, its undo and the preview follow it; each press, drag, release, key and command is
+// one transaction of the document, which its views hear of once. While it shows, it follows the
+// document's changes from anywhere.
 class DrawPanel final : public QWidget {
     Q_OBJECT
 public:
-    DrawPanel(EditControl& control, QWidget* parent = nullptr);
+    explicit DrawPanel(Document& document, QWidget* parent = nullptr);
     ~DrawPanel() override;
 
     void SetRules(PreviewRules rules);
     void SetDefaultColours(const DefaultColours& colours);
-    // The document's text changed, from the editor or from here.
-    void TextChanged();
+    // Shows the document as it is now, reading a long one through ReadLong first; emits
+    // readingStopped when the user stopped that reading.
+    void FollowDocument();
     // The character the pencil draws, from the character map or a typed key.
     void SetCharacter(char32_t character);
     char32_t Character() const { return tools_.ink.character; }
@@ -55,6 +58,8 @@ public:
     QMenu* CanvasMenu() const { return canvasMenu_; }
     // Asked when a character needs UTF-8: the document switches its encoding.
     std::function<void()> SwitchToUtf8;
+    // Runs the reading of a long document with progress; none reads it at once.
+    std::function<bool(const LongWorkBody&)> ReadLong;
 
     DrawView* View;
     DrawPalette* Palette;
@@ -73,6 +78,9 @@ public:
     QList<QAction*> Styles;
     QAction* ZoomIn;
     QAction* ZoomOut;
+
+signals:
+    void readingStopped();
 
 protected:
     // The palette takes the height the canvas has, less the style buttons below it.
@@ -100,8 +108,11 @@ private:
     // The tool draws pixels, and Up and Down step half a cell.
     bool PixelSteps() const;
     ToolPoint CursorPoint() const;
-    // Shows what the last operation did: the cells, the outline, a refusal.
+    // Shows what the last operation did: the picked colours, the outline, a refusal.
     void Done();
+    // The cells as the text now holds them.
+    void TextChanged();
+    void ShowOutline();
     void ShowHint(const QString& text, bool offerUtf8);
     void ShowStatus();
     void InkChanged();
@@ -112,7 +123,7 @@ private:
     // The text of the cells last copied, as the clipboard holds it.
     QString CopiedText() const;
 
-    const EditControl& control_;
+    Document& document_;
     Canvas canvas_;
     ToolController tools_;
     // Undo, redo and a new text put cells elsewhere: the selection made before them is dropped.
@@ -122,6 +133,7 @@ private:
     QActionGroup* toolGroup_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
     QWidget* styles_ = nullptr;
+    Document::Listening listening_;
     // The cell where Shift with the arrows started a span.
     std::optional<ToolPoint> spanAnchor_;
     // In half-blocks the keyboard's cursor is on the lower pixel of its cell.

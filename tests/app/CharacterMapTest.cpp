@@ -1,6 +1,6 @@
 #include "tools/CharacterMap.h"
-#include "app/EditorDocument.h"
 #include "app/PopupEditor.h"
+#include "model/Document.h"
 #include "platform/Cp1252.h"
 
 #include <QAccessible>
@@ -10,8 +10,8 @@
 namespace {
 
 struct CharacterMapTest : ::testing::Test {
-    PopupEditor widget;
-    EditorDocument document{widget};
+    Document document;
+    PopupEditor widget{document};
     TForm4 map{document};
 };
 

@@ -163,6 +163,6 @@ TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
     EXPECT_FALSE(form.Modified());
     form.Save1Click();
     EXPECT_EQ(contents(), "first\r\r\n" + text.substr(text.find("row 2")));
-    form.Memo1->Control().Undo();
+    form.Document().Edit().Undo();
     EXPECT_EQ(form.Document().LineCount(), 30);
 }

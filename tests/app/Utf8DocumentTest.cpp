@@ -153,7 +153,7 @@ TEST_F(Utf8Program, ConvertingToUtf8KeepsEveryCharacterAsOneUndoStep) {
                                          "\xE2\x82\xAC \xC2\xBB");
     EXPECT_EQ(form.Encoding->Status()->text(), "UTF-8");
     EXPECT_FALSE(form.Encoding->ConvertAction()->isEnabled());
-    editor.Control().Undo();
+    form.Document().Edit().Undo();
     EXPECT_EQ(form.Document().GetText(), old);
 }
 

@@ -29,11 +29,11 @@ struct DrawPanelTest : ::testing::Test {
     explicit DrawPanelTest(std::string_view text = "\x03"
                                                    "4,4xx\x03 ab\r\n"
                                                    "cd") {
-        // As the window tells the panel of every new text.
         control.SetAllText(text);
-        panel.TextChanged();
         panel.resize(500, 300);
         panel.show();
+        // As the window has a panel that comes into view read the document.
+        panel.FollowDocument();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
         panel.View->setFocus();
     }
@@ -62,8 +62,9 @@ struct DrawPanelTest : ::testing::Test {
     Cell CellAt(int row, int column) { return panel.CanvasModel().At({row, column}).look; }
     std::string Line(int index) const { return control.Text().Line(index); }
 
-    EditControl control;
-    DrawPanel panel{control};
+    Document document;
+    EditControl& control = document.Edit();
+    DrawPanel panel{document};
 };
 
 } // namespace
@@ -108,6 +109,25 @@ TEST_F(DrawPanelTest, APencilStrokeIsOneUndoStep) {
     EXPECT_EQ(CellAt(0, 4).back, Blue);
 }
 
+// Each press, move and release is one change of the document that its views hear of once: a line
+// of cells used to reach them cell by cell.
+TEST_F(DrawPanelTest, EachMouseActionIsOneNotice) {
+    int notices = 0;
+    const Document::Listening counting = document.Listen([&](Document::Changes changes) {
+        if ((changes & Document::TextChanged) != 0)
+            ++notices;
+    });
+    panel.SelectTool(Tool::Line);
+    const std::string before = Line(0);
+    Drag({0, 0}, {0, 4});
+    EXPECT_EQ(notices, 1);
+    EXPECT_NE(Line(0), before);
+    panel.SelectTool(Tool::Pencil);
+    notices = 0;
+    Stroke(1, 0, 3);
+    EXPECT_EQ(notices, 4);
+}
+
 // A click on the grey right of the canvas's width draws nothing: it used to land on the nearest
 // edge cell.
 TEST_F(DrawPanelTest, ClicksBeyondTheCanvasDrawNothing) {
@@ -126,7 +146,6 @@ TEST_F(DrawPanelTest, ClicksBeyondTheCanvasDrawNothing) {
 // adds nothing.
 TEST_F(DrawPanelTest, DrawsBelowTheLastLine) {
     control.SetAllText("");
-    panel.TextChanged();
     QTest::keyClick(&View(), Qt::Key_E);
     Stroke(5, 0, 2);
     EXPECT_EQ(control.Text().LineCount(), 1);
@@ -245,7 +264,6 @@ TEST_F(DrawPanelTest, ZoomKeepsTheCellsProportions) {
 TEST_F(DrawPanelTest, WideCharactersShowTheirGlyphs) {
     control.SetEncoding(TextEncoding::Utf8);
     control.SetAllText("\u6F22\u5B57");
-    panel.TextChanged();
     View().SetCellCursor({1, 0});
     const QImage image = View().viewport()->grab().toImage();
     const QSize cell = View().CellSize();
@@ -270,7 +288,6 @@ TEST_F(DrawPanelTest, ZoomKeepsItsPlace) {
     for (int row = 0; row < 60; ++row)
         tall += "ab\r\n";
     control.SetAllText(tall);
-    panel.TextChanged();
     QTest::keyClick(&View(), Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(&View(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(View().CellRect({0, 0}).topLeft(), QPoint(0, 0));
@@ -381,11 +398,9 @@ TEST_F(DrawPanelTest, ANewDocumentStartsAtItsFirstCell) {
     panel.CanvasModel().SetWidth(300);
     QTest::keyClicks(&View(), "z");
     control.Undo();
-    panel.TextChanged();
     EXPECT_EQ(View().CellCursor(), (CanvasPoint{1, 2}));
 
     control.SetAllText("new\r\ntext\r\nhere");
-    panel.TextChanged();
     EXPECT_EQ(View().CellCursor(), (CanvasPoint{0, 0}));
     EXPECT_EQ(panel.Tools().TextAt(), (CanvasPoint{0, 0}));
     EXPECT_EQ(panel.CanvasModel().Width(), 80);
@@ -449,7 +464,6 @@ TEST_F(DrawPanelTest, TypingStartsAtTheCellCursorAndGoesOnBelowAFullView) {
     EXPECT_EQ(CellAt(1, 1).character, U'z');
 
     control.SetAllText(std::string(200, '\n'));
-    panel.TextChanged();
     const int lines = control.Text().LineCount();
     QTest::keyClick(&View(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&View(), Qt::Key_Return);
@@ -626,7 +640,6 @@ TEST_F(ShapeToolsTest, TheEyedropperTakesTheColoursShown) {
                        "4\x16y\x0f\x03"
                        "99,3\x16z\x0f\x03"
                        "5v");
-    panel.TextChanged();
     QTest::keyClick(&View(), Qt::Key_I);
     const struct {
         int column;
@@ -764,7 +777,6 @@ TEST_F(SelectionTest, UndoDropsTheSelection) {
     ASSERT_TRUE(View().Outline());
     for (const bool undo : {true, false}) {
         undo ? control.Undo() : control.Redo();
-        panel.TextChanged();
         EXPECT_FALSE(panel.Tools().HasSelection()) << undo;
         EXPECT_FALSE(View().Outline()) << undo;
         Key(Qt::Key_Right);
@@ -805,7 +817,6 @@ TEST_F(SelectionTest, CellsLeftBlank) {
 // types, Shift+T is a capital T.
 TEST_F(SelectionTest, ShiftTMakesPastesAndMovesTransparent) {
     control.SetAllText("a b\r\nxyzw\r\n1234");
-    panel.TextChanged();
     Key(Qt::Key_S);
     Drag({0, 0}, {0, 2});
     Key(Qt::Key_C, Qt::ControlModifier);
@@ -818,7 +829,6 @@ TEST_F(SelectionTest, ShiftTMakesPastesAndMovesTransparent) {
     EXPECT_EQ(Line(1), "aybw");
 
     control.Undo();
-    panel.TextChanged();
     Key(Qt::Key_T, Qt::ShiftModifier);
     EXPECT_FALSE(panel.Transparent->isChecked());
     EXPECT_TRUE(panel.Status->text().contains(QStringLiteral("(opaque)")));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EditorDocument.h"
 #include "app/PopupEditor.h"
+#include "model/Document.h"
 
 #include <string>
 
@@ -17,6 +17,6 @@ struct TestEditor {
         widget.Select(widget.Text().PositionOf(from), widget.Text().PositionOf(to));
     }
 
-    PopupEditor widget;
-    EditorDocument document{widget};
+    Document document;
+    PopupEditor widget{document};
 };

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(EditorDocument, EveryByteSurvivesTheEditor) {
+TEST(DocumentLines, EveryByteSurvivesTheEditor) {
     TestEditor editor;
     std::string line;
     for (int b = 0; b < 256; ++b) {
@@ -22,7 +22,7 @@ TEST(EditorDocument, EveryByteSurvivesTheEditor) {
     EXPECT_EQ(editor.document.GetLine(1), "\xA0\x02\x03\x1F\xA0");
 }
 
-TEST(EditorDocument, LinesAndLineBreaks) {
+TEST(DocumentLines, LinesAndLineBreaks) {
     TestEditor editor;
     editor.document.SetText("a\nb\rc\r\n");
     EXPECT_EQ(editor.document.GetText(), "a\r\nb\r\nc\r\n");
@@ -45,7 +45,7 @@ TEST(EditorDocument, LinesAndLineBreaks) {
     EXPECT_EQ(editor.document.GetText(), "x\r\n\r\n");
 }
 
-TEST(EditorDocument, CaretCountsCrLfAsTwo) {
+TEST(DocumentLines, CaretCountsCrLfAsTwo) {
     TestEditor editor;
     editor.document.SetText("ab\r\ncd\r\n");
     for (const int offset : {0, 2, 4, 6, 8}) {
@@ -61,14 +61,14 @@ TEST(EditorDocument, CaretCountsCrLfAsTwo) {
     EXPECT_EQ(editor.document.GetCaret(), 2);
 }
 
-TEST(EditorDocument, CaretOfASelectionIsItsStart) {
+TEST(DocumentLines, CaretOfASelectionIsItsStart) {
     TestEditor editor;
     editor.document.SetText("hello\r\nworld");
     editor.Select(9, 11);
     EXPECT_EQ(editor.document.GetCaret(), 9);
 }
 
-TEST(EditorDocument, TextFromOutsideTheCodePageArrivesAsQuestionMarks) {
+TEST(DocumentLines, TextFromOutsideTheCodePageArrivesAsQuestionMarks) {
     TestEditor editor;
     QApplication::clipboard()->setText(QStringLiteral("a\u4E2D\u20AC\nb\u0142"));
     editor.widget.paste();
