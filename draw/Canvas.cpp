@@ -27,7 +27,7 @@ void Canvas::SetRules(PreviewRules rules) {
     rules_ = rules;
     encoder_ = CellEncoder(rules);
     blank_ = BlankCell(rules);
-    read_ = false;
+    reader_.Forget();
 }
 
 int Canvas::Width() const {
@@ -64,11 +64,11 @@ std::size_t Canvas::Unread() const {
             sum += text.Line(line).size();
         return sum;
     };
-    if (!read_ || encoding_ != control_.Encoding())
+    if (encoding_ != control_.Encoding())
         return bytes(0, text.LineCount());
-    if (writing_ || text.Revision() == seen_)
+    if (writing_ || reader_.Current(text))
         return 0;
-    const auto edits = text.EditsSince(seen_);
+    const auto edits = reader_.Since(text);
     if (!edits)
         return bytes(0, text.LineCount());
     // Lines an edit put in may have gone since: they count as far as they still stand.
@@ -84,14 +84,14 @@ void Canvas::Read(WorkProgress& progress) const {
 }
 
 void Canvas::Follow(WorkProgress* progress) const {
-    if (!read_ || encoding_ != control_.Encoding()) {
+    const EditorText& text = control_.Text();
+    if (encoding_ != control_.Encoding()) {
         ReadAll(progress);
         return;
     }
-    const EditorText& text = control_.Text();
-    if (text.Revision() == seen_)
+    if (reader_.Current(text))
         return;
-    const auto edits = text.EditsSince(seen_);
+    const auto edits = reader_.Since(text);
     if (!edits) {
         ReadAll(progress);
         return;
@@ -109,12 +109,12 @@ void Canvas::Follow(WorkProgress* progress) const {
             longest_ = std::max(longest_, columns);
         }
     }
-    seen_ = text.Revision();
+    reader_.Caught(text);
 }
 
 void Canvas::ReadAll(WorkProgress* progress) const {
     // Stopped half way, the reading starts over when next asked.
-    read_ = false;
+    reader_.Forget();
     encoding_ = control_.Encoding();
     decoder_ = CellDecoder(rules_, encoding_);
     ForgetRows();
@@ -128,8 +128,7 @@ void Canvas::ReadAll(WorkProgress* progress) const {
         longest_ = std::max(longest_, columns_[static_cast<std::size_t>(row)]);
         done += static_cast<long long>(control_.Text().Line(row).size());
     }
-    seen_ = control_.Text().Revision();
-    read_ = true;
+    reader_.Caught(control_.Text());
 }
 
 void Canvas::TakeEdit(const EditorText::LineEdit& edit) const {
@@ -450,7 +449,7 @@ void Canvas::Flush() {
     control_.Apply(edits, JoinsStroke());
     writing_ = false;
     // The rows kept are the ones just written: nothing to read again.
-    seen_ = control_.Text().Revision();
+    reader_.Caught(control_.Text());
 }
 
 void Canvas::FlushIfMany() {

@@ -8,6 +8,7 @@
 #include "draw/CanvasRow.h"
 #include "draw/Paint.h"
 #include "model/EditControl.h"
+#include "model/JournalReader.h"
 #include "model/TextEncoding.h"
 #include "model/WorkProgress.h"
 #include "preview/PreviewRules.h"
@@ -186,8 +187,7 @@ private:
     // What the canvas read of the text, as of a revision of it. Reading is lazy, so these change
     // in const functions too.
     mutable TextEncoding encoding_;
-    mutable std::uint64_t seen_ = 0;
-    mutable bool read_ = false;
+    mutable JournalReader reader_;
     mutable std::vector<int> columns_;
     mutable int longest_ = 0;
     mutable std::unordered_map<int, CachedRow> rows_;

@@ -85,15 +85,16 @@ int LivePreview::Prepare(const PopupDocument& editor, const Identity& identity,
 }
 
 std::optional<LivePreview::Edits> LivePreview::EditsSinceLastLook(const PopupDocument& editor) {
-    // Another editor's revisions say nothing of this one's, nor of a document without them read
-    // in between.
-    const EditorText* before = std::exchange(journal_, editor.Journal());
-    if (journal_ == nullptr)
+    // A document without a journal is compared line by line, and one read in between leaves
+    // nothing known of the other's revisions.
+    const EditorText* journal = editor.Journal();
+    if (journal == nullptr) {
+        reader_.Forget();
         return std::nullopt;
-    const std::uint64_t since = std::exchange(revision_, journal_->Revision());
-    if (before != journal_)
-        return std::nullopt;
-    return journal_->EditsSince(since);
+    }
+    const std::optional<Edits> edits = reader_.Since(*journal);
+    reader_.Caught(*journal);
+    return edits;
 }
 
 void LivePreview::FollowEdits(Edits edits, PopupLineArray& lines) {

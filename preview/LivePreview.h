@@ -3,6 +3,7 @@
 #include "console/CharacterScreen.h"
 #include "console/ColorConsole.h"
 #include "model/EditorText.h"
+#include "model/JournalReader.h"
 #include "preview/PopupPreview.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ private:
         int firstRow = 0;
         int rows = 0;
     };
-    using Edits = std::span<const EditorText::LineEdit>;
+    using Edits = JournalReader::Edits;
 
     // Prepares the lines whose source changed; returns how many the popup renders.
     int Prepare(const PopupDocument& editor, const Identity& identity, PopupLineArray& lines,
@@ -81,8 +82,7 @@ private:
     TextEncoding encoding_ = TextEncoding::Windows1252;
     int cols_ = 0;
     long long room_ = 0;
-    const EditorText* journal_ = nullptr;
-    std::uint64_t revision_ = 0;
+    JournalReader reader_;
     std::uint64_t lastId_ = 0;
     std::vector<Source> sources_;
     std::vector<Shown> shown_;
