@@ -11,6 +11,7 @@
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
 #include "app/PreviewNotice.h"
+#include "app/PreviewPane.h"
 #include "app/RulesBar.h"
 #include "app/TidyCodes.h"
 #include "app/WindowTitle.h"
@@ -28,7 +29,6 @@
 #include "platform/UserMessages.h"
 #include "platform/WindowOps.h"
 #include "preview/ModernScanner.h"
-#include "preview/PreviewRoom.h"
 #include "settings/SettingsFile.h"
 #include "settings/SetupDialog.h"
 #include "tools/CharacterMap.h"
@@ -49,14 +49,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -125,18 +123,11 @@ TForm1::TForm1(AppState& state, ::Document& document, UserMessages& messages)
                  : PreviewRules::Classic);
 }
 
-namespace {
-const QString LivePreviewKey = QStringLiteral("preview/live");
-} // namespace
-
 // Off at the first start; then as the user left it.
 void TForm1::BuildLivePreview() {
-    live_ = std::make_unique<LivePreview>(*ColorConsole1, *preview_);
-    liveTimer_ = new QTimer(this);
-    liveTimer_->setSingleShot(true);
-    liveTimer_->setInterval(30);
-    connect(liveTimer_, &QTimer::timeout, this, &TForm1::RenderLive);
-    // Another kind reads the line ends anew first, so that the preview starts on those lines.
+    LivePreview1->setChecked(PreviewPane1->Live());
+    connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
+    // Another kind reads the line ends anew, and the Modern rules may show it otherwise.
     listening_.push_back(document_.Listen([this](::Document::Changes changes) {
         if ((changes & ::Document::KindChanged) != 0)
             ReadLineEndsAsKind();
@@ -144,17 +135,8 @@ void TForm1::BuildLivePreview() {
             rulesBarDismissed_ = false;
         if ((changes & (::Document::TextReplaced | ::Document::EncodingChanged |
                         ::Document::KindChanged)) != 0)
-            PopupShownAnew();
-        else if ((changes & ::Document::TextChanged) != 0)
-            FollowLive();
+            OfferModernRules();
     }));
-    ColorConsole1->installEventFilter(this);
-    // Read back from the file as text; anything but "true" leaves it off.
-    LivePreview1->setChecked(Preferences().value(LivePreviewKey).toString() ==
-                             QLatin1String("true"));
-    if (LivePreview1->isChecked())
-        liveTimer_->start();
-    connect(LivePreview1, &QAction::toggled, this, &TForm1::LivePreview1Toggled);
 }
 
 // F7 or the menu: the canvas follows every change of the text while it shows.
@@ -230,40 +212,8 @@ void TForm1::ReadLineEndsAsKind() {
     }
 }
 
-void TForm1::PopupShownAnew() {
-    PreviewNotice1->Say({});
-    live_->Restart();
-    FollowLive();
-    OfferModernRules();
-}
-
-// A burst of changes costs one render.
-void TForm1::FollowLive() {
-    if (LivePreview1->isChecked() && !liveTimer_->isActive())
-        liveTimer_->start();
-}
-
 void TForm1::LivePreview1Toggled(bool on) {
-    SetLivePreview(on);
-}
-
-void TForm1::SetLivePreview(bool on) {
-    Preferences().setValue(LivePreviewKey, on);
-    liveTimer_->stop();
-    if (on)
-        RenderLive();
-}
-
-void TForm1::RenderLive() {
-    // A Show that keeps the window answering owns the console until it ends.
-    if (showing_) {
-        liveTimer_->start();
-        return;
-    }
-    RunCommand(messages_, [this] {
-        FitConsoleToPane();
-        live_->Update(document_, state_.identity, state_.arrays.PopupLines, clock);
-    });
+    PreviewPane1->SetLive(on);
 }
 
 // The caret's place and how many bytes its line sends; a line longer than a channel receives
@@ -296,10 +246,6 @@ void TForm1::UpdateTitle() {
 
 // A save that left lines out leaves no state of the document that its file holds: the document
 // stays unsaved, and the title says so until a save writes every line.
-namespace {
-const QString ShowAsArt = QStringLiteral("Show the whole file as art");
-} // namespace
-
 void TForm1::FileDone(const LinesLeftOut& notWritten) {
     Encoding->Update();
     notWritten_ = notWritten;
@@ -308,7 +254,7 @@ void TForm1::FileDone(const LinesLeftOut& notWritten) {
         PreviewNotice1->Offer(QStringLiteral("The file was saved without %1: %2.")
                                   .arg(QString::fromStdString(LinesText(notWritten.count)),
                                        QString::fromStdString(WhyLeftOut(notWritten))),
-                              ShowAsArt);
+                              PreviewPane::ShowAsArt);
     } else {
         document_.MarkSaved();
     }
@@ -389,11 +335,6 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         PlaceControls();
-    // The live preview wraps at the pane's width: a new width or height renders it again.
-    if (watched == ColorConsole1 && event->type() == QEvent::Resize) {
-        live_->Restart();
-        FollowLive();
-    }
     if (watched == Memo1->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -504,36 +445,20 @@ void TForm1::BuildControls() {
     Memo1->setAccessibleName(QStringLiteral("Popup editor"));
 
     // The preview's pane: what it could not show stands above it.
-    auto* previewPane = new QWidget;
-    auto* previewColumn = new QVBoxLayout(previewPane);
-    previewColumn->setContentsMargins(0, 0, 0, 0);
-    previewColumn->setSpacing(0);
-    PreviewNotice1 = new PreviewNotice;
-    // The way out of a popup's limits; the user asked for it, so the kind changes here alone.
-    connect(PreviewNotice1, &PreviewNotice::ActionRequested, this, [this] {
-        document_.SetKind(DocumentKind::Art);
-        ShowPreview();
+    PreviewPane1 = new PreviewPane(document_, state_, messages_);
+    PreviewNotice1 = PreviewPane1->Notice;
+    ColorConsole1 = PreviewPane1->Console;
+    connect(PreviewPane1, &PreviewPane::Shown, this, [this] {
+        rulesBarDismissed_ = false;
+        OfferModernRules();
     });
-    previewColumn->addWidget(PreviewNotice1);
-    ColorConsole1 = new TColorConsole;
-    ColorConsole1->setObjectName(QStringLiteral("ColorConsole1"));
-    previewColumn->addWidget(ColorConsole1, 1);
     // The preview or the Draw view, in the same place: F7 switches.
     Views1 = new QStackedWidget;
     Views1->setObjectName(QStringLiteral("Views1"));
-    Views1->addWidget(previewPane);
+    Views1->addWidget(PreviewPane1);
     DrawPanel1 = new DrawPanel(document_);
     Views1->addWidget(DrawPanel1);
     Splitter1->addWidget(Views1);
-    ColorConsole1->setAccessibleName(QStringLiteral("Preview"));
-    ColorConsole1->SetOptions(PreviewConsoleOptions);
-    ColorConsole1->SetGrowLimit(WindowPreviewCellLimit);
-    ColorConsole1->SetCols(80);
-    ColorConsole1->SetLineBreak(TConsoleLineBreak::CRLF);
-    ColorConsole1->Font().SetName(QStringLiteral("Courier"));
-    ColorConsole1->Font().SetHeight(13);
-    ColorConsole1->Reset();
-    preview_ = std::make_unique<PopupPreview>(*ColorConsole1);
 
     ColorGrid1 = new TColorGrid(client);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
@@ -603,13 +528,6 @@ void TForm1::PlaceControls() {
     Memo2->setGeometry(layout.swatch);
     for (const auto& [button, place] : buttonPlaces_)
         button->setGeometry(place.translated(layout.buttonShift, 0));
-}
-
-// The preview is as wide as its pane, never narrower than the original 80 columns; its rows
-// follow what it shows.
-void TForm1::FitConsoleToPane() {
-    const int cellWidth = std::max(ColorConsole1->CellWidth(), 1);
-    ColorConsole1->SetCols(std::max(80, ColorConsole1->viewport()->width() / cellWidth));
 }
 
 namespace {
@@ -909,8 +827,8 @@ void TForm1::SaveFileAs() {
 void TForm1::ExportPreview() {
     RunCommand(messages_, [this] {
         const ExportCommand::Outcome outcome =
-            exportCommand_->Run(ColorConsole1->Cols(), previewMonochrome_, preview_->Rules(),
-                                DefaultColours1->Colours());
+            exportCommand_->Run(ColorConsole1->Cols(), PreviewPane1->ShownMonochrome(),
+                                PreviewPane1->Rules(), DefaultColours1->Colours());
         if (outcome.stopped)
             PreviewNotice1->Say(QStringLiteral("The export was stopped: nothing was written to %1.")
                                     .arg(QFileInfo(outcome.file).fileName()));
@@ -924,40 +842,8 @@ void TForm1::ShowPreview() {
     // Show is asked to show the preview: the Draw view gives it its place back.
     if (Views1->currentWidget() == DrawPanel1)
         ShowDrawView(false);
-    RenderPreview();
+    PreviewPane1->Show();
     window::Focus(*Memo1);
-}
-
-void TForm1::RenderPreview() {
-    RunCommand(messages_, [this] {
-        FitConsoleToPane();
-        previewMonochrome_ = state_.MonochromePreview;
-        LongWork work(this, QStringLiteral("Showing the preview..."));
-        showing_ = true;
-        const auto shown = qScopeGuard([this] { showing_ = false; });
-        const LinesLeftOut leftOut = preview_->Show(
-            document_, state_.identity, state_.arrays.PopupLines, state_.MonochromePreview, clock,
-            [&work](int lines, int total) { return work.Step(lines, total); });
-        rulesBarDismissed_ = false;
-        OfferModernRules();
-        QStringList notes;
-        if (leftOut.count > 0)
-            notes << QStringLiteral("The preview leaves out %1: %2.")
-                         .arg(QString::fromStdString(LinesText(leftOut.count)),
-                              QString::fromStdString(WhyLeftOut(leftOut)));
-        if (const int lines = LastPopupLine(state_.arrays.PopupLines) + 1;
-            preview_->Stopped() && preview_->LinesShown() < lines)
-            notes << QStringLiteral("The preview shows only the first %1 of %2: Show was stopped.")
-                         .arg(QString::fromStdString(Grouped(preview_->LinesShown())),
-                              QString::fromStdString(LinesText(lines)));
-        else if (preview_->LinesShown() < lines)
-            notes << QStringLiteral("The preview shows %1.")
-                         .arg(QString::fromStdString(LinesBeyondTheLimit(
-                             preview_->LinesShown(), lines, WindowPreviewCellLimit)));
-        PreviewNotice1->Offer(notes.join(QLatin1Char(' ')),
-                              leftOut.count > 0 ? ShowAsArt : QString());
-    });
-    live_->Forget();
 }
 
 void TForm1::ShowMonochromePreview() {
@@ -1057,7 +943,7 @@ void TForm1::BuildModernMenu() {
     }
     DefaultColours1 = new DefaultColoursMenu(this);
     View1->addMenu(DefaultColours1->Menu());
-    preview_->SetDefaultColours(DefaultColours1->Colours());
+    PreviewPane1->SetDefaultColours(DefaultColours1->Colours());
     connect(DefaultColours1, &DefaultColoursMenu::Changed, this, &TForm1::DefaultColoursChanged);
     const QList<QPair<QObject*, const char*>> names = {{Italic1, "Italic1"},
                                                        {Reverse1, "Reverse1"},
@@ -1086,33 +972,36 @@ void TForm1::BuildModernMenu() {
     });
 }
 
+PreviewRules TForm1::Rules() const {
+    return PreviewPane1->Rules();
+}
+
 void TForm1::SetRules(PreviewRules rules) {
-    preview_->SetRules(rules);
+    PreviewPane1->SetRules(rules);
     DrawPanel1->SetRules(rules);
     if (Views1->currentWidget() == DrawPanel1 && !ReadCanvas())
         ShowDrawView(false);
-    DrawPanel1->SetDefaultColours(preview_->StartColours());
+    DrawPanel1->SetDefaultColours(PreviewPane1->StartColours());
     const bool modern = rules == PreviewRules::Modern;
     (modern ? Modern1 : Classic1)->setChecked(true);
     Memo1->SetModernCodes(modern);
     if (modern)
         ShowRulesBar(false);
-    PopupShownAnew();
+    OfferModernRules();
     Preferences().setValue(RulesKey, modern ? QStringLiteral("modern") : QStringLiteral("classic"));
 }
 
 // The preview shows the new colours at once; the Classic rules have colours of their own.
 void TForm1::DefaultColoursChanged(const DefaultColours& colours) {
-    preview_->SetDefaultColours(colours);
-    DrawPanel1->SetDefaultColours(preview_->StartColours());
+    PreviewPane1->SetDefaultColours(colours);
+    DrawPanel1->SetDefaultColours(PreviewPane1->StartColours());
     if (Rules() != PreviewRules::Modern)
         return;
-    if (LivePreview1->isChecked()) {
-        live_->Forget();
-        FollowLive();
+    if (PreviewPane1->Live()) {
+        PreviewPane1->Refresh();
     } else if (Views1->currentWidget() == DrawPanel1) {
         // The Draw view stays where the user draws; the preview behind it is ready when it shows.
-        RenderPreview();
+        PreviewPane1->Show();
     } else {
         ShowPreview();
     }

@@ -2,11 +2,11 @@
 
 #include "app/AppState.h"
 #include "app/RecentFiles.h"
+#include "model/DefaultColours.h"
 #include "model/Document.h"
 #include "model/LinesLeftOut.h"
 #include "platform/UserMessages.h"
-#include "preview/LivePreview.h"
-#include "preview/PopupPreview.h"
+#include "preview/PreviewRules.h"
 #include "tools/SelectionFormatting.h"
 
 #include <memory>
@@ -36,6 +36,7 @@ class TColorConsole;
 class TColorGrid;
 class MoreColoursDialog;
 class PreviewNotice;
+class PreviewPane;
 class RulesBar;
 class TSetup;
 class TForm4;
@@ -72,14 +73,12 @@ public:
     std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;
     // The document differs from what its file holds, or its file holds only part of it.
     bool Modified() const;
-    // The clock and locale the time placeholders of the preview use.
-    PreviewClock clock;
-
     // The preview's rules, shown in the menu and kept as a preference.
-    PreviewRules Rules() const { return preview_->Rules(); }
+    PreviewRules Rules() const;
     void SetRules(PreviewRules rules);
 
     PopupEditor* Memo1;
+    PreviewPane* PreviewPane1;
     TColorConsole* ColorConsole1;
     PreviewNotice* PreviewNotice1;
     QSplitter* Splitter1;
@@ -199,8 +198,6 @@ private:
     void SaveFileAs();
     void ExportPreview();
     void ShowPreview();
-    // Shows the document in the preview, which may be out of sight behind the Draw view.
-    void RenderPreview();
     // The preview with every colour black on white.
     void ShowMonochromePreview();
     // Each wraps the selection in its code, or inserts the code at the caret.
@@ -212,7 +209,6 @@ private:
     void TidyCodes();
     // The swatch shows the picker's colours.
     void RecolourSwatch();
-    void SetLivePreview(bool on);
     // True once the changes are saved or may be dropped; false when the user cancelled, or when
     // the save waits for the file-type chooser: then `again` runs once the chooser has saved.
     bool MayDropChanges(const std::function<void()>& again);
@@ -224,7 +220,6 @@ private:
     void UpdateTitle();
     void UpdateLineStatus();
     void PlaceControls();
-    void FitConsoleToPane();
     void RestoreWindowState();
     void StoreWindowState();
     void InsertCode(const std::string& code);
@@ -238,7 +233,6 @@ private:
     void OfferModernRules();
     void DefaultColoursChanged(const DefaultColours& colours);
     void ReadLineEndsAsKind();
-    void PopupShownAnew();
     void ShowRulesBar(bool shown);
     void BuildLivePreview();
     void BuildDrawView();
@@ -247,8 +241,6 @@ private:
     void ShowDrawView(bool shown);
     // The Draw view has the keyboard: the clipboard commands work on its cells.
     bool Drawing() const;
-    void FollowLive();
-    void RenderLive();
 
     // The window's size before and after it grew to make room for the rules bar.
     std::optional<std::pair<QSize, QSize>> roomForRulesBar_;
@@ -258,17 +250,9 @@ private:
     // The window's own views of the document: the title, the line meter, the live preview and
     // the commands that need text.
     std::vector<::Document::Listening> listening_;
-    std::unique_ptr<PopupPreview> preview_;
-    std::unique_ptr<LivePreview> live_;
-    // Gathers a burst of keys into one live render.
-    QTimer* liveTimer_ = nullptr;
     SecondaryWindows windows_;
     FileCommands* fileCommands_ = nullptr;
     ExportCommand* exportCommand_ = nullptr;
-    // The last preview showed every colour as black on white: an export shows it so too.
-    bool previewMonochrome_ = false;
-    // A Show is running and answering the window's events meanwhile.
-    bool showing_ = false;
     RecentFiles recent_;
     bool rulesBarDismissed_ = false;
     // The command that asked to save, waiting for the chooser to name the format.

@@ -1,7 +1,8 @@
 // The canvas on art of 400 x 200 cells: one pencil cell with the re-encoding and rewriting of its
-// line, a stroke of 100 cells, and a flood fill of all 80,000 cells with the write-back of every
-// line, each against a Show of the same document in the program; the cell again on a canvas a
-// hundred times taller, whose cost must not grow with it. CPU time, repeated, medians.
+// line, a stroke of 100 cells, a line of 100 cells on one row, and a flood fill of all 80,000
+// cells with the write-back of every line, each against a Show of the same document in the
+// program; the cell again on a canvas a hundred times taller, whose cost must not grow with it.
+// CPU time, repeated, medians.
 #include "bench/BenchProgram.h"
 #include "draw/Canvas.h"
 #include "draw/CanvasOps.h"
@@ -97,6 +98,19 @@ void DrawStroke100(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A line of 100 cells along the middle row with the line tool, one undo step: one write of the
+// row, as one pencil cell costs.
+void DrawLine100(benchmark::State& state) {
+    Drawing drawing(Rows, false);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const Canvas::Step step(drawing.canvas);
+        DrawLine(drawing.canvas, {Rows / 2, 100}, {Rows / 2, 199},
+                 Pencil(U'\u2588', Colours[++turn % 2], Colours[0]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Every one of the 80,000 cells, filled from the middle, the colour changed each time.
 void DrawFlood80000(benchmark::State& state) {
     Drawing drawing(Rows, true);
@@ -183,6 +197,7 @@ BENCHMARK(DrawPencilCell)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(DrawStroke100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLine100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawFlood80000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

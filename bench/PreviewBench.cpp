@@ -213,7 +213,7 @@ void LiveKeystroke(benchmark::State& state) {
     QCoreApplication::processEvents();
     PopupPreview preview(*form.ColorConsole1);
     LivePreview live(*form.ColorConsole1, preview);
-    live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+    live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.PreviewPane1->clock);
     // The view on line 50, which is repainted with every key.
     form.ColorConsole1->ScrollTo(0, form.ColorConsole1->Rows() / 2);
     QCoreApplication::processEvents();
@@ -232,7 +232,7 @@ void LiveKeystroke(benchmark::State& state) {
         typed = !typed;
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+        live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.PreviewPane1->clock);
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * TheLargestPopup().shown.TextCharacters());
@@ -250,7 +250,7 @@ void LiveAfterRowsRewritten(benchmark::State& state) {
     form.Document().SetText(MakeArt(lines).editorText);
     PopupPreview preview(*form.ColorConsole1);
     LivePreview live(*form.ColorConsole1, preview);
-    live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+    live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.PreviewPane1->clock);
     char mark = 'a';
     for (auto _ : state) {
         state.PauseTiming();
@@ -259,7 +259,7 @@ void LiveAfterRowsRewritten(benchmark::State& state) {
             form.Memo1->Replace({row, 0}, {row, 1}, std::string(1, mark));
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.clock);
+        live.Update(form.Document(), app.identity, app.arrays.PopupLines, form.PreviewPane1->clock);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }

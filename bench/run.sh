@@ -44,6 +44,7 @@ END {
     Ratio("flood fill of 80,000 cells / Show of the many-coloured 400 x 200 art (medians)", "DrawFlood80000_median", "DrawShow/0_median", "%.2f")
     if (ns("DrawStroke100_median") > 0 && ns("DrawPencilCell/200_median") > 0)
         printf "| stroke of 100 cells / 100 pencil cells (medians) | %.2f |\n", ns("DrawStroke100_median") / (100 * ns("DrawPencilCell/200_median"))
+    Ratio("line tool, 100 cells of one row / one pencil cell (medians)", "DrawLine100_median", "DrawPencilCell/200_median", "%.2f")
     Ratio("pencil cell, canvas of 20,000 rows / of 200 rows (medians)", "DrawPencilCell/20000_median", "DrawPencilCell/200_median", "%.2f")
     if (artMemory != "")
         printf "| Show of 10,000 lines of art, memory | %s |\n", artMemory

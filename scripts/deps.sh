@@ -8,6 +8,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-d
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev xvfb xauth xdotool
                imagemagick x11-utils libxcb1-dev clang libclang-rt-14-dev chromium)
+    # The play tests run a server of their own, with a certificate they make.
+    packages+=(ngircd openssl)
 fi
 
 missing=()
