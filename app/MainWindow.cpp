@@ -6,6 +6,7 @@
 #include "app/DefaultColoursMenu.h"
 #include "app/DocumentEncoding.h"
 #include "app/DocumentKindChoice.h"
+#include "app/FileLifeCycle.h"
 #include "app/LongWork.h"
 #include "app/MoreColours.h"
 #include "app/PopupEditor.h"
@@ -64,6 +65,7 @@ const QString RulesKey = QStringLiteral("preview/rules");
 
 TForm1::TForm1(AppState& state, ::Document& document, UserMessages& messages)
     : Memo1(new PopupEditor(document))
+    , Files1(new FileLifeCycle(document, state, messages, this))
     , state_(state)
     , messages_(messages)
     , document_(document) {
@@ -72,14 +74,10 @@ TForm1::TForm1(AppState& state, ::Document& document, UserMessages& messages)
     BuildControls();
     BuildMenu();
     FormCreate();
-    AskUnsaved = [this](const QString& question) { return messages_.AskToSave(question); };
     setAcceptDrops(true);
     Memo1->viewport()->installEventFilter(this);
-    {
-        const QSettings settings = Preferences();
-        recent_.Load(settings);
-    }
-    BuildRecentMenu();
+    Files1->ListRecentIn(*Recent1);
+    connect(Files1, &FileLifeCycle::FileDone, this, &TForm1::FileDone);
     RestoreWindowState();
     // In the menu bar's free corner, so that the form below keeps its original size.
     Encoding = new DocumentEncoding(document_, *Memo1, messages_, this);
@@ -235,73 +233,22 @@ void TForm1::UpdateLineStatus() {
                   .arg(room));
 }
 
-bool TForm1::Modified() const {
-    return !Memo1->Text().AtSaved();
-}
-
 void TForm1::UpdateTitle() {
-    setWindowTitle(WindowTitle(fileCommands_ ? fileCommands_->FileName() : QString(), Modified(),
-                               notWritten_.count));
+    setWindowTitle(WindowTitle(Files1->FileName(), Files1->Modified(), Files1->NotWritten().count));
 }
 
-// A save that left lines out leaves no state of the document that its file holds: the document
-// stays unsaved, and the title says so until a save writes every line.
 void TForm1::FileDone(const LinesLeftOut& notWritten) {
     Encoding->Update();
-    notWritten_ = notWritten;
-    if (notWritten.count > 0) {
-        document_.ForgetSaved();
+    if (notWritten.count > 0)
         PreviewNotice1->Offer(QStringLiteral("The file was saved without %1: %2.")
                                   .arg(QString::fromStdString(LinesText(notWritten.count)),
                                        QString::fromStdString(WhyLeftOut(notWritten))),
                               PreviewPane::ShowAsArt);
-    } else {
-        document_.MarkSaved();
-    }
     UpdateTitle();
 }
 
-void TForm1::FileNamed(const QString& name, const LinesLeftOut& notWritten) {
-    recent_.Add(name);
-    QSettings settings = Preferences();
-    recent_.Store(settings);
-    BuildRecentMenu();
-    FileDone(notWritten);
-    // Once the chooser has closed, since the command may open it again.
-    if (const std::function<void()> again = std::exchange(afterChooserSave_, {});
-        again && !Modified())
-        QTimer::singleShot(0, this, again);
-}
-
-void TForm1::BuildRecentMenu() {
-    Recent1->clear();
-    for (const QString& name : recent_.Names())
-        Recent1->addAction(QFileInfo(name).fileName() + QStringLiteral("  (") +
-                               QFileInfo(name).path() + QLatin1Char(')'),
-                           this, [this, name] { OpenRecent(name); });
-    if (recent_.Names().isEmpty())
-        Recent1->addAction(QStringLiteral("No files yet"))->setEnabled(false);
-}
-
-void TForm1::OpenRecent(const QString& name) {
-    const QStringList gone = recent_.PruneMissing();
-    if (!gone.isEmpty()) {
-        QSettings settings = Preferences();
-        recent_.Store(settings);
-        BuildRecentMenu();
-        messages_.ShowNotice(QStringLiteral("%1 no longer exists and has left the recent files.")
-                                 .arg(QStringList(gone)
-                                          .replaceInStrings(QRegularExpression(".*/"), QString())
-                                          .join(QStringLiteral(", "))));
-    }
-    if (!gone.contains(name))
-        OpenFromOutside(name);
-}
-
 void TForm1::OpenFromOutside(const QString& name) {
-    if (!MayDropChanges([this, name] { OpenFromOutside(name); }))
-        return;
-    RunCommand(messages_, [&] { fileCommands_->OpenNamed(name); });
+    Files1->OpenNamed(name);
 }
 
 namespace {
@@ -353,52 +300,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::MayDropChanges(const std::function<void()>& again) {
-    if (!Modified())
-        return true;
-    const QString name = fileCommands_->FileName();
-    QString question =
-        name.isEmpty() ? QStringLiteral("Save the changes to the popup?")
-                       : QStringLiteral("Save the changes to %1?").arg(QFileInfo(name).fileName());
-    if (notWritten_.count > 0)
-        question += QStringLiteral("\n\n%1 holds the document without %2: %3. A .col file "
-                                   "keeps every line.")
-                        .arg(QFileInfo(name).fileName(),
-                             QString::fromStdString(LinesText(notWritten_.count)),
-                             QString::fromStdString(WhyLeftOut(notWritten_)));
-    switch (AskUnsaved(question)) {
-    case UserMessages::SaveAnswer::Save:
-        SaveFile();
-        // A name without a known extension asks for the format first: the command waits for
-        // that save.
-        if (Modified() && state_.FileDialogMode == FileDialogMode::Save &&
-            windows_.filtype->isEnabled())
-            afterChooserSave_ = again;
-        // A save that fails, is cancelled or leaves lines out leaves the changes unsaved.
-        return !Modified();
-    case UserMessages::SaveAnswer::Discard:
-        return true;
-    case UserMessages::SaveAnswer::Cancel:
-        break;
-    }
-    return false;
-}
-
 void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCommands) {
     windows_ = windows;
-    fileCommands_ = &fileCommands;
+    Files1->Attach(fileCommands, *windows.filtype);
     windows_.Form4->CharacterPicked = [this](char32_t c) {
         if (Views1->currentWidget() != DrawPanel1)
             return false;
         DrawPanel1->SetCharacter(c);
         return true;
     };
-    fileCommands_->OnFileDone = [this](const QString& name, const LinesLeftOut& notWritten) {
-        FileNamed(name, notWritten);
-    };
-    fileCommands_->OnChooserCancelled = [this] { afterChooserSave_ = {}; };
-    fileCommands_->EncodingForPlainText = [] { return DocumentEncoding::ForNewDocuments(); };
-    fileCommands_->OnPlayFileWritten = [this](const PopupLineArray& lines, TextEncoding encoding) {
+    fileCommands.OnPlayFileWritten = [this](const PopupLineArray& lines, TextEncoding encoding) {
         const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
         const std::string summary =
             LongPlayLinesSummary(LongPlayLines(lines, encoding, room), room);
@@ -412,9 +323,7 @@ void TForm1::AttachExport(ExportCommand& exportCommand) {
     exportCommand_->RunLong = [this](const LongWorkBody& work) {
         return LongWork(this, QStringLiteral("Exporting the preview...")).Run(work);
     };
-    exportCommand_->DocumentFile = [this] {
-        return fileCommands_ ? fileCommands_->FileName() : QString();
-    };
+    exportCommand_->DocumentFile = [this] { return Files1->FileName(); };
 }
 
 QPushButton* TForm1::MakeButton(const QString& caption, QRect geometry, const QFont& font,
@@ -688,7 +597,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!MayDropChanges([this] { close(); })) {
+    if (!Files1->MayDropChanges([this] { close(); })) {
         event->ignore();
         return;
     }
@@ -698,40 +607,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Exit() {
-    if (!MayDropChanges([this] { Exit(); }))
+    if (!Files1->MayDropChanges([this] { Exit(); }))
         return;
     StoreWindowState();
     QCoreApplication::exit(0);
 }
 
-void TForm1::New() {
-    if (!MayDropChanges([this] { New(); }))
-        return;
-    fileCommands_->ForgetFile();
-    document_.Clear();
-    document_.SetEncoding(DocumentEncoding::ForNewDocuments());
-    document_.SetKind(DocumentKind::Popup);
-    state_.arrays.ClearPopupLines();
-    state_.lineBreaks = {};
-    FileDone();
-}
-
 bool TForm1::NewDocumentOf(std::string_view text, TextEncoding encoding, DocumentKind kind) {
-    if (!MayDropChanges([this, kept = std::string(text), encoding, kind] {
-            NewDocumentOf(kept, encoding, kind);
-        }))
-        return false;
-    fileCommands_->ForgetFile();
-    document_.SetEncoding(encoding);
-    document_.SetKind(kind);
-    state_.arrays.ClearPopupLines();
-    state_.lineBreaks = {};
-    document_.SetAllText(NormalizeLineBreaks(text, kind));
-    Encoding->Update();
-    notWritten_ = {};
-    document_.ForgetSaved();
-    UpdateTitle();
-    return true;
+    return Files1->NewDocumentOf(text, encoding, kind);
 }
 
 void TForm1::ColorGrid1Change() {
@@ -752,23 +635,23 @@ void TForm1::Exit1Click() {
     Exit();
 }
 void TForm1::New1Click() {
-    New();
+    Files1->New();
 }
 
 void TForm1::Button2Click() {
-    OpenFile();
+    Files1->Open();
 }
 void TForm1::Open1Click() {
-    OpenFile();
+    Files1->Open();
 }
 void TForm1::Button3Click() {
-    SaveFile();
+    Files1->Save();
 }
 void TForm1::Save1Click() {
-    SaveFile();
+    Files1->Save();
 }
 void TForm1::SaveAs1Click() {
-    SaveFileAs();
+    Files1->SaveAs();
 }
 void TForm1::ExportPreview1Click() {
     ExportPreview();
@@ -813,17 +696,6 @@ void TForm1::Setup1Click() {
     windows_.Setup->Open();
 }
 
-void TForm1::OpenFile() {
-    if (!MayDropChanges([this] { OpenFile(); }))
-        return;
-    RunCommand(messages_, [this] { fileCommands_->Open(); });
-}
-void TForm1::SaveFile() {
-    RunCommand(messages_, [this] { fileCommands_->Save(); });
-}
-void TForm1::SaveFileAs() {
-    RunCommand(messages_, [this] { fileCommands_->SaveAs(); });
-}
 void TForm1::ExportPreview() {
     RunCommand(messages_, [this] {
         const ExportCommand::Outcome outcome =

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "app/RecentFiles.h"
 #include "model/DefaultColours.h"
 #include "model/Document.h"
 #include "model/LinesLeftOut.h"
@@ -37,6 +36,7 @@ class TColorGrid;
 class MoreColoursDialog;
 class PreviewNotice;
 class PreviewPane;
+class FileLifeCycle;
 class RulesBar;
 class TSetup;
 class TForm4;
@@ -64,20 +64,16 @@ public:
     ::Document& Document() { return document_; }
     // Opens a file named on the command line or dropped on the window, by the rules of Open.
     void OpenFromOutside(const QString& name);
-    const RecentFiles& Recent() const { return recent_; }
     // A new untitled document holding `text`, unsaved, as an import makes it; false when the user
     // kept the unsaved changes of the document before.
     bool NewDocumentOf(std::string_view text, TextEncoding encoding, DocumentKind kind);
-    // What the user answers when unsaved changes would be dropped; the messages' question unless
-    // a test answers.
-    std::function<UserMessages::SaveAnswer(const QString& question)> AskUnsaved;
-    // The document differs from what its file holds, or its file holds only part of it.
-    bool Modified() const;
     // The preview's rules, shown in the menu and kept as a preference.
     PreviewRules Rules() const;
     void SetRules(PreviewRules rules);
 
     PopupEditor* Memo1;
+    // New, Open, Save and the question before unsaved changes are dropped.
+    FileLifeCycle* Files1;
     PreviewPane* PreviewPane1;
     TColorConsole* ColorConsole1;
     PreviewNotice* PreviewNotice1;
@@ -192,10 +188,6 @@ private:
                             void (TForm1::*handler)());
     // The commands that the buttons, menu items and keys run.
     void Exit();
-    void New();
-    void OpenFile();
-    void SaveFile();
-    void SaveFileAs();
     void ExportPreview();
     void ShowPreview();
     // The preview with every colour black on white.
@@ -209,14 +201,7 @@ private:
     void TidyCodes();
     // The swatch shows the picker's colours.
     void RecolourSwatch();
-    // True once the changes are saved or may be dropped; false when the user cancelled, or when
-    // the save waits for the file-type chooser: then `again` runs once the chooser has saved.
-    bool MayDropChanges(const std::function<void()>& again);
-    // The document is now what its file holds, but for the lines the file did not take.
-    void FileDone(const LinesLeftOut& notWritten = {});
-    void FileNamed(const QString& name, const LinesLeftOut& notWritten);
-    void BuildRecentMenu();
-    void OpenRecent(const QString& name);
+    void FileDone(const LinesLeftOut& notWritten);
     void UpdateTitle();
     void UpdateLineStatus();
     void PlaceControls();
@@ -251,13 +236,7 @@ private:
     // the commands that need text.
     std::vector<::Document::Listening> listening_;
     SecondaryWindows windows_;
-    FileCommands* fileCommands_ = nullptr;
     ExportCommand* exportCommand_ = nullptr;
-    RecentFiles recent_;
     bool rulesBarDismissed_ = false;
-    // The command that asked to save, waiting for the chooser to name the format.
-    std::function<void()> afterChooserSave_;
-    // The lines of the document that its file does not hold.
-    LinesLeftOut notWritten_;
     QList<QPair<QPushButton*, QRect>> buttonPlaces_;
 };

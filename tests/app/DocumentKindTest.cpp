@@ -1,6 +1,7 @@
 // The document's kind in the window: shown beside the encoding, switched from the Edit menu,
 // popup for new and opened documents, and followed by Show.
 #include "app/DocumentKindChoice.h"
+#include "app/FileLifeCycle.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
 #include "app/PreviewNotice.h"
@@ -118,7 +119,7 @@ TEST_F(KindProgram, SavingArtToAPlayFileAsksNothing) {
     prompt.answers = {{dir.filePath(QStringLiteral("art.mcp")), 0}};
     form.SaveAs1Click();
     EXPECT_TRUE(messages.questions.isEmpty()) << messages.questions.join('|').toStdString();
-    EXPECT_FALSE(form.Modified());
+    EXPECT_FALSE(form.Files1->Modified());
     std::ifstream file(dir.filePath(QStringLiteral("art.mcp")).toStdString(), std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
@@ -146,7 +147,7 @@ TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
     EXPECT_EQ(form.Document().LineCount(), 59);
     form.Kind->ArtAction()->trigger();
     EXPECT_EQ(form.Document().LineCount(), 30);
-    EXPECT_FALSE(form.Modified());
+    EXPECT_FALSE(form.Files1->Modified());
     EXPECT_FALSE(form.windowTitle().startsWith('*')) << form.windowTitle().toStdString();
     EXPECT_FALSE(form.Memo1->Text().CanUndo()) << "no undo brings the popup's lines back";
     form.Button4Click();
@@ -160,7 +161,7 @@ TEST_F(KindProgram, ArtReadsCrCrLfAsOneLineEnd) {
     form.Kind->PopupAction()->trigger();
     EXPECT_EQ(form.Document().LineCount(), 59);
     EXPECT_EQ(form.Document().GetLine(1), "");
-    EXPECT_FALSE(form.Modified());
+    EXPECT_FALSE(form.Files1->Modified());
     form.Save1Click();
     EXPECT_EQ(contents(), "first\r\r\n" + text.substr(text.find("row 2")));
     form.Document().Edit().Undo();

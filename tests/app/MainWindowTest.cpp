@@ -2,6 +2,7 @@
 #include "app/AboutBox.h"
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
+#include "app/FileLifeCycle.h"
 #include "app/PopupEditor.h"
 #include "app/PreviewNotice.h"
 #include "app/Program.h"
@@ -267,18 +268,18 @@ TEST_F(MainWindowTest, NewEmptiesTheEditorAndTheWorkingLines) {
 
 TEST_F(MainWindowTest, AnImportBecomesANewUnsavedDocumentOfItsKind) {
     form.Document().SetText("old");
-    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Cancel; };
+    form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Cancel; };
     form.Memo1->Replace({}, {}, "typed ");
     EXPECT_FALSE(form.NewDocumentOf("art", TextEncoding::Utf8, DocumentKind::Art));
     EXPECT_EQ(form.Document().GetText(), "typed old");
 
-    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
+    form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
     ASSERT_TRUE(form.NewDocumentOf("\xE2\x96\x80\n\n\xE2\x96\x84\n", TextEncoding::Utf8,
                                    DocumentKind::Art));
     EXPECT_EQ(form.Document().GetText(), "\xE2\x96\x80\r\n\r\n\xE2\x96\x84\r\n");
     EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
     EXPECT_EQ(form.Document().Kind(), DocumentKind::Art);
-    EXPECT_TRUE(form.Modified());
+    EXPECT_TRUE(form.Files1->Modified());
     EXPECT_TRUE(form.windowTitle().contains(u'*'));
 }
 
@@ -746,7 +747,7 @@ TEST_F(MainWindowTest, TitleFollowsTheDocument) {
 // document stays unsaved and says why, until a save takes every line.
 TEST_F(MainWindowTest, ASaveThatLeavesLinesOutKeepsTheDocumentUnsaved) {
     QStringList asked;
-    form.AskUnsaved = [&](const QString& question) {
+    form.Files1->AskUnsaved = [&](const QString& question) {
         asked << question;
         return UserMessages::SaveAnswer::Cancel;
     };
@@ -776,7 +777,7 @@ TEST_F(MainWindowTest, ASaveThatLeavesLinesOutKeepsTheDocumentUnsaved) {
         EXPECT_EQ(form.Document().GetText(), "first line\r\n\r\nafter blank line");
     }
     // Saved again, and the lines left out again: still unsaved, and New still does not go on.
-    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
     form.New1->trigger();
     EXPECT_EQ(form.Document().GetText(), "first line\r\n\r\nafter blank line");
     EXPECT_EQ(form.windowTitle(), unsaved);
@@ -811,7 +812,7 @@ TEST(MainWindowUnsaved, ChangesAreAskedAboutBeforeTheyAreDropped) {
         SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
         FreshProgram f;
         QStringList asked;
-        f.form.AskUnsaved = [&](const QString& question) {
+        f.form.Files1->AskUnsaved = [&](const QString& question) {
             asked << question;
             return c.answer;
         };
@@ -830,12 +831,12 @@ TEST(MainWindowUnsaved, ChangesAreAskedAboutBeforeTheyAreDropped) {
     }
     // Nothing typed, nothing asked.
     FreshProgram f;
-    f.form.AskUnsaved = [](const QString&) -> A { throw std::logic_error("asked"); };
+    f.form.Files1->AskUnsaved = [](const QString&) -> A { throw std::logic_error("asked"); };
     EXPECT_EQ(ExitCodeOf([&] { f.form.Exit1->trigger(); }), 0);
 }
 
 TEST_F(MainWindowTest, ASaveThatDoesNotHappenKeepsTheQuestionOpen) {
-    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
     QTest::keyClicks(form.Memo1, "work");
     prompt.answers = {}; // the Save dialog is cancelled
     EXPECT_EQ(ExitCodeOf([&] { form.Exit1->trigger(); }), -1);
@@ -917,7 +918,7 @@ TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
     form.Recent1->actions().at(1)->trigger();
     EXPECT_EQ(messages.notices,
               QStringList({"gone.col no longer exists and has left the recent files."}));
-    EXPECT_EQ(form.Recent().Names(), QStringList({kept}));
+    EXPECT_EQ(form.Files1->Recent().Names(), QStringList({kept}));
     ASSERT_EQ(form.Recent1->actions().size(), 1);
     form.New1->trigger();
     form.Recent1->actions().at(0)->trigger();
@@ -934,7 +935,7 @@ TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
         std::ifstream in(name.toStdString(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
+    form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
     Tfiltype& chooser = program.filtype();
     for (const char* answer : {"work.col", "work.asc", "cancelled.asc"}) {
         SCOPED_TRACE(answer);
@@ -1284,7 +1285,7 @@ TEST(MainWindowDrop, ADroppedFileOpensAsOpenWould) {
         const QString art = f.dir.filePath(QStringLiteral("art.col"));
         std::ofstream(art.toStdString(), std::ios::binary) << "colour art";
         QStringList asked;
-        f.form.AskUnsaved = [&](const QString& question) {
+        f.form.Files1->AskUnsaved = [&](const QString& question) {
             asked << question;
             return c.answer;
         };
