@@ -899,12 +899,12 @@ void TForm1::ShowRulesBar(bool shown) {
     RulesBar1->setVisible(shown);
     layout()->activate();
     if (shown) {
-        roomForRulesBar_ =
+        grownForRulesBar_ =
             size() != before ? std::optional(std::pair(before, size())) : std::nullopt;
     } else {
-        if (roomForRulesBar_ && size() == roomForRulesBar_->second)
-            resize(roomForRulesBar_->first);
-        roomForRulesBar_.reset();
+        if (grownForRulesBar_ && size() == grownForRulesBar_->second)
+            resize(grownForRulesBar_->first);
+        grownForRulesBar_.reset();
     }
 }
 

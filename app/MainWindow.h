@@ -228,7 +228,7 @@ private:
     bool Drawing() const;
 
     // The window's size before and after it grew to make room for the rules bar.
-    std::optional<std::pair<QSize, QSize>> roomForRulesBar_;
+    std::optional<std::pair<QSize, QSize>> grownForRulesBar_;
     AppState& state_;
     UserMessages& messages_;
     ::Document& document_;

@@ -29,7 +29,7 @@
 
 namespace {
 
-// Room between the frame and the text, as Qt's own editors leave.
+// Space between the frame and the text, as Qt's own editors leave.
 constexpr int Margin = 4;
 
 // Qt writes a line break as U+2029 between blocks and U+2028 inside one; other programs send CR

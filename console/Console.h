@@ -23,7 +23,7 @@ class QPainter;
 // The window of a console: it shows a screen's grid of character cells, scrolls the view of
 // it, shows the caret and takes keys; the screen holds the cells, the cursor and the ring. It can
 // take over the standard input and output text files. Its operations are kept here in one
-// place; the work is done in its rooms: the view paints and shows the caret, the scroll
+// place; the work is done in its parts: the view paints and shows the caret, the scroll
 // controller moves the view and the pixels, the input takes keys and reads, and the standard
 // file device carries the standard files' text.
 class TConsole : public QAbstractScrollArea, private ScreenHost, private TextDeviceHost {
@@ -54,7 +54,7 @@ public:
     void SetGrowLimit(long long cells);
     // The rows the grid may reach before the ring turns: Rows, unless the grid grows.
     int MaxRows() const { return screen_->MaxRows(); }
-    long long Room() const { return screen_->Room(); }
+    long long Capacity() const { return screen_->Capacity(); }
     // A growing grid drops its rows from this one on; they must be blank.
     void DropRowsFrom(int row) { screen_->DropRowsFrom(row); }
     TConsoleLineBreak LineBreak() const { return screen_->LineBreak(); }

@@ -227,10 +227,10 @@ void Screen::WriteCodePage(const char* buffer, std::uint32_t count, int& fromCol
     const std::array<char32_t, 256>& codePage = CodePage();
     char32_t chars[RunChunk];
     while (count > 0) {
-        const std::uint32_t room =
+        const std::uint32_t columnsLeft =
             std::min({static_cast<std::uint32_t>(cols_ - cursorCol_), count, RunChunk});
         std::uint32_t run = 0;
-        while (run < room && static_cast<unsigned char>(buffer[run]) >= 0x20) {
+        while (run < columnsLeft && static_cast<unsigned char>(buffer[run]) >= 0x20) {
             chars[run] = codePage[static_cast<unsigned char>(buffer[run])];
             ++run;
         }
@@ -284,13 +284,14 @@ void Screen::WriteUtf8(const char* buffer, std::uint32_t count, int& fromCol, in
 
 std::uint32_t Screen::WritePlainRun(std::string_view bytes, int& fromCol, int& toCol) {
     char32_t chars[RunChunk];
-    const auto room = std::min(static_cast<std::uint32_t>(cols_ - cursorCol_), RunChunk);
+    const auto columnsLeft = std::min(static_cast<std::uint32_t>(cols_ - cursorCol_), RunChunk);
     std::uint32_t run = 0;
     std::size_t at = 0;
     // Art repeats a character cell after cell: its bytes again are that character again, known
     // to take a cell of its own.
     std::string_view same;
-    while (run < room && at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x20) {
+    while (run < columnsLeft && at < bytes.size() &&
+           static_cast<unsigned char>(bytes[at]) >= 0x20) {
         if (!same.empty() && bytes.compare(at, same.size(), same) == 0) {
             chars[run] = chars[run - 1];
             ++run;

@@ -91,9 +91,9 @@ public:
     // The rows the grid may reach before the ring turns: as many as the limit holds, and as many
     // more as the cells that shared rows take no memory for.
     int MaxRows() const;
-    // The room the grid was given: its rows, or a growing grid's limit of cells. Unlike MaxRows
-    // it stays as it is while rows come to share their storage or stop sharing it.
-    long long Room() const { return Growing() ? growLimit_ : rows_; }
+    // What the grid was given to hold: its rows, or a growing grid's limit of cells. Unlike
+    // MaxRows it stays as it is while rows come to share their storage or stop sharing it.
+    long long Capacity() const { return Growing() ? growLimit_ : rows_; }
     // A growing grid takes rows up to this many, within its limit; another keeps its rows.
     void GrowTo(int rows);
     // A growing grid drops the rows from this one on, keeping one at least; they must be blank.

@@ -36,17 +36,17 @@ int DrawPalette::Count() const {
 
 int DrawPalette::Columns() const {
     const int least = rules_ == PreviewRules::Modern ? 10 : 8;
-    if (room_ <= ChosenHeight)
+    if (availableHeight_ <= ChosenHeight)
         return least;
-    const int rows = std::max((room_ - ChosenHeight - 1) / Swatch, 1);
+    const int rows = std::max((availableHeight_ - ChosenHeight - 1) / Swatch, 1);
     return std::max(least, (Count() + rows - 1) / rows);
 }
 
-void DrawPalette::SetRoom(int height) {
-    if (height == room_)
+void DrawPalette::SetAvailableHeight(int height) {
+    if (height == availableHeight_)
         return;
     const int columns = Columns();
-    room_ = height;
+    availableHeight_ = height;
     if (Columns() != columns) {
         updateGeometry();
         update();

@@ -27,7 +27,7 @@ public:
     // The character shown on the chosen pair.
     void SetCharacter(char32_t c);
     // The height the palette may take; beyond it the swatches take more columns.
-    void SetRoom(int height);
+    void SetAvailableHeight(int height);
 
     QRect SwatchRect(int index) const override;
     QSize sizeHint() const override;
@@ -43,5 +43,5 @@ private:
 
     PreviewRules rules_ = PreviewRules::Classic;
     char32_t character_ = U'\u2588';
-    int room_ = 0;
+    int availableHeight_ = 0;
 };

@@ -30,7 +30,7 @@
 
 namespace {
 
-// Room to draw beside short lines, as wide as the preview at least.
+// Space to draw beside short lines, as wide as the preview at least.
 constexpr int ShortestWidth = 80;
 
 struct ToolEntry {
@@ -161,7 +161,7 @@ DrawPanel::~DrawPanel() = default;
 
 bool DrawPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == View && event->type() == QEvent::Resize)
-        Palette->SetRoom(View->height() - styles_->sizeHint().height() - 2);
+        Palette->SetAvailableHeight(View->height() - styles_->sizeHint().height() - 2);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -155,17 +155,17 @@ void DrawView::UpdateMetrics() {
 }
 
 void DrawView::UpdateScrollBars() {
-    const QSize room = viewport()->size();
+    const QSize view = viewport()->size();
     const qint64 width = qint64{ColumnCount()} * cellWidth_;
     const qint64 height = qint64{RowCount()} * cellHeight_;
     const auto range = [](qint64 whole, int shown) {
         return static_cast<int>(std::clamp<qint64>(whole - shown, 0, INT_MAX));
     };
-    horizontalScrollBar()->setRange(0, range(width, room.width()));
-    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setRange(0, range(width, view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
     horizontalScrollBar()->setSingleStep(cellWidth_);
-    verticalScrollBar()->setRange(0, range(height, room.height()));
-    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setRange(0, range(height, view.height()));
+    verticalScrollBar()->setPageStep(view.height());
     verticalScrollBar()->setSingleStep(cellHeight_);
 }
 
@@ -183,16 +183,16 @@ void DrawView::SetCellCursor(CanvasPoint at) {
 
 void DrawView::EnsureVisible(CanvasPoint at) {
     const QRect cell = CellRect(at);
-    const QRect room = viewport()->rect();
+    const QRect view = viewport()->rect();
     if (cell.left() < 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + cell.left());
-    else if (cell.right() > room.right())
+    else if (cell.right() > view.right())
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + cell.right() -
-                                        room.right());
+                                        view.right());
     if (cell.top() < 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.top());
-    else if (cell.bottom() > room.bottom())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.bottom() - room.bottom());
+    else if (cell.bottom() > view.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.bottom() - view.bottom());
 }
 
 void DrawView::SetOutline(std::optional<QRect> cells) {

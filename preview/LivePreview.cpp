@@ -16,7 +16,7 @@ void LivePreview::Update(const PopupDocument& editor, const Identity& identity,
                          PopupLineArray& lines, const PreviewClock& clock) {
     // Other rules or another encoding give every cell another meaning; another kind other lines.
     bool everything = !valid_ || shown_.empty() || identity.Nick != identity_.Nick ||
-                      console_.Cols() != cols_ || console_.Room() != room_ ||
+                      console_.Cols() != cols_ || console_.Capacity() != capacity_ ||
                       preview_.Rules() != rules_ || editor.Encoding() != encoding_ ||
                       editor.Kind() != lines.kind;
     rules_ = preview_.Rules();
@@ -129,7 +129,7 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
     shown_.clear();
     bool whole = true;
     for (int i = 0; i < count; ++i) {
-        whole = preview_.RoomFor(lines, i, nick);
+        whole = preview_.FitsLine(lines, i, nick);
         if (!whole)
             break;
         const int firstRow = console_.CursorRow();
@@ -148,7 +148,7 @@ void LivePreview::RenderAll(const PopupLineArray& lines, int count, const std::s
     // everything again.
     valid_ = whole && console_.RingTop() == ringTop;
     cols_ = console_.Cols();
-    room_ = console_.Room();
+    capacity_ = console_.Capacity();
 }
 
 bool LivePreview::RenderChanged(const PopupLineArray& lines, int count, const std::string& nick) {

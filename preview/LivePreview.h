@@ -81,7 +81,7 @@ private:
     PreviewRules rules_ = PreviewRules::Classic;
     TextEncoding encoding_ = TextEncoding::Windows1252;
     int cols_ = 0;
-    long long room_ = 0;
+    long long capacity_ = 0;
     JournalReader reader_;
     std::uint64_t lastId_ = 0;
     std::vector<Source> sources_;

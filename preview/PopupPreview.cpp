@@ -34,7 +34,7 @@ LinesLeftOut PopupPreview::Show(const PopupDocument& editor, const Identity& ide
     return leftOut;
 }
 
-bool PopupPreview::RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const {
+bool PopupPreview::FitsLine(const PopupLineArray& lines, int index, const std::string& nick) const {
     const Screen& grid = target_.Grid();
     return RowsFewerThan(lines[static_cast<std::size_t>(index)], static_cast<int>(nick.size()),
                          grid.Cols(), grid.MaxRows() - grid.CursorRow());
@@ -97,7 +97,7 @@ void PopupPreview::LineStart() {
 
 void PopupPreview::Render(const PopupLineArray& lines, const std::string& nick,
                           const std::function<bool(int shown)>& rendered) {
-    for (bool more = true; more && RoomFor(lines, linesShown_, nick);) {
+    for (bool more = true; more && FitsLine(lines, linesShown_, nick);) {
         more = RenderLine(lines, linesShown_, nick);
         if (!rendered(++linesShown_))
             return;

@@ -37,7 +37,7 @@ public:
     bool Stopped() const { return stopped_; }
 
     // Whether line `index` fits below the cursor in the rows the grid may reach.
-    bool RoomFor(const PopupLineArray& lines, int index, const std::string& nick) const;
+    bool FitsLine(const PopupLineArray& lines, int index, const std::string& nick) const;
 
     const ScanState& State() const { return state_; }
     void SetRules(PreviewRules rules) { rules_ = rules; }

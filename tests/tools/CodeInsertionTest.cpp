@@ -1,5 +1,5 @@
 #include "tools/CodeInsertion.h"
-#include "tests/support/TestEditor.h"
+#include "tests/support/TestDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(InsertAtCaret, Cases) {
          2},
     };
     for (const auto& c : cases) {
-        TestEditor editor(c.text, c.caret);
+        TestDocument editor(c.text, c.caret);
         InsertAtCaret(editor.document, c.insert);
         EXPECT_EQ(editor.document.GetText(), c.result) << c.name;
         EXPECT_EQ(editor.document.GetCaret(), c.newCaret) << c.name;
@@ -61,25 +61,25 @@ TEST(InsertAtCaret, Cases) {
 }
 
 TEST(InsertAtCaret, SelectionStaysAndIsDropped) {
-    TestEditor editor("hello world", 0);
+    TestDocument editor("hello world", 0);
     editor.Select(6, 11);
     InsertAtCaret(editor.document, "\x02");
     EXPECT_EQ(editor.document.GetText(), "hello \x02world");
     EXPECT_EQ(editor.document.GetCaret(), 7);
-    EXPECT_FALSE(editor.widget.HasSelection());
+    EXPECT_FALSE(editor.document.Edit().HasSelection());
 }
 
 TEST(InsertAtCaret, TwoInsertionsInARowAndUndo) {
-    TestEditor editor("x", 1);
+    TestDocument editor("x", 1);
     InsertAtCaret(editor.document, "\x02");
     InsertAtCaret(editor.document, "\x02");
     EXPECT_EQ(editor.document.GetText(), "x\x02\x02");
     EXPECT_EQ(editor.document.GetCaret(), 3);
-    editor.widget.undo();
+    editor.document.Edit().Undo();
     EXPECT_EQ(editor.document.GetText(), "x\x02");
-    editor.widget.undo();
+    editor.document.Edit().Undo();
     EXPECT_EQ(editor.document.GetText(), "x");
-    editor.widget.redo();
+    editor.document.Edit().Redo();
     EXPECT_EQ(editor.document.GetText(), "x\x02");
 }
 
@@ -97,17 +97,17 @@ TEST(DeleteBeforeCaret, Cases) {
         {"start of a later line", "ab\r\ncd", 4, "ab\r\ncd", 4},
     };
     for (const auto& c : cases) {
-        TestEditor editor(c.text, c.caret);
+        TestDocument editor(c.text, c.caret);
         DeleteBeforeCaret(editor.document);
         EXPECT_EQ(editor.document.GetText(), c.result) << c.name;
         EXPECT_EQ(editor.document.GetCaret(), c.newCaret) << c.name;
     }
-    TestEditor selected("hello world", 0);
+    TestDocument selected("hello world", 0);
     selected.Select(6, 11);
     DeleteBeforeCaret(selected.document);
     EXPECT_EQ(selected.document.GetText(), "helloworld");
     EXPECT_EQ(selected.document.GetCaret(), 5);
-    EXPECT_FALSE(selected.widget.HasSelection());
-    selected.widget.undo();
+    EXPECT_FALSE(selected.document.Edit().HasSelection());
+    selected.document.Edit().Undo();
     EXPECT_EQ(selected.document.GetText(), "hello world");
 }
