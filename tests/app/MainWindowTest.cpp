@@ -562,7 +562,7 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         EXPECT_EQ(f.exitCode, 0);
     };
     const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters, OpenFilters()); };
-    const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
+    const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 7); };
     const struct {
         const char* name;
         std::function<void(TForm1&)> use;
