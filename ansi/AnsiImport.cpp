@@ -24,19 +24,6 @@ bool Blank(const AnsiCell& cell) {
     return (cell.character == U' ' || cell.character == U'\u00A0') && cell.back == AnsiCell{}.back;
 }
 
-// The record names the VGA or EGA font of code page 437 ("IBM VGA", "IBM EGA43", "IBM VGA 437"),
-// as the files written here do: then the bytes are that code page even where they happen to
-// read as UTF-8.
-bool NamesCodePage437Font(const std::optional<SauceRecord>& sauce) {
-    if (!sauce)
-        return false;
-    const std::string_view font = sauce->tinfoS;
-    if (!font.starts_with("IBM VGA") && !font.starts_with("IBM EGA"))
-        return false;
-    const auto space = font.find(' ', 4);
-    return space == std::string_view::npos || font.substr(space + 1) == "437";
-}
-
 } // namespace
 
 std::vector<Cell> CellsOfRow(const std::vector<AnsiCell>& row) {
@@ -62,8 +49,8 @@ AnsiArt ImportAnsi(std::string_view file, const AnsiImportOptions& options) {
     AnsiArt art;
     art.sauce = split.sauce;
     art.width = ScreenWidthOf(split.sauce);
-    art.utf8 =
-        !NamesCodePage437Font(split.sauce) && utf8::CountSequences(split.art).LooksLikeUtf8();
+    art.utf8 = !(split.sauce && split.sauce->NamesCodePage437Font()) &&
+               utf8::CountSequences(split.art).LooksLikeUtf8();
     AnsiScreenOptions screenOptions;
     screenOptions.width = art.width;
     screenOptions.iceColours = split.sauce && split.sauce->IceColours();

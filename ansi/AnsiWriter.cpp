@@ -116,7 +116,8 @@ std::string AnsiArtBytes(std::span<const std::vector<Cell>> rows,
     record.tinfo1 = static_cast<std::uint16_t>(std::min<std::size_t>(width, 0xFFFF));
     record.tinfo2 = static_cast<std::uint16_t>(std::min<std::size_t>(rows.size(), 0xFFFF));
     record.flags = static_cast<std::uint8_t>(pen.AnyBlink() ? record.flags | 1 : record.flags & ~1);
-    if (record.tinfoS.empty())
+    // The bytes are code page 437 whatever the art was drawn in before.
+    if (!record.NamesCodePage437Font())
         record.tinfoS = "IBM VGA";
     const std::size_t artSize = art.size();
     return art + SauceBytes(record, artSize);

@@ -94,3 +94,11 @@ std::string SauceBytes(const SauceRecord& record, std::size_t artSize) {
     PutField(out, record.tinfoS, 22, '\0');
     return out;
 }
+
+bool SauceRecord::NamesCodePage437Font() const {
+    const std::string_view font = tinfoS;
+    if (!font.starts_with("IBM VGA") && !font.starts_with("IBM EGA"))
+        return false;
+    const auto space = font.find(' ', 4);
+    return space == std::string_view::npos || font.substr(space + 1) == "437";
+}

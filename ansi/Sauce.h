@@ -29,6 +29,9 @@ struct SauceRecord {
 
     // Blink shows as a bright background instead of blinking.
     bool IceColours() const { return (flags & 1) != 0; }
+    // The font is the VGA or EGA font of code page 437 ("IBM VGA", "IBM EGA43", "IBM VGA 437"),
+    // so the bytes are that code page even where they happen to read as UTF-8.
+    bool NamesCodePage437Font() const;
     bool operator==(const SauceRecord&) const = default;
 };
 
