@@ -217,3 +217,18 @@ TEST(AnsiWriter, CharactersTheCodePageLacksBecomeQuestionMarks) {
     EXPECT_FALSE(again.sauce->IceColours());
     EXPECT_EQ(again.sauce->tinfo1, 80);
 }
+
+// ├⌐ are the bytes of é in UTF-8: art of them alone, saved, still reads as code page 437, also
+// when the record it came with named a font of another code page.
+TEST(AnsiWriter, SavedArtIsNeverReadBackAsUtf8) {
+    const std::vector<std::string> lines = {"├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐"};
+    SauceRecord amiga;
+    amiga.tinfoS = "Amiga Topaz 1";
+    for (const auto& keep : {std::optional<SauceRecord>{}, std::optional<SauceRecord>{amiga}}) {
+        const AnsiArt again =
+            ImportAnsi(AnsiArtBytesOfLines(lines, PreviewRules::Modern, TextEncoding::Utf8, keep));
+        EXPECT_FALSE(again.utf8);
+        EXPECT_EQ(again.text, "\x03"
+                              "15,1├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐├⌐");
+    }
+}
