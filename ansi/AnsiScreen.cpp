@@ -217,10 +217,12 @@ std::uint8_t AnsiScreen::PaletteIndex(const PenColour& colour, bool brighter) {
 
 const AnsiCell& AnsiScreen::Pen() {
     if (penChanged_) {
-        pen_.fore = PaletteIndex(fore_, bold_);
-        pen_.back = PaletteIndex(back_, blink_ && options_.iceColours);
-        if (reverse_)
-            std::swap(pen_.fore, pen_.back);
+        // Reverse swaps the colours as the video card's attribute does, and bold and blink then
+        // brighten what shows as text and as background.
+        const PenColour& text = reverse_ ? back_ : fore_;
+        const PenColour& background = reverse_ ? fore_ : back_;
+        pen_.fore = PaletteIndex(text, bold_);
+        pen_.back = PaletteIndex(background, blink_ && options_.iceColours);
         penChanged_ = false;
     }
     return pen_;

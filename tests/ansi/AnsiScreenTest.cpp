@@ -50,7 +50,9 @@ TEST(AnsiScreen, SgrGivesEachCellItsPaletteColours) {
         {"\x1b[5;41mx", false, PreviewRules::Modern, 15, 5},
         {"\x1b[5;41;25mx", true, PreviewRules::Modern, 15, 5},
         {"\x1b[7;32;44mx", false, PreviewRules::Modern, 2, 3},
-        {"\x1b[1;7;32;44mx", false, PreviewRules::Modern, 2, 9},
+        // Bold brightens what shows as text, blink what shows as background.
+        {"\x1b[1;7;32;44mx", false, PreviewRules::Modern, 12, 3},
+        {"\x1b[5;7;32;44mx", true, PreviewRules::Modern, 2, 9},
         {"\x1b[7;32;44;27mx", false, PreviewRules::Modern, 3, 2},
         {"\x1b[1;5;37;46m\x1b[0mx", true, PreviewRules::Modern, 15, 1},
         {"\x1b[m\x1b[36;43;39;49mx", false, PreviewRules::Modern, 15, 1},
