@@ -117,17 +117,17 @@ TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
 TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {
     FocusEditor();
     harness.Type(QStringLiteral("some notes"));
-    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.asc"))));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.log"))));
     const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
     ASSERT_FALSE(chooser.isEmpty());
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("chooser.png"));
     // OK, with the raw coloured popup checked.
-    const QString notes = InWorkDir(QStringLiteral("notes.asc"));
+    const QString notes = InWorkDir(QStringLiteral("notes.log"));
     ASSERT_TRUE(
         ClickUntil(InWindow(chooser, 16 + 37, 144 + 12), [&] { return QFile::exists(notes); }));
     EXPECT_EQ(WaitForFile(notes), "some notes");
 
-    ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.asc"))));
+    ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.log"))));
     // The answered chooser is hidden; wait until it is shown again before clicking Cancel.
     const QString reopened = harness.WaitForWindow(QStringLiteral("File_type selection"));
     ASSERT_FALSE(reopened.isEmpty());
