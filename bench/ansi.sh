@@ -6,7 +6,7 @@
 # TINTROW names the program to measure; by default a Release build in build/bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v ansilove >/dev/null || { echo "ansilove is not installed (apt-get install ansilove)"; exit 1; }
+bash scripts/deps.sh test
 if [ -z "${TINTROW:-}" ]; then
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
     cmake --build build/bench --target tintrow >/dev/null

@@ -8,6 +8,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-d
 if [ "${1:-}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev xvfb xauth xdotool
                imagemagick x11-utils libxcb1-dev clang libclang-rt-14-dev chromium)
+    # bench/ansi.sh measures the ANSI import against ansilove's pictures.
+    packages+=(ansilove bc)
 fi
 
 missing=()
