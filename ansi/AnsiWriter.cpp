@@ -66,12 +66,13 @@ public:
             add(back.ansi >= 0 ? std::to_string(40 + (back.ansi & 7)) : Rgb("48", back.value));
         bold_ = bold;
         blink_ = blink;
+        anyBlink_ = anyBlink_ || blink;
         fore_ = fore;
         back_ = back;
         return codes.empty() ? codes : "\x1b[" + codes + "m";
     }
-    bool AnyBlink() const { return anyBlink_ || blink_; }
-    void NoteBlink() { anyBlink_ = anyBlink_ || blink_; }
+    // Some cell asked for a bright background, which takes the record's iCE flag.
+    bool AnyBlink() const { return anyBlink_; }
 
 private:
     static std::string Rgb(const char* which, ColorValue value) {
@@ -103,7 +104,6 @@ std::string AnsiArtBytes(std::span<const std::vector<Cell>> rows,
             if (ShowsTextColor(cell) || cell.Has(cellstyle::Reverse))
                 fore = SgrOf(TextColorOf(cell));
             art += pen.To(fore, SgrOf(BackgroundOf(cell)));
-            pen.NoteBlink();
             art += ByteOf(cell.character);
         }
         if (row.size() < width)

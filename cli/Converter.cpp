@@ -211,7 +211,11 @@ private:
         }
         if (!art.linesCut.empty()) {
             linesLeftOut_ = true;
-            Message(input, LinesCutText(art.linesCut));
+            // A message here goes on after the file's name, in lower case and without a stop.
+            std::string cut = LinesCutText(art.linesCut);
+            cut[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cut[0])));
+            cut.pop_back();
+            Message(input, cut);
         }
     }
 

@@ -88,7 +88,7 @@ TEST_F(AnsiConvert, FitKeepsEachLineWithinOneMessageAndNamesTheLinesCut) {
     Put("wide.ans", art + SauceBytes(record, art.size()));
     std::string messages;
     EXPECT_EQ(Convert({In("wide.ans"), In("fit.txt"), "--fit"}, messages), ExitNotAllWhole);
-    EXPECT_NE(messages.find("wide.ans: Line 2 was cut to fit one IRC message."), std::string::npos)
+    EXPECT_NE(messages.find("wide.ans: line 2 was cut to fit one IRC message\n"), std::string::npos)
         << messages;
     const int room = IrcLineRoom("Alpha", "#chan");
     for (const std::string& line : Lines(Contents("fit.txt")))
