@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/AnsiImportCommand.h"
 #include "app/ClientLayout.h"
 #include "app/ColorGrid.h"
 #include "app/DefaultColoursMenu.h"
@@ -309,6 +310,7 @@ void TForm1::AttachWindows(const SecondaryWindows& windows, FileCommands& fileCo
         DrawPanel1->SetCharacter(c);
         return true;
     };
+    fileCommands.RulesForArt = [this] { return Rules(); };
     fileCommands.OnPlayFileWritten = [this](const PopupLineArray& lines, TextEncoding encoding) {
         const int room = IrcLineRoom(state_.identity.BareNick(), state_.identity.Channel);
         const std::string summary =
@@ -470,6 +472,8 @@ void TForm1::BuildMenu() {
     File1 = bar->addMenu(QStringLiteral("&File"));
     New1 = File1->addAction(QStringLiteral("&New"), this, &TForm1::New1Click);
     Open1 = File1->addAction(QStringLiteral("&Open"), this, &TForm1::Open1Click);
+    File1->addAction(QStringLiteral("&Import ANSI art..."), this, &TForm1::ImportAnsiArt1Click)
+        ->setObjectName(QStringLiteral("ImportAnsiArt1"));
     Recent1 = File1->addMenu(QStringLiteral("Open &Recent"));
     Recent1->setObjectName(QStringLiteral("Recent1"));
     Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
@@ -643,6 +647,9 @@ void TForm1::Button2Click() {
 }
 void TForm1::Open1Click() {
     Files1->Open();
+}
+void TForm1::ImportAnsiArt1Click() {
+    ImportAnsiArt(*this, state_.identity, messages_);
 }
 void TForm1::Button3Click() {
     Files1->Save();

@@ -160,6 +160,7 @@ public slots:
     void Button11Click();
     void New1Click();
     void Open1Click();
+    void ImportAnsiArt1Click();
     void Save1Click();
     void SaveAs1Click();
     void ExportPreview1Click();

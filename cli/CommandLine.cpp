@@ -73,6 +73,10 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             options.force = true;
         } else if (argument == "--tidy") {
             options.tidy = true;
+        } else if (argument == "--fit") {
+            options.fit = true;
+        } else if (argument == "--cp437") {
+            options.cp437 = true;
         } else if (Names(argument, "--to")) {
             const auto value = ValueOf(arguments, i, "--to", error);
             if (!value)
@@ -204,15 +208,17 @@ std::string HelpText() {
 
 Without a command Tintrow opens its window, with FILE in it when one is given.
 
-convert reads each INPUT as Open does (".mcl", ".mcp" and ".pcl" converted, any
-other name raw) and writes OUTPUT by its extension:
+convert reads each INPUT as Open does (".mcl", ".mcp" and ".pcl" converted,
+".ans", ".asc", ".nfo" and ".diz" read as ANSI art, any other name raw) and
+writes OUTPUT by its extension:
   .col .txt        the popup's text as it is
   .mcl .pcl .mcp   a one-line mIRC popup, a one-line pIRCh popup, /play -cp lines
                    (a /play line longer than one IRC message is named on stderr)
   .png             the preview as a picture, of at most 1,000,000 pixels a side
                    and 134,217,728 in all
   .html            the preview as a self-contained web page
-  .ans             the preview as terminal text (UTF-8, 24-bit colour)
+  .ans             the preview as terminal text (UTF-8, 24-bit colour); with
+                   --cp437, the lines as ANSI art in code page 437
 Every character of every line is shown, within 8,388,608 character cells;
 what a limit leaves out is named on stderr and counts as lines left out.
 With several inputs, or a folder as OUTPUT, each INPUT goes into the folder
@@ -248,6 +254,13 @@ Options:
   --tidy                    write the codes in their shortest form (.col .txt .mcl
                             .pcl .mcp); the text and its look stay the same
   --force                   replace outputs that exist; an input is never replaced
+  --fit                     keep every line of ANSI art inputs within one IRC
+                            message: the closest colours of a line merge first,
+                            and cells are cut from its end only last (named on
+                            stderr, as lines left out)
+  --cp437                   write .ans outputs as the art scene's ANSI art: code
+                            page 437, SGR colours and a SAUCE record (an ANSI
+                            art input's record kept)
   -h, --help                show this help and exit
   --version                 show the version and exit
 

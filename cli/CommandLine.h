@@ -26,6 +26,10 @@ struct ConvertOptions {
     bool force = false;
     // Codes rewritten in their shortest form, for the outputs that carry codes.
     bool tidy = false;
+    // ANSI art inputs keep every line within one IRC message.
+    bool fit = false;
+    // ".ans" outputs are the art scene's code page 437 art instead of terminal text.
+    bool cp437 = false;
 };
 
 struct CommandLine {

@@ -1,5 +1,6 @@
 #include "cli/Converter.h"
 
+#include "ansi/AnsiFiles.h"
 #include "cells/Tidy.h"
 #include "cli/BatchNames.h"
 #include "export/ExportPreview.h"
@@ -173,6 +174,11 @@ public:
 private:
     // The bytes are read in the encoding asked for, or in the one they call for.
     RawFileForm Read(const std::string& input, LineListDocument& document, OutputFormat format) {
+        sauce_.reset();
+        if (IsAnsiArtName(input)) {
+            ReadAnsiArt(input, document);
+            return {};
+        }
         const RawFileForm form = ReadAsOpenWould(input, document);
         // UTF-16 names its own encoding, and its text is UTF-8 by now.
         if (form.fromUtf16)
@@ -186,6 +192,31 @@ private:
         if (document.Encoding() == TextEncoding::Utf8)
             ReportBytesNotUtf8(input, document, format);
         return form;
+    }
+
+    // ANSI art becomes UTF-8 art here, whatever --encoding and --kind say of other inputs.
+    void ReadAnsiArt(const std::string& input, LineListDocument& document) {
+        AnsiImportOptions ansi;
+        ansi.rules = options_.render.rules;
+        if (options_.fit)
+            ansi.fitRoom = Room();
+        const AnsiArt art = ReadAnsiArtFile(input, ansi);
+        PutAnsiArt(art, document);
+        sauce_ = art.sauce;
+        if (art.firstRowCut >= 0) {
+            linesLeftOut_ = true;
+            Message(input, "holds more than " + Grouped(static_cast<long long>(MostAnsiCells)) +
+                               " cells: the rows from " + std::to_string(art.firstRowCut + 1) +
+                               " on are incomplete");
+        }
+        if (!art.linesCut.empty()) {
+            linesLeftOut_ = true;
+            // A message here goes on after the file's name, in lower case and without a stop.
+            std::string cut = LinesCutText(art.linesCut);
+            cut[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cut[0])));
+            cut.pop_back();
+            Message(input, cut);
+        }
     }
 
     void ReportBytesNotUtf8(const std::string& input, const LineListDocument& document,
@@ -265,6 +296,10 @@ private:
         default:
             break;
         }
+        if (format == OutputFormat::Ans && options_.cp437) {
+            Put(output, AnsiArtBytesOf(document, options_.render.rules, sauce_));
+            return;
+        }
         if (!renderer_)
             renderer_ = std::make_unique<PreviewRenderer>();
         ExportChoice choice;
@@ -314,6 +349,8 @@ private:
     std::unique_ptr<PreviewRenderer> renderer_;
     std::set<FileKey> inputs_;
     std::set<FileKey> written_;
+    // The record of the ANSI art being converted, kept for an .ans output.
+    std::optional<SauceRecord> sauce_;
     // The file being converted lost lines on the way.
     bool linesLeftOut_ = false;
     // Its output waits in the batch for its name.

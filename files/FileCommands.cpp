@@ -1,5 +1,7 @@
 #include "files/FileCommands.h"
 
+#include "ansi/AnsiFiles.h"
+
 #include "files/FileCommandWindows.h"
 #include "files/FileNames.h"
 #include "files/FilePrompt.h"
@@ -49,6 +51,7 @@ bool FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
     editor_.SetEncoding(EncodingOf(editor_.GetText(), EncodingForPlainText()));
     lineBreaks_ = {};
     byteOrderMark_ = false;
+    sauce_.reset();
     if (leftOut > 0)
         messages_.ShowNotice(QStringLiteral("The file holds more popup lines than fit: the first "
                                             "%1 were opened, and %2 more were left out.")
@@ -58,6 +61,8 @@ bool FileCommands::ReadConverted(const QString& name, ConvertedFormat format) {
 }
 
 bool FileCommands::Read(PopupFileType type, const QString& name) {
+    if (type == PopupFileType::Ansi)
+        return ReadAnsiArt(name);
     if (!(type == PopupFileType::Raw ? ReadRaw(name)
                                      : ReadConverted(name, ConvertedFormatOf(type))))
         return false;
@@ -76,11 +81,42 @@ bool FileCommands::ReadRaw(const QString& name) {
     PutRawFile(file, editor_);
     lineBreaks_ = file.form.breaks;
     byteOrderMark_ = file.form.byteOrderMark;
+    sauce_.reset();
     if (file.form.fromUtf16)
         messages_.ShowNotice(QStringLiteral("%1 is UTF-16 text. It opens as a UTF-8 document "
                                             "and will be saved as UTF-8.")
                                  .arg(QFileInfo(name).fileName()));
     return true;
+}
+
+bool FileCommands::ReadAnsiArt(const QString& name) {
+    AnsiImportOptions options;
+    options.rules = RulesForArt();
+    AnsiArt art;
+    if (!windows_.RunLong(Opening(name), [&](WorkProgress& progress) {
+            art = ReadAnsiArtFile(Path(name), options);
+            progress.Step(1, 1);
+        }))
+        return false;
+    PutAnsiArt(art, editor_);
+    lineBreaks_ = {};
+    byteOrderMark_ = false;
+    sauce_ = art.sauce;
+    if (art.firstRowCut >= 0)
+        messages_.ShowNotice(QStringLiteral("%1 holds more art than is read: the rows from %2 on "
+                                            "are incomplete.")
+                                 .arg(QFileInfo(name).fileName())
+                                 .arg(art.firstRowCut + 1));
+    return true;
+}
+
+bool FileCommands::WriteAnsiArt(const QString& name) {
+    const PreviewRules rules = RulesForArt();
+    return Finished(name, windows_.RunLong(Saving, [&](WorkProgress& progress) {
+        WriteNamingFailures(Path(name),
+                            [&] { WriteAnsiArtFile(Path(name), editor_, rules, sauce_); });
+        progress.Step(1, 1);
+    }));
 }
 
 bool FileCommands::WriteRaw(const QString& name) {
@@ -116,6 +152,7 @@ void FileCommands::ForgetFile() {
     fileName_.clear();
     fileType_.reset();
     byteOrderMark_ = false;
+    sauce_.reset();
 }
 
 void FileCommands::Open() {
@@ -197,6 +234,11 @@ void FileCommands::SaveAs() {
 }
 
 std::optional<LinesLeftOut> FileCommands::Write(PopupFileType type, const QString& name) {
+    if (type == PopupFileType::Ansi) {
+        if (!WriteAnsiArt(name))
+            return std::nullopt;
+        return LinesLeftOut{};
+    }
     if (type != PopupFileType::Raw)
         return WriteConverted(name, ConvertedFormatOf(type));
     if (!WriteRaw(name))

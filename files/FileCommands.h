@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ansi/Sauce.h"
 #include "files/FileDialogMode.h"
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
@@ -7,6 +8,7 @@
 #include "model/LinesLeftOut.h"
 #include "model/PopupArrays.h"
 #include "model/PopupDocument.h"
+#include "preview/PreviewRules.h"
 
 #include <QString>
 #include <functional>
@@ -48,12 +50,17 @@ public:
     std::function<void()> OnChooserCancelled;
     // The encoding a file of plain ASCII opens in, which reads the same in either.
     std::function<TextEncoding()> EncodingForPlainText = [] { return TextEncoding::Windows1252; };
+    // The rules ANSI art is read and written under: its colours become the sixteen of the Classic
+    // rules or today's 99.
+    std::function<PreviewRules()> RulesForArt = [] { return PreviewRules::Classic; };
 
 private:
     // Each false when the user stopped the reading and the editor was left as it was.
     bool Read(PopupFileType type, const QString& name);
     bool ReadConverted(const QString& name, ConvertedFormat format);
     bool ReadRaw(const QString& name);
+    bool ReadAnsiArt(const QString& name);
+    bool WriteAnsiArt(const QString& name);
     // The lines left out of the file; none when the user declined or stopped the save and
     // nothing was written.
     std::optional<LinesLeftOut> Write(PopupFileType type, const QString& name);
@@ -78,4 +85,6 @@ private:
     std::optional<PopupFileType> fileType_;
     // The raw file the document came from opened with a UTF-8 byte-order mark.
     bool byteOrderMark_ = false;
+    // The record of the ANSI art the document came from, which saving it as ".ans" keeps.
+    std::optional<SauceRecord> sauce_;
 };

@@ -1,5 +1,7 @@
 #include "files/FileNames.h"
 
+#include "ansi/AnsiFiles.h"
+
 const QList<FileFilter>& OpenFilters() {
     // Art comes as .txt as often as popups come in their own files: the first filter shows both.
     static const QList<FileFilter> filters = {
@@ -11,6 +13,9 @@ const QList<FileFilter>& OpenFilters() {
         {QStringLiteral("Tintrow pIRCh Popup lines file (*.pcl)"), QStringLiteral("*.pcl"), {}},
         {QStringLiteral("Tintrow mIRC /play -cp files (*.mcp)"), QStringLiteral("*.mcp"), {}},
         {QStringLiteral("txt files (*.txt)"), QStringLiteral("*.txt"), {}},
+        {QStringLiteral("ANSI art (*.ans *.asc *.nfo *.diz)"),
+         QStringLiteral("*.ans *.asc *.nfo *.diz"),
+         {}},
         // "*.*" would hide names without a dot here: every name is a file.
         {QStringLiteral("All files"), QStringLiteral("*"), {}},
     };
@@ -28,6 +33,7 @@ const QList<FileFilter>& SaveFilters() {
         {QStringLiteral("Tintrow mIRC /play -cp files (*.mcp)"), QStringLiteral("*.mcp"),
          QStringLiteral(".mcp")},
         {QStringLiteral("txt files (*.txt)"), QStringLiteral("*.txt"), {}},
+        {QStringLiteral("ANSI art (*.ans)"), QStringLiteral("*.ans"), QStringLiteral(".ans")},
         {QStringLiteral("All files (*)"), QStringLiteral("*"), {}},
     };
     return filters;
@@ -60,6 +66,8 @@ TypeByExtension(const QString& name,
 } // namespace
 
 std::optional<PopupFileType> OpenTypeOf(const QString& name) {
+    if (IsAnsiArtName(FileNameOf(name).toStdString()))
+        return PopupFileType::Ansi;
     return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},
                                   {".mcp", PopupFileType::Mcp},
                                   {".pcl", PopupFileType::Pcl},
@@ -69,6 +77,8 @@ std::optional<PopupFileType> OpenTypeOf(const QString& name) {
 
 std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind,
                                         bool ownFileIsText) {
+    if (IsAnsiArtName(FileNameOf(name).toStdString()))
+        return PopupFileType::Ansi;
     if (kind == DocumentKind::Art || ownFileIsText)
         return OpenTypeOf(name);
     return TypeByExtension(name, {{".mcl", PopupFileType::Mcl},

@@ -8,9 +8,10 @@
 #include <optional>
 
 // How a file is read or written, decided from its name.
-enum class PopupFileType { Raw, Mcl, Mcp, Pcl };
+// Ansi: the art scene's ANSI art in code page 437, ".ans", ".asc", ".nfo" and ".diz".
+enum class PopupFileType { Raw, Mcl, Mcp, Pcl, Ansi };
 
-// The converted format a file type other than Raw is written in.
+// The converted format a file type other than Raw and Ansi is written in.
 ConvertedFormat ConvertedFormatOf(PopupFileType type);
 
 struct FileFilter {
@@ -25,10 +26,10 @@ struct FileFilter {
 const QList<FileFilter>& OpenFilters();
 const QList<FileFilter>& SaveFilters();
 
-// The last extension of the file name decides, in any case: ".mcl", ".mcp", ".pcl" and ".col"
-// for both, and ".txt" as raw text for Open and for saving art, which comes as text files, or a
-// document whose own file is such a text file, whatever it is played as; the folders on the way
-// do not count. None: the user is asked.
+// The last extension of the file name decides, in any case: ".mcl", ".mcp", ".pcl", ".col" and
+// the ANSI art of ".ans", ".asc", ".nfo" and ".diz" for both, and ".txt" as raw text for Open and
+// for saving art, which comes as text files, or a document whose own file is such a text file,
+// whatever it is played as; the folders on the way do not count. None: the user is asked.
 std::optional<PopupFileType> OpenTypeOf(const QString& name);
 std::optional<PopupFileType> SaveTypeOf(const QString& name, DocumentKind kind,
                                         bool ownFileIsText = false);

@@ -10,6 +10,8 @@ if [ "${1:-}" = test ]; then
                imagemagick x11-utils libxcb1-dev clang libclang-rt-14-dev chromium)
     # The play tests run a server of their own, with a certificate they make.
     packages+=(ngircd openssl)
+    # bench/ansi.sh measures the ANSI import against ansilove's pictures.
+    packages+=(ansilove bc)
 fi
 
 missing=()

@@ -106,22 +106,22 @@ TEST_F(FileCommandsTest, OpenReadsByTheNameAndLeavesTheEditorAloneOnCancel) {
 
 TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     form.Document().SetText("note");
-    Save(In("notes.asc"), 5);
+    Save(In("notes.log"), 5);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_FALSE(form.isEnabled());
     EXPECT_EQ(program.State().FileDialogMode, FileDialogMode::Save);
-    EXPECT_EQ(chooser.finame->text(), In("notes.asc"));
+    EXPECT_EQ(chooser.finame->text(), In("notes.log"));
     EXPECT_FALSE(chooser.fipcl->isHidden());
     chooser.fipcl->setChecked(true);
     chooser.fiOK->click();
-    EXPECT_EQ(Contents(In("notes.asc")), "note");
+    EXPECT_EQ(Contents(In("notes.log")), "note");
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(chooser.isEnabled());
     EXPECT_FALSE(chooser.isVisible()) << "an answered chooser does not linger";
 
     // In open mode the pIRCh option is hidden, and a readable choice takes its place.
     form.Document().SetText("before");
-    Open(In("notes.asc"));
+    Open(In("notes.log"));
     EXPECT_EQ(program.State().FileDialogMode, FileDialogMode::Open);
     EXPECT_TRUE(chooser.fipcl->isHidden());
     EXPECT_TRUE(chooser.ficol->isChecked());
@@ -131,7 +131,7 @@ TEST_F(FileCommandsTest, UnknownNamesGoThroughTheChooser) {
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(chooser.isVisible());
 
-    Open(In("notes.asc"));
+    Open(In("notes.log"));
     chooser.fimcl->setChecked(true);
     chooser.fiOK->click();
     EXPECT_EQ(Text(), "note\r\n\r\n") << "read as .mcl, text without a command comes back whole";
@@ -368,12 +368,12 @@ TEST_F(FileCommandsTest, ChooserOkForEveryChoiceInBothModes) {
         EXPECT_TRUE(form.isEnabled());
         EXPECT_FALSE(chooser.isEnabled());
     }
-    Put(In("popup.asc"), "/say a b | /say c  d");
+    Put(In("popup.log"), "/say a b | /say c  d");
     for (const auto& c : cases) {
         if (c.choice == chooser.fipcl)
             continue;
         form.Document().SetText("before");
-        Open(In("popup.asc"));
+        Open(In("popup.log"));
         ASSERT_TRUE(chooser.isEnabled());
         c.choice->setChecked(true);
         chooser.fiOK->click();
@@ -412,17 +412,17 @@ TEST_F(FileCommandsTest, SaveAsksOnlyUntilTheDocumentHasANameAndFormat) {
     EXPECT_EQ(Contents(In("b.col")), "third") << "Save As names the document anew";
 
     // A name the chooser gave a format to is kept too.
-    Put(In("c.asc"), "x");
-    Open(In("c.asc"));
+    Put(In("c.log"), "x");
+    Open(In("c.log"));
     chooser.fitxt->setChecked(true);
     chooser.fiOK->click();
     form.Document().SetText("y");
     form.Button3->click();
-    EXPECT_EQ(Contents(In("c.asc")), "y");
+    EXPECT_EQ(Contents(In("c.log")), "y");
 
     form.New1->trigger();
     prompt.answers = {};
     form.Button3->click();
-    EXPECT_FALSE(QFileInfo::exists(In("c.asc.col"))) << "New forgets the file";
-    EXPECT_EQ(Contents(In("c.asc")), "y");
+    EXPECT_FALSE(QFileInfo::exists(In("c.log.col"))) << "New forgets the file";
+    EXPECT_EQ(Contents(In("c.log")), "y");
 }

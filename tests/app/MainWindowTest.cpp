@@ -130,8 +130,9 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     QStringList fileItems;
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
-    EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
-                                      "Export pre&view...", "Se&tup", "E&xit"}));
+    EXPECT_EQ(fileItems,
+              QStringList({"&New", "&Open", "&Import ANSI art...", "Open &Recent", "&Save",
+                           "Save &As", "Export pre&view...", "Se&tup", "E&xit"}));
 
     using K = QKeySequence;
     const struct {
@@ -563,7 +564,7 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
         EXPECT_EQ(f.exitCode, 0);
     };
     const auto asksOpen = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters, OpenFilters()); };
-    const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 6); };
+    const auto asksSave = [](Fresh& f) { EXPECT_EQ(f.prompt.lastFilters.size(), 7); };
     const struct {
         const char* name;
         std::function<void(TForm1&)> use;
@@ -625,7 +626,7 @@ TEST(MainWindowRouting, EveryButtonAndMenuItemReachesItsCommand) {
 TEST_F(MainWindowTest, EveryWayOfLeavingADialogGivesTheMainWindowBack) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QString notes = dir.filePath(QStringLiteral("notes.asc"));
+    const QString notes = dir.filePath(QStringLiteral("notes.log"));
     const struct {
         const char* name;
         std::function<void()> open;
@@ -874,7 +875,7 @@ TEST_F(MainWindowTest, AFileFromOutsideOpensAsOpenWouldOrLeavesAnEmptyDocument) 
         EXPECT_EQ(form.windowTitle(), "Tintrow v.1.02");
     }
     // A name Open cannot place goes to the chooser, as after Open.
-    form.OpenFromOutside(dir.filePath(QStringLiteral("notes.asc")));
+    form.OpenFromOutside(dir.filePath(QStringLiteral("notes.log")));
     EXPECT_TRUE(program.filtype().isVisible());
 }
 
@@ -937,7 +938,7 @@ TEST_F(MainWindowTest, RecentFilesMenuOpensAndPrunesWithAMessage) {
     };
     form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Save; };
     Tfiltype& chooser = program.filtype();
-    for (const char* answer : {"work.col", "work.asc", "cancelled.asc"}) {
+    for (const char* answer : {"work.col", "work.log", "cancelled.log"}) {
         SCOPED_TRACE(answer);
         const QString saved = dir.filePath(QString::fromLatin1(answer));
         form.New1->trigger();
@@ -1304,7 +1305,7 @@ TEST(MainWindowDrop, ADroppedFileOpensAsOpenWould) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
     EXPECT_FALSE(drop(&f.form, QUrl(QStringLiteral("https://example.org/art.col"))));
     // A name Open cannot place goes to the file-type chooser.
-    EXPECT_TRUE(drop(&f.form, QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.asc")))));
+    EXPECT_TRUE(drop(&f.form, QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.log")))));
     EXPECT_TRUE(f.program.filtype().isVisible());
     EXPECT_TRUE(f.messages.errors.isEmpty());
 }

@@ -60,7 +60,7 @@ TEST_F(UserJourney, ThePreviewIsExportedAsAPicture) {
     }));
     QString dialog;
     for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
-        FileMenuItem(6);
+        FileMenuItem(7);
         dialog = harness.WaitForWindow(QStringLiteral("Export preview"), std::chrono::seconds(4));
     }
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("export-menu.png"));
@@ -82,7 +82,7 @@ TEST_F(UserJourney, ThePreviewIsExportedAsAPicture) {
 }
 
 TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
-    FileMenuItem(7);
+    FileMenuItem(8);
     const QString setup = harness.WaitForWindow(QStringLiteral("Tintrow Setup"));
     ASSERT_FALSE(setup.isEmpty());
     harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), setup});
@@ -117,17 +117,17 @@ TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
 TEST_F(UserJourney, UnknownNamesReachTheChooserInSaveAndOpen) {
     FocusEditor();
     harness.Type(QStringLiteral("some notes"));
-    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.asc"))));
+    ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("notes.log"))));
     const QString chooser = harness.WaitForWindow(QStringLiteral("File_type selection"));
     ASSERT_FALSE(chooser.isEmpty());
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("chooser.png"));
     // OK, with the raw coloured popup checked.
-    const QString notes = InWorkDir(QStringLiteral("notes.asc"));
+    const QString notes = InWorkDir(QStringLiteral("notes.log"));
     ASSERT_TRUE(
         ClickUntil(InWindow(chooser, 16 + 37, 144 + 12), [&] { return QFile::exists(notes); }));
     EXPECT_EQ(WaitForFile(notes), "some notes");
 
-    ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.asc"))));
+    ASSERT_TRUE(AnswerFileDialog("Open", InWorkDir(QStringLiteral("notes.log"))));
     // The answered chooser is hidden; wait until it is shown again before clicking Cancel.
     const QString reopened = harness.WaitForWindow(QStringLiteral("File_type selection"));
     ASSERT_FALSE(reopened.isEmpty());
@@ -223,7 +223,7 @@ TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
         return WaitUntilGone(title);
     };
 
-    FileMenuItem(7);
+    FileMenuItem(8);
     ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
     EXPECT_FALSE(QFile::exists(InWorkDir(QStringLiteral("Tintrow.set"))))
         << "Escape is Cancel: nothing is stored";

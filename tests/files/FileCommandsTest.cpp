@@ -1,5 +1,6 @@
 // The widget-free Open and Save commands, on windows that a test answers.
 #include "files/FileCommands.h"
+#include "ansi/Sauce.h"
 #include "files/FileCommandWindows.h"
 #include "files/FileNames.h"
 #include "model/LineListDocument.h"
@@ -116,4 +117,44 @@ TEST(FileCommands, ANameGivenRelativelyIsKeptAsTheFileItNamed) {
     EXPECT_EQ(user.commands.FileName(), dir.filePath(QStringLiteral("short.txt")));
     user.commands.SaveAs();
     EXPECT_EQ(user.prompt.lastSuggested, dir.filePath(QStringLiteral("short.txt")));
+}
+
+// ANSI art opens as UTF-8 art under the rules in use, and saved as .ans it keeps its record and
+// reads back as the same lines.
+TEST(FileCommands, AnsiArtOpensAsArtAndSavesBackWithItsRecord) {
+    QTemporaryDir dir;
+    const std::string art = "\x1b[1;33;44m\xDF\xDC\x1b[0m ok";
+    SauceRecord record;
+    record.title = "Harbour";
+    record.author = "artist";
+    record.comments = {"kept"};
+    std::ofstream(dir.filePath(QStringLiteral("in.ANS")).toStdString(), std::ios::binary)
+        << art + SauceBytes(record, art.size());
+    Commands user;
+    user.windows.stops = false;
+    user.commands.RulesForArt = [] { return PreviewRules::Modern; };
+    user.commands.OpenNamed(dir.filePath(QStringLiteral("in.ANS")));
+    EXPECT_EQ(user.document.GetText(), "\x03"
+                                       "8,2▀▄\x03"
+                                       "15,1 ok");
+    EXPECT_EQ(user.document.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(user.document.Kind(), DocumentKind::Art);
+    EXPECT_TRUE(user.done);
+
+    const QString saved = dir.filePath(QStringLiteral("out.ans"));
+    user.prompt.answers = {{saved, 1}};
+    user.commands.SaveAs();
+    EXPECT_EQ(user.commands.FileName(), saved);
+    const std::string bytes = FileContents(saved.toStdString());
+    const SaucedFile file = SplitSauce(bytes);
+    ASSERT_TRUE(file.sauce);
+    EXPECT_EQ(file.sauce->title, "Harbour");
+    EXPECT_EQ(file.sauce->comments, std::vector<std::string>{"kept"});
+
+    Commands again;
+    again.windows.stops = false;
+    again.commands.RulesForArt = [] { return PreviewRules::Modern; };
+    again.commands.OpenNamed(saved);
+    EXPECT_EQ(again.document.GetText(), user.document.GetText());
+    EXPECT_TRUE(again.messages.notices.isEmpty());
 }

@@ -79,7 +79,7 @@ TEST(FileDialogs, OpenTakesANameWithoutADotAsItIsAndAllFilesListsIt) {
     EXPECT_TRUE(answer.messageBoxes.isEmpty()) << answer.messageBoxes.join(' ').toStdString();
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->name, readme) << "nothing is appended to the name";
-    EXPECT_EQ(choice->filterIndex, 7);
+    EXPECT_EQ(choice->filterIndex, 8);
 
     EXPECT_EQ(QDir(dir.path()).entryList({OpenFilters().back().pattern}, QDir::Files),
               QStringList({"README"}));

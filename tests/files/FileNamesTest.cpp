@@ -13,7 +13,8 @@ TEST(CompleteSaveName, Table) {
         {"party", 3, "party.pcl"},
         {"party", 4, "party.mcp"},
         {"party", 5, "party"},
-        {"party", 6, "party"},
+        {"party", 6, "party.ans"},
+        {"party", 7, "party"},
         {"party.html", 1, "party.html.col"},
         {"party.", 1, "party..col"},
         {"party.txt", 2, "party.txt"},
@@ -45,7 +46,11 @@ TEST(FileTypes, DecidedByTheFileNamesLastExtensionInAnyCase) {
         {"p.pcl", T::Pcl, T::Pcl},
         {"p.PCL", T::Pcl, T::Pcl},
         {"p.TXT", T::Raw, std::nullopt},
-        {"p.asc", std::nullopt, std::nullopt},
+        {"p.asc", T::Ansi, T::Ansi},
+        {"X.ANS", T::Ansi, T::Ansi},
+        {"/a.ans/p.Nfo", T::Ansi, T::Ansi},
+        {"file_id.diz", T::Ansi, T::Ansi},
+        {"p.ans.txt", T::Raw, std::nullopt},
         {"p.mcl.", std::nullopt, std::nullopt},
         {"pmcl", std::nullopt, std::nullopt},
         {".col", T::Raw, T::Raw},
@@ -64,20 +69,23 @@ TEST(FileFilters, TheFilterOfANameIsThatOfItsLastExtension) {
     const struct {
         const char* name;
         int filter;
-    } cases[] = {{"art.txt", 5}, {"/a.mcl/p.COL", 1}, {"x.mcp", 4}, {"notes", 0}, {"p.asc", 0}};
+    } cases[] = {{"art.txt", 5}, {"/a.mcl/p.COL", 1}, {"x.mcp", 4},
+                 {"notes", 0},   {"p.asc", 0},        {"p.ANS", 6}};
     for (const auto& c : cases)
         EXPECT_EQ(FilterOfName(SaveFilters(), c.name), c.filter) << c.name;
 }
 
 TEST(FileFilters, DescriptionsAndPatterns) {
-    ASSERT_EQ(OpenFilters().size(), 7);
+    ASSERT_EQ(OpenFilters().size(), 8);
     EXPECT_EQ(OpenFilters()[0].pattern, "*.col *.mcl *.pcl *.mcp *.txt") << "popups and art";
     EXPECT_EQ(OpenFilters()[3].description, "Tintrow pIRCh Popup lines file (*.pcl)");
     EXPECT_EQ(OpenFilters()[4].description, "Tintrow mIRC /play -cp files (*.mcp)");
-    EXPECT_EQ(OpenFilters()[6].description, "All files");
-    EXPECT_EQ(OpenFilters()[6].pattern, "*");
-    ASSERT_EQ(SaveFilters().size(), 6);
+    EXPECT_EQ(OpenFilters()[6].pattern, "*.ans *.asc *.nfo *.diz");
+    EXPECT_EQ(OpenFilters()[7].description, "All files");
+    EXPECT_EQ(OpenFilters()[7].pattern, "*");
+    ASSERT_EQ(SaveFilters().size(), 7);
     EXPECT_EQ(SaveFilters()[2].description, "Tintrow pIRCh Popup lines file (*.pcl)");
-    EXPECT_EQ(SaveFilters()[5].description, "All files (*)");
-    EXPECT_EQ(SaveFilters()[5].pattern, "*");
+    EXPECT_EQ(SaveFilters()[5].description, "ANSI art (*.ans)");
+    EXPECT_EQ(SaveFilters()[6].description, "All files (*)");
+    EXPECT_EQ(SaveFilters()[6].pattern, "*");
 }
