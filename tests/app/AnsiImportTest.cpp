@@ -1,6 +1,7 @@
 // File > Import ANSI art: the dialog, and the art as a new document in the Draw view.
 #include "ansi/Sauce.h"
 #include "app/AnsiImportDialog.h"
+#include "app/FileLifeCycle.h"
 #include "app/PreviewNotice.h"
 #include "tests/support/FreshProgram.h"
 #include "tools/IrcLineRoom.h"
@@ -76,7 +77,7 @@ TEST(AnsiImportCommand, TheArtOpensInTheDrawViewFittedWhenAsked) {
             dialog->findChild<QCheckBox*>(QStringLiteral("AnsiFit"))->setChecked(fit);
             ImportButton(*dialog)->click();
         });
-        form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
+        form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
         import->trigger();
         EXPECT_EQ(form.Document().Kind(), DocumentKind::Art);
         EXPECT_EQ(form.Document().Encoding(), TextEncoding::Utf8);
