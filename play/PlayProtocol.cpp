@@ -317,13 +317,16 @@ void PlayProtocol::Pump(std::int64_t nowMs) {
             pace_.Wait(nowMs, sent_ - confirmed_) != 0)
             Ping();
     }
-    if (state_ == State::Playing && confirmed_ == lines_.size()) {
-        whole_ = true;
-        if (request_.partAtEnd)
-            Put("PART " + relay_.channel);
-        End(PlayEvent::Kind::Finished,
-            "all " + std::to_string(lines_.size()) + " lines are in " + relay_.channel);
-    }
+    if (state_ == State::Playing && confirmed_ == lines_.size())
+        Finish();
+}
+
+void PlayProtocol::Finish() {
+    whole_ = true;
+    if (request_.partAtEnd)
+        Put("PART " + relay_.channel);
+    End(PlayEvent::Kind::Finished,
+        "all " + std::to_string(lines_.size()) + " lines are in " + relay_.channel);
 }
 
 void PlayProtocol::Ping() {
@@ -429,8 +432,12 @@ void PlayProtocol::Stop(std::int64_t nowMs) {
 }
 
 void PlayProtocol::FinishStop() {
-    if (state_ == State::Stopping && pings_.empty())
+    if (state_ != State::Stopping || !pings_.empty())
+        return;
+    if (confirmed_ < lines_.size())
         End(PlayEvent::Kind::Stopped, "stopped " + WhereText());
+    else
+        Finish();
 }
 
 void PlayProtocol::Fail(std::string text) {

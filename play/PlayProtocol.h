@@ -117,6 +117,7 @@ private:
     void Pump(std::int64_t nowMs);
     void Ping();
     void FinishStop();
+    void Finish();
     // The server owes an answer: to the connection, the sign-in, the join or a PING.
     bool Owed() const;
     void Confirm(std::string_view token, std::int64_t nowMs);
