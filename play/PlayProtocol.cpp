@@ -326,7 +326,9 @@ void PlayProtocol::Finish() {
     if (request_.partAtEnd)
         Put("PART " + relay_.channel);
     End(PlayEvent::Kind::Finished,
-        "all " + std::to_string(lines_.size()) + " lines are in " + relay_.channel);
+        (lines_.size() == 1 ? "the line is in "
+                            : "all " + std::to_string(lines_.size()) + " lines are in ") +
+            relay_.channel);
 }
 
 void PlayProtocol::Ping() {

@@ -85,6 +85,8 @@ PlayWindow::PlayWindow(PlayDocumentSource source, QWidget* parent)
     Progress = new QProgressBar(this);
     Progress->setAccessibleName(QStringLiteral("Lines played"));
     Progress->setFormat(QStringLiteral("%v of %m"));
+    // No count until a play has lines.
+    Progress->setTextVisible(false);
     Progress->setValue(0);
     Status = new QLabel(QStringLiteral("Not playing."), this);
     Status->setObjectName(QStringLiteral("PlayStatus"));
@@ -177,6 +179,7 @@ void PlayWindow::StartFrom(std::size_t from) {
     connect(session_, &PlaySession::happened, this, &PlayWindow::Happened);
     connect(session_, &PlaySession::ended, this, &PlayWindow::Ended);
     Progress->setRange(0, static_cast<int>(document_.lines.size()));
+    Progress->setTextVisible(true);
     Progress->setValue(static_cast<int>(from));
     Status->setText(QStringLiteral("Connecting to %1…")
                         .arg(QString::fromStdString(ServerAddressText(server_))));
