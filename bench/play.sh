@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Plays 200 lines of 400 bytes into ngircd and prints the times against the floor of its own
-# throttle:
-#  - the floor: the same 200 lines written to a server all at once, then a PING; its PONG comes
-#    when the server has worked through every line as fast as its throttle lets it;
+# throttle. ngircd handles at most 3 commands of a client in one pass over its input, and a pass
+# that leaves input waiting, or that brings the bytes of the second past 256, costs a penalty of
+# 1 s (MAX_COMMANDS, COMMAND_LEN / 2 and Conn_SetPenalty in its conn.c; MaxPenaltyTime is -1, no
+# limit, by default): 3 lines a second, so 200 lines take at least 66.7 s. The same lines written
+# all at once, then a PING, are timed too: its PONG comes when the server has worked through them.
+# Then:
 #  - the automatic pace into the server with its default flood settings;
 #  - a fixed 2 lines a second into a server whose penalties are off (MaxPenaltyTime = 0), which
 #    lets that rate through.
@@ -89,25 +92,25 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 port=$(free_port)
 start_server "$port" ""
 listen "$port"
-# The floor: every line at once; the server's answer to the PING after them ends it.
+# Every line at once; the server's answer to the PING after them ends it.
 start=$(now)
 {
     exec 3<>/dev/tcp/127.0.0.1/"$port"
-    printf 'NICK floor\r\nUSER floor 0 * :bench\r\nJOIN #bench\r\n' >&3
+    printf 'NICK burst\r\nUSER burst 0 * :bench\r\nJOIN #bench\r\n' >&3
     sleep 2
     start=$(now)
     sed 's/^/PRIVMSG #bench :/' "$work/art.txt" >&3
-    printf 'PING :floor-end\r\n' >&3
+    printf 'PING :burst-end\r\n' >&3
     while IFS= read -r line <&3; do
-        case "$line" in *PONG*floor-end*) break ;; esac
+        case "$line" in *PONG*burst-end*) break ;; esac
     done
     end=$(now)
-    echo "$start $end" >"$work/floor"
+    echo "$start $end" >"$work/burst"
     printf 'QUIT\r\n' >&3
 }
-read -r start end <"$work/floor"
-floor=$(seconds "$start" "$end")
-floor_heard=$(heard)
+read -r start end <"$work/burst"
+burst=$(seconds "$start" "$end")
+burst_heard=$(heard)
 sleep 1
 : >"$work/heard"
 
@@ -130,9 +133,12 @@ fixed=$(seconds "$start" "$(now)")
 sleep 1
 fixed_heard=$(heard)
 
+floor=$(awk 'BEGIN { print 200 / 3 }')
 echo "| play (200 lines of 400 bytes) | time | lines heard | exit | ratio |"
 echo "|---|---|---|---|---|"
-printf '| floor: all at once into default ngircd | %.1f s | %s | - | 1.00 |\n' "$floor" "$floor_heard"
+printf '| floor: 3 lines a second, ngircd'"'"'s throttle | %.1f s | - | - | 1.00 |\n' "$floor"
+printf '| all at once, then a PING, default ngircd | %.1f s | %s | - | %s x floor |\n' "$burst" \
+    "$burst_heard" "$(ratio "$burst" "$floor")"
 printf '| automatic pace, default ngircd | %.1f s | %s | %s | %s x floor |\n' "$automatic" \
     "$auto_heard" "$auto_exit" "$(ratio "$automatic" "$floor")"
 printf '| fixed 2 lines/s, penalties off | %.1f s | %s | %s | %s x 100 s |\n' "$fixed" \

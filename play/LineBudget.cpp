@@ -1,5 +1,7 @@
 #include "play/LineBudget.h"
 
+#include "tools/IrcLineRoom.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,9 +20,13 @@ std::string ProblemText(const LineProblem& problem, int budget) {
 } // namespace
 
 int LineBudget(const RelayPrefix& relay) {
-    const std::size_t overhead = 1 + relay.nick.size() + 1 + relay.user.size() + 1 +
-                                 relay.host.size() + std::string_view(" PRIVMSG ").size() +
-                                 relay.channel.size() + std::string_view(" :\r\n").size();
+    // A server that leaves the user or host out of the echo of the join still relays them:
+    // count the longest that servers commonly allow.
+    const std::size_t user = relay.user.empty() ? LongestUser : relay.user.size();
+    const std::size_t host = relay.host.empty() ? LongestHost : relay.host.size();
+    const std::size_t overhead = 1 + relay.nick.size() + 1 + user + 1 + host +
+                                 std::string_view(" PRIVMSG ").size() + relay.channel.size() +
+                                 std::string_view(" :\r\n").size();
     return std::max(0, RelayedMessageLimit - static_cast<int>(overhead));
 }
 

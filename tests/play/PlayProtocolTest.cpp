@@ -66,6 +66,8 @@ TEST(LineBudgetTest, TheBudgetIsWhatTheRelayedPrefixLeaves) {
     // ":nick!~user@127.0.0.1 PRIVMSG #art :" is 36 bytes, and CR LF end the message.
     EXPECT_EQ(LineBudget({"nick", "~user", "127.0.0.1", "#art"}), 512 - 36 - 2);
     EXPECT_EQ(LineBudget({std::string(600, 'n'), "u", "h", "#c"}), 0);
+    // Without the user and host, the longest that servers commonly allow: 10 and 63.
+    EXPECT_EQ(LineBudget({"nick", "", "", "#art"}), 512 - 36 - 2 + 5 + 9 - 10 - 63);
     const std::vector<std::string> lines = {"fits", std::string(475, 'x'), std::string("a\0b", 3),
                                             "a\rb", std::string(474, 'y')};
     const std::vector<LineProblem> problems = LinesThatDoNotFit(lines, 474);
