@@ -118,7 +118,7 @@ TEST_F(PlayServerTest, ALineTooLongIsNamedBeforeAnyIsSent) {
 
 TEST_F(PlayServerTest, AServerKilledAtLine50IsNamedAndResumeSendsTheRestOnce) {
     // ":player!~player@127.0.0.1 PRIVMSG #a :" and CR LF leave 472 bytes.
-    const std::vector<std::string> lines = ArtLines(120, 472);
+    const std::vector<std::string> lines = ArtLines(200, 472);
     {
         ChannelListener listener(server.PlainPort(), Channel);
         ASSERT_TRUE(listener.Join());
@@ -133,7 +133,7 @@ TEST_F(PlayServerTest, AServerKilledAtLine50IsNamedAndResumeSendsTheRestOnce) {
         });
         ASSERT_TRUE(WaitForEnd());
         EXPECT_EQ(session->Protocol().Confirmed(), 49u);
-        EXPECT_NE(Last(PlayEvent::Kind::Failed).find("at line 50 of 120"), std::string::npos)
+        EXPECT_NE(Last(PlayEvent::Kind::Failed).find("at line 50 of 200"), std::string::npos)
             << Last(PlayEvent::Kind::Failed);
         EXPECT_EQ(listener.Heard(), std::vector<std::string>(lines.begin(), lines.begin() + 49));
     }
