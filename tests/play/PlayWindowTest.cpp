@@ -6,10 +6,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,47 @@ TEST_F(PlayWindowTest, LinesTooLongAreNamedAndStopWhenTheUserDoesNotTidy) {
     EXPECT_TRUE(questions[0].contains(QStringLiteral("Line 2 is 600 bytes")));
     ASSERT_TRUE(listener.Sync());
     EXPECT_TRUE(listener.Heard().empty());
+}
+
+TEST_F(PlayWindowTest, ResumeAfterALostConnectionGoesOnFromTheFirstLineNotTaken) {
+    std::vector<std::string> many;
+    for (int i = 1; i <= 40; ++i)
+        many.push_back("line " + std::to_string(i));
+    PlayWindow player([&](const std::string&, const std::string&) {
+        return PlayDocument{many, TextEncoding::Utf8, PreviewRules::Classic};
+    });
+    player.Server->setEditText(QStringLiteral("127.0.0.1:%1").arg(server.PlainPort()));
+    player.Plain->setChecked(true);
+    player.Channel->setEditText(QStringLiteral("#w"));
+    player.Nick->setEditText(QStringLiteral("artist"));
+    // A fixed pace slow enough that the server dies in the middle.
+    player.FixedPace->setChecked(true);
+    player.Rate->setValue(20);
+    listener.onHeard = [&](std::size_t count) {
+        if (count == 10)
+            server.Kill();
+    };
+    player.PlayButton->click();
+    ASSERT_TRUE(WaitFor([&] { return player.ResumeButton->isEnabled(); }))
+        << player.Status->text().toStdString();
+    EXPECT_TRUE(player.Status->text().contains(QStringLiteral("lost at line")))
+        << player.Status->text().toStdString();
+    const std::vector<std::string> before = listener.Heard();
+
+    ASSERT_TRUE(server.Start()) << server.Trouble().toStdString();
+    ChannelListener after(server.PlainPort(), "#w");
+    ASSERT_TRUE(after.Join());
+    player.ResumeButton->click();
+    ASSERT_TRUE(WaitFor([&] { return player.Status->text().startsWith(QStringLiteral("All 40")); }))
+        << player.Status->text().toStdString();
+    ASSERT_TRUE(after.Sync());
+    // Every line reached a channel, and those sent again had not been answered for.
+    ASSERT_FALSE(after.Heard().empty());
+    const auto resumedAt = std::find(many.begin(), many.end(), after.Heard().front());
+    EXPECT_EQ(after.Heard(), std::vector<std::string>(resumedAt, many.end()));
+    EXPECT_LE(static_cast<std::size_t>(resumedAt - many.begin()), before.size());
+    EXPECT_EQ(std::vector<std::string>(before.begin(), before.begin() + (resumedAt - many.begin())),
+              std::vector<std::string>(many.begin(), resumedAt));
 }
 
 } // namespace
