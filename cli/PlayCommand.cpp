@@ -11,7 +11,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QSocketNotifier>
+#include <csignal>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,50 @@ bool IsNick(const std::string& nick) {
     return !nick.empty() && nick[0] != '#' && nick[0] != ':' &&
            nick.find_first_of(std::string_view(" ,!@*?\r\n\0", 10)) == std::string::npos;
 }
+
+// Ctrl+C and a polite kill stop the play as its Stop does, so that the line to go on from is
+// named; a second one ends the program at once. The handler only writes a byte, which the event
+// loop reads.
+int stopSignalWriter = -1;
+
+void StopSignal(int signal) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopSignalWriter, &byte, 1);
+    std::signal(signal, SIG_DFL);
+}
+
+class StopOnSignal {
+public:
+    explicit StopOnSignal(PlaySession& session) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_) != 0)
+            return;
+        stopSignalWriter = fds_[0];
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[1], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, &session] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t read = ::read(fds_[1], &byte, 1);
+            session.Stop();
+        });
+        std::signal(SIGINT, StopSignal);
+        std::signal(SIGTERM, StopSignal);
+    }
+    ~StopOnSignal() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        notifier_.reset();
+        if (stopSignalWriter >= 0) {
+            ::close(fds_[0]);
+            ::close(fds_[1]);
+            stopSignalWriter = -1;
+        }
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+private:
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
 
 std::unique_ptr<QCoreApplication> ApplicationForSockets() {
     if (QCoreApplication::instance() != nullptr)
@@ -158,6 +206,7 @@ int RunPlay(const PlayOptions& options, std::FILE* err, bool progress) {
         }
     });
     QObject::connect(&session, &PlaySession::ended, [] { QCoreApplication::exit(0); });
+    const StopOnSignal stopOnSignal(session);
     session.Start();
     QCoreApplication::exec();
     return session.Protocol().Whole() ? ExitConverted : ExitNotAllWhole;

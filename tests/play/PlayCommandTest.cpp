@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,41 @@ TEST(PlayCommandTest, ExitsZeroOnlyWhenEveryLineIsSentAndNamesWhereToGoOn) {
                                   folder.path());
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.err.find("--rate takes lines a second"), std::string::npos) << usage.err;
+}
+
+TEST(PlayCommandTest, AnInterruptStopsAtALineAndNamesItToGoOnFrom) {
+    IrcTestServer server;
+    ASSERT_TRUE(server.Start()) << server.Trouble().toStdString();
+    QTemporaryDir folder;
+    QFile art(folder.filePath(QStringLiteral("art.txt")));
+    ASSERT_TRUE(art.open(QIODevice::WriteOnly));
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 30; ++i) {
+        lines.push_back("row " + std::to_string(i));
+        art.write((lines.back() + "\r\n").c_str());
+    }
+    art.close();
+    ChannelListener listener(server.PlainPort(), "#gal");
+    ASSERT_TRUE(listener.Join());
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(TINTROW_EXECUTABLE),
+                  {"play", "art.txt", "--server",
+                   QStringLiteral("127.0.0.1:%1").arg(server.PlainPort()), "--plain", "--channel",
+                   "#gal", "--nick", "artist", "--kind", "art", "--rate", "10"});
+    ASSERT_TRUE(WaitFor([&] { return listener.Heard().size() >= 3; }));
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(WaitFor([&] { return process.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string err = process.readAllStandardError().toStdString();
+    ASSERT_TRUE(listener.Sync());
+    const std::size_t heard = listener.Heard().size();
+    EXPECT_LT(heard, lines.size());
+    EXPECT_EQ(listener.Heard(), std::vector<std::string>(lines.begin(), lines.begin() + heard));
+    EXPECT_NE(err.find("stopped at line " + std::to_string(heard + 1) + " of 30"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("--from " + std::to_string(heard + 1)), std::string::npos) << err;
 }
 
 TEST(PlayCommandLineTest, ReadsThePlayAndRefusesWhatCannotBePlayed) {
