@@ -5,6 +5,7 @@ namespace {
 const QString ServersKey = QStringLiteral("Play/Servers");
 const QString ChannelsKey = QStringLiteral("Play/Channels");
 const QString NicksKey = QStringLiteral("Play/Nicks");
+const QString PlainKey = QStringLiteral("Play/PlainServers");
 
 } // namespace
 
@@ -21,8 +22,18 @@ QStringList PlayHistory::Nicks() const {
     return List(NicksKey);
 }
 
-void PlayHistory::Remember(const QString& server, const QString& channel, const QString& nick) {
+bool PlayHistory::Plain(const QString& server) const {
+    return List(PlainKey).contains(server);
+}
+
+void PlayHistory::Remember(const QString& server, bool plain, const QString& channel,
+                           const QString& nick) {
     Push(ServersKey, server);
+    QStringList plainServers = List(PlainKey);
+    plainServers.removeAll(server);
+    if (plain)
+        plainServers.prepend(server);
+    settings_.setValue(PlainKey, plainServers.mid(0, Kept));
     Push(ChannelsKey, channel);
     Push(NicksKey, nick);
     settings_.sync();

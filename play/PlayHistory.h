@@ -14,7 +14,9 @@ public:
     QStringList Servers() const;
     QStringList Channels() const;
     QStringList Nicks() const;
-    void Remember(const QString& server, const QString& channel, const QString& nick);
+    // Whether the server was last played to in plain text, without TLS.
+    bool Plain(const QString& server) const;
+    void Remember(const QString& server, bool plain, const QString& channel, const QString& nick);
 
 private:
     QStringList List(const QString& key) const;

@@ -130,6 +130,10 @@ PlayWindow::PlayWindow(PlayDocumentSource source, QWidget* parent)
     connect(ResumeButton, &QPushButton::clicked, this, &PlayWindow::Resume);
     connect(StopButton, &QPushButton::clicked, this, &PlayWindow::Stop);
     connect(FixedPace, &QRadioButton::toggled, this, &PlayWindow::UpdateButtons);
+    // A remembered server comes back with the connection it was played over.
+    connect(Server, &QComboBox::currentIndexChanged, this,
+            [this] { Plain->setChecked(PlayHistory(settings_).Plain(Text(Server))); });
+    Plain->setChecked(PlayHistory(settings_).Plain(Text(Server)));
     UpdateButtons();
     resize(520, 560);
 }
@@ -165,7 +169,7 @@ void PlayWindow::Play() {
     if (FixedPace->isChecked())
         request_.pace = {
             .automatic = false, .linesPerSecond = Rate->value(), .burst = Burst->value()};
-    PlayHistory(settings_).Remember(Text(Server), Text(Channel), Text(Nick));
+    PlayHistory(settings_).Remember(Text(Server), Plain->isChecked(), Text(Channel), Text(Nick));
     document_ = source_(nick, channel);
     tidied_ = false;
     Log->clear();

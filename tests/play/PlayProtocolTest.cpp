@@ -345,16 +345,20 @@ TEST(PlayProtocolTest, WhatTheServerSaysIsShownAsTextAndNeverEndsALine) {
         EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
 }
 
-TEST(PlayHistoryTest, KeepsTheLastFiveOfEachNewestFirst) {
+TEST(PlayHistoryTest, KeepsTheLastFiveOfEachNewestFirstAndWhetherAServerWasPlain) {
     QTemporaryDir scratch;
     QSettings settings(scratch.filePath("history.ini"), QSettings::IniFormat);
     PlayHistory history(settings);
     for (int i = 1; i <= 6; ++i)
-        history.Remember(QStringLiteral("s%1").arg(i), QStringLiteral("#c%1").arg(i % 2),
-                         QStringLiteral("n"));
+        history.Remember(QStringLiteral("s%1").arg(i), i % 2 == 0,
+                         QStringLiteral("#c%1").arg(i % 2), QStringLiteral("n"));
     EXPECT_EQ(history.Servers(), QStringList({"s6", "s5", "s4", "s3", "s2"}));
+    EXPECT_TRUE(history.Plain(QStringLiteral("s4")));
+    EXPECT_FALSE(history.Plain(QStringLiteral("s5")));
     EXPECT_EQ(history.Channels(), QStringList({"#c0", "#c1"}));
     EXPECT_EQ(history.Nicks(), QStringList({"n"}));
+    history.Remember(QStringLiteral("s4"), false, QStringLiteral("#c"), QStringLiteral("n"));
+    EXPECT_FALSE(history.Plain(QStringLiteral("s4")));
 }
 
 } // namespace

@@ -77,6 +77,11 @@ TEST_F(PlayWindowTest, PlaysTheDocumentShowsWhereItIsAndRemembersWhereItWentButN
     PlayHistory history(settings);
     EXPECT_EQ(history.Servers().value(0), QStringLiteral("127.0.0.1:%1").arg(server.PlainPort()));
     EXPECT_EQ(history.Channels().value(0), QStringLiteral("#w"));
+    // The next window offers them again, the server with its plain connection.
+    PlayWindow next([](const std::string&, const std::string&) { return PlayDocument{}; });
+    EXPECT_EQ(next.Server->currentText(), QStringLiteral("127.0.0.1:%1").arg(server.PlainPort()));
+    EXPECT_TRUE(next.Plain->isChecked());
+    EXPECT_EQ(next.Nick->currentText(), QStringLiteral("artist"));
     for (const QString& key : settings.allKeys())
         EXPECT_FALSE(settings.value(key).toString().contains(QStringLiteral("never kept")))
             << key.toStdString();
