@@ -10,6 +10,7 @@
 #include "app/FileLifeCycle.h"
 #include "app/LongWork.h"
 #include "app/MoreColours.h"
+#include "app/PlayToChannel.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
 #include "app/PreviewNotice.h"
@@ -481,6 +482,9 @@ void TForm1::BuildMenu() {
     ExportPreview1 =
         File1->addAction(QStringLiteral("Export pre&view..."), this, &TForm1::ExportPreview1Click);
     ExportPreview1->setObjectName(QStringLiteral("ExportPreview1"));
+    PlayToChannel1 =
+        File1->addAction(QStringLiteral("P&lay to channel..."), this, &TForm1::PlayToChannel1Click);
+    PlayToChannel1->setObjectName(QStringLiteral("PlayToChannel1"));
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
     Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
@@ -662,6 +666,9 @@ void TForm1::SaveAs1Click() {
 }
 void TForm1::ExportPreview1Click() {
     ExportPreview();
+}
+void TForm1::PlayToChannel1Click() {
+    PlayToChannel::Open(*this, state_.identity);
 }
 void TForm1::Button4Click() {
     ShowPreview();

@@ -107,6 +107,7 @@ public:
     QAction* Save1;
     QAction* SaveAs1;
     QAction* ExportPreview1;
+    QAction* PlayToChannel1;
     QAction* Setup1;
     QAction* Exit1;
     QAction* Undo1;
@@ -164,6 +165,7 @@ public slots:
     void Save1Click();
     void SaveAs1Click();
     void ExportPreview1Click();
+    void PlayToChannel1Click();
     void Setup1Click();
     void Exit1Click();
     void Show1Click();

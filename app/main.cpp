@@ -3,6 +3,7 @@
 #include "app/ProgramIcon.h"
 #include "cli/CommandLine.h"
 #include "cli/Converter.h"
+#include "cli/PlayCommand.h"
 #include "files/FileDialogs.h"
 #include "platform/UserMessages.h"
 
@@ -15,7 +16,10 @@ namespace {
 // The command line starts no GUI; Qt's own chatter would mix with its messages.
 int RunCommandLine(const CommandLine& line) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return RunConvert(line.convert, stdout, stderr, ::isatty(STDERR_FILENO) != 0);
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    if (line.kind == CommandLine::Kind::Play)
+        return RunPlay(line.play, stderr, terminal);
+    return RunConvert(line.convert, stdout, stderr, terminal);
 }
 
 } // namespace
@@ -33,6 +37,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tintrow: %s\nTry 'tintrow --help' for more.\n", line.error.c_str());
         return ExitUsage;
     case CommandLine::Kind::Convert:
+    case CommandLine::Kind::Play:
         return RunCommandLine(line);
     case CommandLine::Kind::Gui:
         break;

@@ -175,6 +175,90 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     return line;
 }
 
+CommandLine ParsePlay(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    line.kind = CommandLine::Kind::Play;
+    PlayOptions& options = line.play;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            files.push_back(argument);
+            continue;
+        }
+        std::string error;
+        const auto value = [&](const char* name) {
+            return Names(argument, name) ? ValueOf(arguments, i, name, error) : std::nullopt;
+        };
+        std::optional<std::string> given;
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--plain") {
+            options.plain = true;
+        } else if (argument == "--tidy") {
+            options.tidy = true;
+        } else if (argument == "--stay") {
+            options.stay = true;
+        } else if ((given = value("--server"))) {
+            options.server = *given;
+        } else if ((given = value("--channel"))) {
+            options.channel = *given;
+        } else if ((given = value("--nick"))) {
+            options.nick = *given;
+        } else if ((given = value("--password-file"))) {
+            options.passwordFile = *given;
+        } else if ((given = value("--sasl"))) {
+            options.saslAccount = *given;
+        } else if ((given = value("--accept-certificate"))) {
+            options.acceptCertificate = *given;
+        } else if ((given = value("--rate"))) {
+            double rate = 0;
+            const auto [end, failed] =
+                std::from_chars(given->data(), given->data() + given->size(), rate);
+            if (failed != std::errc() || end != given->data() + given->size() || !(rate > 0) ||
+                rate > 100)
+                return Usage("--rate takes lines a second, more than 0 and at most 100, not \"" +
+                             *given + "\"");
+            options.rate = rate;
+        } else if ((given = value("--burst"))) {
+            const std::optional<int> burst = Number(*given);
+            if (!burst || *burst < 1 || *burst > 100)
+                return Usage("--burst takes a number of lines from 1 to 100, not \"" + *given +
+                             "\"");
+            options.burst = *burst;
+        } else if ((given = value("--from"))) {
+            const std::optional<int> from = Number(*given);
+            if (!from || *from < 1)
+                return Usage("--from takes a line number from 1, not \"" + *given + "\"");
+            options.from = *from;
+        } else if ((given = value("--kind"))) {
+            if (*given == "popup")
+                options.kind = DocumentKind::Popup;
+            else if (*given == "art")
+                options.kind = DocumentKind::Art;
+            else
+                return Usage("--kind takes art or popup, not \"" + *given + "\"");
+        } else if (!error.empty()) {
+            return Usage(error);
+        } else {
+            return Usage("unknown option " + argument);
+        }
+        if (!error.empty())
+            return Usage(error);
+    }
+    if (files.size() != 1)
+        return Usage("play needs one FILE");
+    options.file = files.front();
+    if (options.server.empty() || options.channel.empty() || options.nick.empty())
+        return Usage("play needs --server, --channel and --nick");
+    if (options.burst > 1 && !options.rate)
+        return Usage("--burst goes with --rate: the automatic pace finds its own");
+    if (!options.saslAccount.empty() && options.passwordFile.empty())
+        return Usage("--sasl needs the account's password in --password-file");
+    return line;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -193,6 +277,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (first == "convert")
         return ParseConvert(arguments);
+    if (first == "play")
+        return ParsePlay(arguments);
     if (first.starts_with('-') && first != "-")
         return Usage("unknown option " + first);
     if (arguments.size() > 1)
@@ -204,6 +290,7 @@ std::string HelpText() {
     return R"(Usage: tintrow [FILE]
        tintrow convert INPUT OUTPUT [options]
        tintrow convert INPUT... FOLDER --to EXT [options]
+       tintrow play FILE --server HOST[:PORT] --channel CHAN --nick NICK [options]
        tintrow --help | --version
 
 Without a command Tintrow opens its window, with FILE in it when one is given.
@@ -264,14 +351,35 @@ Options:
   -h, --help                show this help and exit
   --version                 show the version and exit
 
+play connects to the server (TLS on port 6697 unless --plain, which uses plain
+text on 6667), signs in, joins the channel and sends each line of FILE as the
+preview shows it: a popup filled in for NICK and CHAN, art as it is, an empty
+line of art as bold on and off, which shows an empty row. Every line is
+measured first against what one message carries for this connection; lines
+too long are named and nothing is sent. Progress goes to stderr on a terminal.
+  --plain                   plain text, without TLS (port 6667)
+  --rate N [--burst N]      N lines a second after a burst; without --rate the
+                            pace follows the server's answers to PINGs
+  --password-file FILE      the server password, or with --sasl the account's,
+                            from the first line of FILE
+  --sasl ACCOUNT            sign in with SASL PLAIN as ACCOUNT
+  --accept-certificate SHA256
+                            take this certificate, which nothing vouches for,
+                            for this server from now on (its fingerprint)
+  --kind popup|art          what FILE is played as (popup)
+  --tidy                    write codes in their shortest form before measuring
+  --stay                    stay in the channel at the end (it is left)
+  --from N                  begin at line N, to go on after a stop
+
 A batch ends with a summary on standard output: how many files were converted
 whole, how many with lines left out, how many failed and how many were skipped.
 
 Exit status:
-  0  every file was converted whole
+  0  every file was converted whole; every line was played
   1  a file was not converted whole: it failed, was skipped, or lines of it
-     were left out (the other files are still converted)
-  2  a usage error: nothing was converted
+     were left out (the other files are still converted); the play stopped,
+     or was refused or disconnected, and names the line to go on from
+  2  a usage error: nothing was converted or sent
 )";
 }
 

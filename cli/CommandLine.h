@@ -32,10 +32,33 @@ struct ConvertOptions {
     bool cp437 = false;
 };
 
+// What "tintrow play" was asked to do.
+struct PlayOptions {
+    std::string file;
+    // "HOST[:PORT]" as given; the port is 6697, or 6667 with --plain.
+    std::string server;
+    std::string channel;
+    std::string nick;
+    bool plain = false;
+    // Lines a second; none: the automatic pace.
+    std::optional<double> rate;
+    int burst = 1;
+    std::string passwordFile;
+    std::string saslAccount;
+    // The SHA-256 fingerprint of a certificate that nothing vouches for, accepted for the server.
+    std::string acceptCertificate;
+    DocumentKind kind = DocumentKind::Popup;
+    bool tidy = false;
+    bool stay = false;
+    // The first line to send, counted from 1, to go on after a stop.
+    int from = 1;
+};
+
 struct CommandLine {
-    enum class Kind { Gui, Help, Version, Convert, UsageError };
+    enum class Kind { Gui, Help, Version, Convert, Play, UsageError };
     Kind kind = Kind::Gui;
     ConvertOptions convert;
+    PlayOptions play;
     // For a usage error: what was wrong.
     std::string error;
 };

@@ -3,6 +3,7 @@
 #include "ansi/AnsiFiles.h"
 #include "cells/Tidy.h"
 #include "cli/BatchNames.h"
+#include "cli/OpenedFile.h"
 #include "export/ExportPreview.h"
 #include "files/FileNames.h"
 #include "files/PopupFormats.h"
@@ -239,22 +240,14 @@ private:
     }
 
     RawFileForm ReadAsOpenWould(const std::string& input, LineListDocument& document) {
-        // As Open reads it, except that a name Open would ask about is read raw.
-        const std::optional<PopupFileType> type = OpenTypeOf(QString::fromStdString(input));
-        if (!type || *type == PopupFileType::Raw) {
-            return RawLoad(input, document, TextEncoding::Windows1252, options_.kind);
-        }
-        PopupArrays arrays;
-        const int leftOut = ReadConvertedFile(input, ConvertedFormatOf(*type), arrays);
-        LoadPiecesIntoEditor(document, arrays, *type == PopupFileType::Mcp);
-        document.SetEncoding(EncodingOf(document.GetText(), TextEncoding::Windows1252));
-        if (leftOut > 0) {
+        const OpenedFile opened = ReadLikeOpen(input, document, options_.kind);
+        if (opened.popupLinesLeftOut > 0) {
             linesLeftOut_ = true;
             Message(input, "holds more popup lines than fit: the first " +
                                std::to_string(PopupLineCapacity) + " were read, and " +
-                               Grouped(leftOut) + " more were left out");
+                               Grouped(opened.popupLinesLeftOut) + " more were left out");
         }
-        return {};
+        return opened.form;
     }
 
     void Write(const std::string& input, const std::string& output, OutputFormat format,

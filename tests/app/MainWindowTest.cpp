@@ -132,7 +132,8 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
         fileItems << action->text();
     EXPECT_EQ(fileItems,
               QStringList({"&New", "&Open", "&Import ANSI art...", "Open &Recent", "&Save",
-                           "Save &As", "Export pre&view...", "Se&tup", "E&xit"}));
+                           "Save &As", "Export pre&view...", "P&lay to channel...", "Se&tup",
+                           "E&xit"}));
 
     using K = QKeySequence;
     const struct {
