@@ -1,6 +1,7 @@
 #include "app/PlayToChannel.h"
 
 #include "app/MainWindow.h"
+#include "app/PreviewPane.h"
 #include "play/PlayLines.h"
 #include "play/PlayWindow.h"
 
@@ -10,9 +11,9 @@ void PlayToChannel::Open(TForm1& form, const Identity& identity) {
         window = new PlayWindow(
             [&form, &identity](const std::string& nick, const std::string& channel) {
                 const PopupDocument& document = form.Document();
-                return PlayDocument{
-                    LinesToPlay(document, document.Kind(), identity, nick, channel, form.clock),
-                    document.Encoding(), form.Rules()};
+                return PlayDocument{LinesToPlay(document, document.Kind(), identity, nick, channel,
+                                                form.PreviewPane1->clock),
+                                    document.Encoding(), form.Rules()};
             },
             &form);
     }

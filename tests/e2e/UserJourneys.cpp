@@ -82,7 +82,7 @@ TEST_F(UserJourney, ThePreviewIsExportedAsAPicture) {
 }
 
 TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
-    FileMenuItem(8);
+    FileMenuItem(9);
     const QString setup = harness.WaitForWindow(QStringLiteral("Tintrow Setup"));
     ASSERT_FALSE(setup.isEmpty());
     harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), setup});
@@ -223,7 +223,7 @@ TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
         return WaitUntilGone(title);
     };
 
-    FileMenuItem(8);
+    FileMenuItem(9);
     ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
     EXPECT_FALSE(QFile::exists(InWorkDir(QStringLiteral("Tintrow.set"))))
         << "Escape is Cancel: nothing is stored";
