@@ -29,8 +29,9 @@ class QPainter;
 // In a UTF-8 document a character of several bytes takes one cell (two when it is wide).
 //
 // The document and its editing (caret, selection, motions, deletion, undo and keys) are the
-// program's; this is a view of them: painting, the mouse, input methods, the clipboard, drag and
-// drop and screen readers.
+// program's; this is a view of them: painting (PopupEditorPainting.cpp), the offsets that input
+// methods and screen readers count in (PopupEditorOffsets.cpp), the mouse, the clipboard, drag
+// and drop.
 class PopupEditor final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -144,6 +145,8 @@ private:
     void SelectTo(QPoint viewportPoint);
     void ShareSelection();
 
+    // Space between the frame and the text, as Qt's own editors leave.
+    static constexpr int Margin = 4;
     int VisibleRows() const;
     qreal ColumnX(int column) const;
 
