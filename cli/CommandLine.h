@@ -2,6 +2,7 @@
 
 #include "export/PreviewRenderer.h"
 #include "model/DocumentKind.h"
+#include "picture/PictureOptions.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct ConvertOptions {
     bool force = false;
     // Codes rewritten in their shortest form, for the outputs that carry codes.
     bool tidy = false;
+    // How a picture among the inputs becomes art; its columns are those of --width.
+    PictureOptions picture;
 };
 
 struct CommandLine {

@@ -8,6 +8,8 @@
 #include "model/LineListDocument.h"
 #include "model/LinesLeftOut.h"
 #include "model/Utf8.h"
+#include "picture/PictureArt.h"
+#include "picture/PictureFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "settings/SettingsFile.h"
@@ -125,10 +127,16 @@ public:
         staged_ = false;
         LineListDocument document;
         RawFileForm form;
-        try {
-            form = Read(input, document, format);
-        } catch (const std::exception& error) {
-            return Fail(input, WhyUnreadable(input, error));
+        picture_ = IsPictureName(input);
+        if (picture_) {
+            if (const std::string problem = ReadPicture(input, document); !problem.empty())
+                return Fail(input, problem);
+        } else {
+            try {
+                form = Read(input, document, format);
+            } catch (const std::exception& error) {
+                return Fail(input, WhyUnreadable(input, error));
+            }
         }
         if (options_.tidy)
             TidyLines(document, 0, document.LineCount() - 1, options_.render.rules, Room());
@@ -171,6 +179,28 @@ public:
     }
 
 private:
+    // A picture made into art, which its lines hold; why not, in words.
+    std::string ReadPicture(const std::string& input, LineListDocument& document) {
+        struct stat info {};
+        if (::stat(input.c_str(), &info) != 0)
+            return std::strerror(errno);
+        if (const std::optional<std::string> why = NotAReadableFile(info))
+            return *why;
+        const ReadPictureResult read = ::ReadPicture(QString::fromStdString(input));
+        if (!read.problem.empty())
+            return read.problem;
+        PictureOptions options = options_.picture;
+        options.encoding = options_.encoding.value_or(TextEncoding::Utf8);
+        options.room = Room();
+        const PictureArt art = ArtOfPicture(read.image, options);
+        if (!art.problem.empty())
+            return art.problem;
+        document.SetText(art.Text());
+        document.SetEncoding(options.encoding);
+        document.SetKind(DocumentKind::Art);
+        return {};
+    }
+
     // The bytes are read in the encoding asked for, or in the one they call for.
     RawFileForm Read(const std::string& input, LineListDocument& document, OutputFormat format) {
         const RawFileForm form = ReadAsOpenWould(input, document);
@@ -272,7 +302,8 @@ private:
                         : format == OutputFormat::Ans ? ExportChoice::Format::Ansi
                                                       : ExportChoice::Format::Png;
         choice.scale = options_.scale;
-        choice.bare = options_.render.bare;
+        // A picture's art has its own width: no nick before it, nothing wrapped.
+        choice.bare = options_.render.bare || picture_;
         const ExportedPreview exported =
             ExportPreview(*renderer_, document, identity_, choice, options_.render,
                           QFileInfo(QString::fromStdString(input)).fileName().toStdString());
@@ -316,6 +347,8 @@ private:
     std::set<FileKey> written_;
     // The file being converted lost lines on the way.
     bool linesLeftOut_ = false;
+    // It is a picture, made into art.
+    bool picture_ = false;
     // Its output waits in the batch for its name.
     bool staged_ = false;
     AtomicBatch batch_;

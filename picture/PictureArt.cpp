@@ -67,8 +67,8 @@ std::string OptionsProblem(const PictureOptions& options) {
 
 std::string PictureArt::Text() const {
     std::string text;
-    for (const std::string& line : lines)
-        text.append(line).append("\r\n");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text.append(i > 0 ? "\r\n" : "").append(lines[i]);
     return text;
 }
 

@@ -17,7 +17,7 @@ struct PictureArt {
     // Why no art was made, in words; empty when it was.
     std::string problem;
 
-    // The lines, each ended by CR LF as art files end them.
+    // The lines with CR LF between them, as a document holds them.
     std::string Text() const;
     // The bytes of the longest line, as a channel counts them.
     int LongestLine() const;

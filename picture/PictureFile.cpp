@@ -128,6 +128,11 @@ ReadPictureResult Read(QImageReader& reader, int largestSide) {
 
 } // namespace
 
+bool IsPictureName(const std::string& path) {
+    const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
+    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
+}
+
 ReadPictureResult ReadPicture(const QString& path, int largestSide) {
     const QFileInfo file(path);
     if (!file.exists())

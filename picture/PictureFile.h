@@ -18,6 +18,9 @@ struct ReadPictureResult {
     std::string problem;
 };
 
+// A name that ends as a picture of a format Qt reads does: ".png", ".JPG", ".webp".
+bool IsPictureName(const std::string& path);
+
 // Reads a picture as its file's format says (PNG, JPEG, GIF, BMP, WebP and what else Qt reads),
 // turned as its camera says and scaled down to at most `largestSide` pixels a side, in ARGB32.
 // Damage, a body cut short, a size past the limit and a file that is not a picture each give a
