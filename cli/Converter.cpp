@@ -8,6 +8,7 @@
 #include "model/LineListDocument.h"
 #include "model/LinesLeftOut.h"
 #include "model/Utf8.h"
+#include "picture/CellShape.h"
 #include "picture/PictureArt.h"
 #include "picture/PictureFile.h"
 #include "platform/AtomicFile.h"
@@ -192,6 +193,9 @@ private:
         PictureOptions options = options_.picture;
         options.encoding = options_.encoding.value_or(TextEncoding::Utf8);
         options.room = Room();
+        if (!cellAspect_)
+            cellAspect_ = ConsoleFontCellAspect();
+        options.cellAspect = *cellAspect_;
         const PictureArt art = ArtOfPicture(read.image, options);
         if (!art.problem.empty())
             return art.problem;
@@ -349,6 +353,8 @@ private:
     bool linesLeftOut_ = false;
     // It is a picture, made into art.
     bool picture_ = false;
+    // Measured when the first picture is made into art, which has an application object.
+    std::optional<double> cellAspect_;
     // Its output waits in the batch for its name.
     bool staged_ = false;
     AtomicBatch batch_;
@@ -356,10 +362,13 @@ private:
     std::vector<std::pair<std::string, Result>> waiting_;
 };
 
-// A picture is drawn with fonts, which take an application object, here on the offscreen
-// platform; a page and terminal text take none.
-std::unique_ptr<QGuiApplication> ApplicationForPictures(OutputFormat format) {
-    if (format != OutputFormat::Png || QCoreApplication::instance() != nullptr)
+// A picture is drawn with fonts, and a picture made into art takes the proportions of the
+// font's cells: both take an application object, here on the offscreen platform; a page and
+// terminal text take none.
+std::unique_ptr<QGuiApplication> ApplicationForPictures(OutputFormat format,
+                                                        const std::vector<std::string>& inputs) {
+    const bool pictureIn = std::any_of(inputs.begin(), inputs.end(), IsPictureName);
+    if ((format != OutputFormat::Png && !pictureIn) || QCoreApplication::instance() != nullptr)
         return nullptr;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -421,7 +430,8 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
         batch ? BatchOutputNames(options.inputs, options.output, extension)
               : std::vector<std::string>{options.output};
 
-    const std::unique_ptr<QGuiApplication> application = ApplicationForPictures(*format);
+    const std::unique_ptr<QGuiApplication> application =
+        ApplicationForPictures(*format, options.inputs);
     Conversion conversion(options, err);
     std::size_t converted = 0, leftOut = 0, failed = 0, skipped = 0;
     const auto countOf = [&](Conversion::Result result) -> std::size_t& {

@@ -14,7 +14,8 @@ enum class CellForm { Whole, HalfBlocks, QuarterBlocks };
 // (Bayer), or the error of each pixel carried to its neighbours (Floyd–Steinberg).
 enum class Dithering { None, Ordered, Diffusion };
 
-// A cell of the console's fonts is about twice as tall as it is wide (the exports draw 8 by 16).
+// A cell of the console's fonts is about twice as tall as it is wide; ConsoleFontCellAspect
+// measures it where there are fonts.
 inline constexpr double ConsoleCellAspect = 0.5;
 
 struct PictureOptions {

@@ -69,9 +69,11 @@ TEST_F(PictureConvert, APictureBecomesArtOfTheWidthAndFitsALineWhenAsked) {
     const Outcome run = Convert({"photo.png", "art.txt", "--width", "40", "--half-blocks",
                                  "--palette", "99", "--dither", "ordered"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // 160 x 120 at 40 columns of cells twice as tall as wide: 15 rows, ended by CR LF.
+    // 160 x 120 at 40 columns: 15 rows of cells of 8 by 16 pixels, 16 of cells of 8 by 15, as
+    // the console's font has them.
     const QByteArrayList lines = LinesOf("art.txt");
-    EXPECT_EQ(lines.size(), 15);
+    EXPECT_GE(lines.size(), 15);
+    EXPECT_LE(lines.size(), 16);
     EXPECT_TRUE(lines.front().contains("\xE2\x96\x80") || lines.front().contains("\xE2\x96\x84"));
 
     const Outcome fit = Convert(
