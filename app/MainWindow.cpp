@@ -8,6 +8,7 @@
 #include "app/DocumentKindChoice.h"
 #include "app/LongWork.h"
 #include "app/MoreColours.h"
+#include "app/PictureImport.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
 #include "app/PreviewNotice.h"
@@ -644,6 +645,8 @@ void TForm1::BuildMenu() {
     Open1 = File1->addAction(QStringLiteral("&Open"), this, &TForm1::Open1Click);
     Recent1 = File1->addMenu(QStringLiteral("Open &Recent"));
     Recent1->setObjectName(QStringLiteral("Recent1"));
+    File1->addAction(QStringLiteral("&Import picture..."), this, &TForm1::ImportPicture1Click)
+        ->setObjectName(QStringLiteral("ImportPicture1"));
     Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
     SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
     ExportPreview1 =
@@ -848,6 +851,10 @@ void TForm1::Save1Click() {
 void TForm1::SaveAs1Click() {
     SaveFileAs();
 }
+void TForm1::ImportPicture1Click() {
+    PictureImport(*this, messages_, state_.identity).Run();
+}
+
 void TForm1::ExportPreview1Click() {
     ExportPreview();
 }

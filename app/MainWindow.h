@@ -165,6 +165,7 @@ public slots:
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
+    void ImportPicture1Click();
     void ExportPreview1Click();
     void Setup1Click();
     void Exit1Click();

@@ -3,10 +3,14 @@
 #include "console/FixedFont.h"
 #include "picture/PictureOptions.h"
 
-double ConsoleFontCellAspect() {
+QSize ConsoleFontCell() {
     const TextMetrics metrics = TFixedFont().Metrics();
-    const int height = metrics.height + metrics.externalLeading;
-    if (metrics.averageWidth <= 0 || height <= 0)
+    return {metrics.averageWidth, metrics.height + metrics.externalLeading};
+}
+
+double ConsoleFontCellAspect() {
+    const QSize cell = ConsoleFontCell();
+    if (cell.isEmpty())
         return ConsoleCellAspect;
-    return static_cast<double>(metrics.averageWidth) / height;
+    return static_cast<double>(cell.width()) / cell.height();
 }

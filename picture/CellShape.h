@@ -1,5 +1,8 @@
 #pragma once
 
-// A cell's width over its height in the console's font, as the preview and its pictures draw
-// cells (8 by 15 pixels in its usual face). Needs an application object for the font.
+#include <QSize>
+
+// A cell of the console's font in pixels, as the preview and its pictures draw cells (8 by 15 in
+// its usual face), and its width over its height. Both need an application object for the font.
+QSize ConsoleFontCell();
 double ConsoleFontCellAspect();
