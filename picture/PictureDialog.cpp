@@ -103,12 +103,12 @@ void PictureDialog::Build(const QString& name) {
     form->addRow(QStringLiteral("C&olours:"), Palette);
     Colours = new QListWidget(this);
     Colours->setAccessibleName(QStringLiteral("Colours to use"));
-    Colours->setViewMode(QListView::IconMode);
+    // Rows of swatches, each with its number beside it.
     Colours->setFlow(QListView::LeftToRight);
     Colours->setWrapping(true);
     Colours->setResizeMode(QListView::Adjust);
-    Colours->setGridSize(QSize(52, 24));
-    Colours->setMinimumHeight(110);
+    Colours->setGridSize(QSize(64, 22));
+    Colours->setMinimumHeight(modern ? 200 : 80);
     for (int index = 0; index < (modern ? ModernColorCount : 16); ++index) {
         auto* item = new QListWidgetItem(Swatch(index), QString::number(index), Colours);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
