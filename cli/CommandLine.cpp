@@ -88,6 +88,8 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     bool widthGiven = false;
     bool defaultsGiven = false;
     bool rulesGiven = false;
+    // Without --half-blocks or --quarter-blocks, a pixel a cell.
+    options.picture.form = CellForm::Whole;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -337,7 +339,7 @@ Pictures:
                             (without either: a pixel a cell, its background)
   --palette 16|99|N,N,...   the colours to use (16); past 15, the Modern rules
   --dither none|ordered|diffusion
-                            how shades between colours show (diffusion)
+                            how shades between colours show (ordered)
   --fit                     the widest art up to --width whose every line
                             fits one IRC message of the identity's nick and
                             channel

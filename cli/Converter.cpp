@@ -187,7 +187,11 @@ private:
             return std::strerror(errno);
         if (const std::optional<std::string> why = NotAReadableFile(info))
             return *why;
-        const ReadPictureResult read = ::ReadPicture(QString::fromStdString(input));
+        // Four pixels of the picture to each pixel of the art, the most a cell has across
+        // being two, are plenty to average: a large JPEG is decoded an eighth of its size.
+        const ReadPictureResult read =
+            ::ReadPicture(QString::fromStdString(input), LargestDecodedSide,
+                          std::max(options_.picture.columns * 8, 256));
         if (!read.problem.empty())
             return read.problem;
         PictureOptions options = options_.picture;

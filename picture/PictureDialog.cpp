@@ -120,7 +120,7 @@ void PictureDialog::Build(const QString& name) {
     Dither->addItem(QStringLiteral("None: the nearest colour"));
     Dither->addItem(QStringLiteral("Ordered: a fixed pattern"));
     Dither->addItem(QStringLiteral("Diffusion: the error spread to the neighbours"));
-    Dither->setCurrentIndex(static_cast<int>(Dithering::Diffusion));
+    Dither->setCurrentIndex(static_cast<int>(Dithering::Ordered));
     form->addRow(QStringLiteral("&Dithering:"), Dither);
 
     Brightness = AddSlider(*form, QStringLiteral("Brightness"));

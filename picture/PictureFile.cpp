@@ -83,7 +83,7 @@ ReadPictureResult Problem(const QString& text) {
     return {QImage(), Text(text)};
 }
 
-ReadPictureResult Read(QImageReader& reader, int largestSide) {
+ReadPictureResult Read(QImageReader& reader, int largestSide, int widthWanted) {
     // The reader's own limit stops what ours below cannot see coming: a JPEG decoded smaller
     // still takes an eighth of its sides at least.
     reader.setAllocationLimit(static_cast<int>((LargestPicturePixels * 4) >> 20));
@@ -106,8 +106,10 @@ ReadPictureResult Read(QImageReader& reader, int largestSide) {
                            .arg(LargestPicturePixels >> 20));
     }
     const int longest = std::max(size.width(), size.height());
-    if (longest > largestSide) {
-        const double scale = static_cast<double>(largestSide) / longest;
+    double scale = std::min(1.0, static_cast<double>(largestSide) / longest);
+    if (widthWanted > 0)
+        scale = std::min(scale, static_cast<double>(widthWanted) / size.width());
+    if (scale < 1) {
         reader.setScaledSize(QSize(std::max(1, qRound(size.width() * scale)),
                                    std::max(1, qRound(size.height() * scale))));
     }
@@ -133,7 +135,7 @@ bool IsPictureName(const std::string& path) {
     return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
 }
 
-ReadPictureResult ReadPicture(const QString& path, int largestSide) {
+ReadPictureResult ReadPicture(const QString& path, int largestSide, int widthWanted) {
     const QFileInfo file(path);
     if (!file.exists())
         return Problem(QStringLiteral("does not exist"));
@@ -145,7 +147,7 @@ ReadPictureResult ReadPicture(const QString& path, int largestSide) {
     // The format comes from the bytes, so that a picture under another extension is read as what
     // it is, and a file that merely ends in ".png" is told apart.
     reader.setDecideFormatFromContent(true);
-    return Read(reader, largestSide);
+    return Read(reader, largestSide, widthWanted);
 }
 
 ReadPictureResult ReadPictureBytes(const QByteArray& bytes, int largestSide) {
@@ -153,5 +155,5 @@ ReadPictureResult ReadPictureBytes(const QByteArray& bytes, int largestSide) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return Read(reader, largestSide);
+    return Read(reader, largestSide, 0);
 }

@@ -25,6 +25,8 @@ bool IsPictureName(const std::string& path);
 // turned as its camera says and scaled down to at most `largestSide` pixels a side, in ARGB32.
 // Damage, a body cut short, a size past the limit and a file that is not a picture each give a
 // problem and no image. May be called from any thread.
-ReadPictureResult ReadPicture(const QString& path, int largestSide = LargestDecodedSide);
+// With widthWanted, no wider than that either, as when the art needs only so many pixels across.
+ReadPictureResult ReadPicture(const QString& path, int largestSide = LargestDecodedSide,
+                              int widthWanted = 0);
 // The same from bytes in memory, as when the file was read already.
 ReadPictureResult ReadPictureBytes(const QByteArray& bytes, int largestSide = LargestDecodedSide);

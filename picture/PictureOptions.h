@@ -27,7 +27,9 @@ struct PictureOptions {
     CellForm form = CellForm::HalfBlocks;
     // Palette indexes the art may use (0..98); empty: the sixteen.
     std::vector<int> colours;
-    Dithering dithering = Dithering::Diffusion;
+    // The pattern shows shades as well as diffusion without its grain, which blurs edges and
+    // costs codes (bench/pictures.sh).
+    Dithering dithering = Dithering::Ordered;
     // -100..100, 0 unchanged.
     int brightness = 0;
     int contrast = 0;

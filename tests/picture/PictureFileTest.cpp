@@ -107,4 +107,9 @@ TEST(PictureFile, LargePicturesAreDecodedSmallAndOddShapesWhole) {
         EXPECT_EQ(read.image.size(), c.read) << c.format << " " << c.image.width();
         EXPECT_EQ(read.image.format(), QImage::Format_ARGB32);
     }
+    // Art of few columns needs few pixels across: the picture is decoded no wider.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.jpg"));
+    ASSERT_TRUE(Noise(1600, 400).save(path, "JPEG"));
+    EXPECT_EQ(ReadPicture(path, 4096, 200).image.size(), QSize(200, 50));
 }
