@@ -39,15 +39,23 @@ cp /usr/share/backgrounds/mate/nature/LadyBird.jpg ladybird.jpg
 cp /usr/share/backgrounds/mate/nature/Dune.jpg dune.jpg
 cp /usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg elephants-18mp.jpg
 
-# The median wall time of five runs of a command, in milliseconds.
-millis() {
+# The median of five runs of a command: its wall time and its CPU time (user and system), in
+# milliseconds. The wall time of ours includes the flush of its output to the disk, which
+# img2txt, writing to standard output, does not wait for.
+times_of() {
+    local runs=()
     for _ in 1 2 3 4 5; do
-        local start end
+        local start end cpu
         start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
+        cpu=$( { TIMEFORMAT='%3U %3S'; time "$@" >/dev/null 2>&1; } 2>&1 |
+            awk '{ printf "%d", ($1 + $2) * 1000 }')
         end=$(date +%s%N)
-        echo $(((end - start) / 1000000))
-    done | sort -n | sed -n 3p
+        runs+=("$(((end - start) / 1000000)) $cpu")
+    done
+    local wall cpus
+    wall=$(printf '%s\n' "${runs[@]}" | cut -d' ' -f1 | sort -n | sed -n 3p)
+    cpus=$(printf '%s\n' "${runs[@]}" | cut -d' ' -f2 | sort -n | sed -n 3p)
+    echo "$wall / $cpus"
 }
 # The cells of the widest line: its characters less the codes.
 columns() {
@@ -73,17 +81,17 @@ row() { # picture label text rules milliseconds
         "$(wc -c < "$3")" "$(tidied "$3" "$4")" "$(longest "$3")" "$5"
 }
 
-echo "| picture | made by | SSIM | mean ΔE00 | bytes | after Tidy | longest line | ms |"
+echo "| picture | made by | SSIM | mean ΔE00 | bytes | after Tidy | longest line | ms wall / CPU |"
 echo "|---|---|---|---|---|---|---|---|"
 for picture in rose.png logo.png wizard.png granite.png grey-ramp.png colour-field.png \
     hue-ramp.png flower.jpg ladybird.jpg dune.jpg elephants-18mp.jpg; do
     name=${picture%.*}
     ours=(convert "$picture" "$name-half99.txt" --width 80 --half-blocks --palette 99 --force)
-    ms=$(millis "$tintrow" "${ours[@]}")
+    ms=$(times_of "$tintrow" "${ours[@]}")
     "$tintrow" "${ours[@]}"
     rows=$(tr -d '\r' < "$name-half99.txt" | wc -l)
     rows=$((rows + 1))
-    ms2=$(millis img2txt -f irc -W 80 -H "$rows" "$picture")
+    ms2=$(times_of img2txt -f irc -W 80 -H "$rows" "$picture")
     img2txt -f irc -W 80 -H "$rows" "$picture" > "$name-img2txt.txt"
     row "$picture" "img2txt -f irc" "$name-img2txt.txt" classic "$ms2"
     "$tintrow" convert "$picture" "$name-whole16.txt" --width 80 --force

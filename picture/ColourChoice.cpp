@@ -59,8 +59,11 @@ public:
         , block_(block) {
         for (int index = 0; index < ModernColorCount; ++index)
             labs_[static_cast<std::size_t>(index)] = ToOkLab(ModernIndexToColor(index));
+        // Steps of half the gap mix the shades near the middle between two colours and leave
+        // the rest flat: a full gap's grain lost more of the pictures' structure than it gave
+        // them shades, and cost codes (bench/pictures.sh).
         if (dithering == Dithering::Ordered)
-            spread_ = TypicalGap();
+            spread_ = TypicalGap() * 0.5f;
         if (dithering == Dithering::Diffusion)
             error_.assign(grid.colours.size(), OkLab{});
         chosen_.assign(grid.colours.size(), TransparentPixel);
