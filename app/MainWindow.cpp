@@ -854,7 +854,6 @@ void TForm1::SaveAs1Click() {
 void TForm1::ImportPicture1Click() {
     PictureImport(*this, messages_, state_.identity).Run();
 }
-
 void TForm1::ExportPreview1Click() {
     ExportPreview();
 }
