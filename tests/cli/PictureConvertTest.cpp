@@ -83,6 +83,11 @@ TEST_F(PictureConvert, APictureBecomesArtOfTheWidthAndFitsALineWhenAsked) {
         line.chop(line.endsWith('\r') ? 1 : 0);
         EXPECT_LE(line.size(), 413);
     }
+    // Without a form of blocks, each cell is a pixel: a blank on its background.
+    const Outcome whole = Convert({"photo.png", "whole.txt", "--width", "40"});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    for (const QByteArray& line : LinesOf("whole.txt"))
+        EXPECT_FALSE(line.contains("\xE2\x96")) << line.toStdString();
     const Outcome shown = Convert({"photo.png", "shown.png", "--width", "40", "--quarter-blocks"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     const QImage picture(dir.filePath(QStringLiteral("shown.png")));
