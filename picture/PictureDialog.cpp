@@ -61,9 +61,8 @@ QSlider* PictureDialog::AddSlider(QFormLayout& form, const QString& label) {
     auto* slider = new QSlider(Qt::Horizontal, this);
     slider->setRange(-100, 100);
     slider->setValue(0);
-    slider->setAccessibleName(label);
-    QString shown = label;
-    form.addRow(shown.prepend(QLatin1Char('&')) + QLatin1Char(':'), slider);
+    slider->setAccessibleName(QString(label).remove(QLatin1Char('&')));
+    form.addRow(label + QLatin1Char(':'), slider);
     connect(slider, &QSlider::valueChanged, this, &PictureDialog::Changed);
     return slider;
 }
@@ -123,9 +122,9 @@ void PictureDialog::Build(const QString& name) {
     Dither->setCurrentIndex(static_cast<int>(Dithering::Ordered));
     form->addRow(QStringLiteral("&Dithering:"), Dither);
 
-    Brightness = AddSlider(*form, QStringLiteral("Brightness"));
-    Contrast = AddSlider(*form, QStringLiteral("Contrast"));
-    Saturation = AddSlider(*form, QStringLiteral("Saturation"));
+    Brightness = AddSlider(*form, QStringLiteral("&Brightness"));
+    Contrast = AddSlider(*form, QStringLiteral("Co&ntrast"));
+    Saturation = AddSlider(*form, QStringLiteral("&Saturation"));
 
     Encoding = new QComboBox(this);
     Encoding->addItem(QStringLiteral("UTF-8"));

@@ -63,6 +63,7 @@ signals:
 
 private:
     void Build(const QString& name);
+    // A slider of -100 to 100 under a label with its mnemonic.
     QSlider* AddSlider(class QFormLayout& form, const QString& label);
     void PaletteChosen();
     void FormChosen();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +77,25 @@ TEST(PictureDialog, ChoicesNoDocumentCanHoldCannotBeMade) {
     classic.Colours->item(3)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(classic.Palette->currentIndex(), 2);
     EXPECT_EQ(classic.Options().colours.size(), 15u);
+}
+
+TEST(PictureDialog, EveryChoiceHasItsOwnMnemonic) {
+    PictureDialog dialog(Photo(), QStringLiteral("photo.png"),
+                         ChannelOf(PreviewRules::Modern, 400));
+    QStringList keys;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const qsizetype at = label->text().indexOf(QLatin1Char('&'));
+        if (at >= 0 && label->buddy() != nullptr)
+            keys << label->text().mid(at + 1, 1).toLower();
+    }
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        const qsizetype at = button->text().indexOf(QLatin1Char('&'));
+        if (at >= 0)
+            keys << button->text().mid(at + 1, 1).toLower();
+    }
+    EXPECT_EQ(keys.size(), 10) << keys.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size())
+        << keys.join(' ').toStdString();
 }
 
 TEST(PictureDialog, ArtThatCannotBeMadeSaysWhyAndCannotBeImported) {
