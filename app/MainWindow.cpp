@@ -10,6 +10,7 @@
 #include "app/FileLifeCycle.h"
 #include "app/LongWork.h"
 #include "app/MoreColours.h"
+#include "app/PictureImport.h"
 #include "app/PlayToChannel.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
@@ -477,6 +478,8 @@ void TForm1::BuildMenu() {
         ->setObjectName(QStringLiteral("ImportAnsiArt1"));
     Recent1 = File1->addMenu(QStringLiteral("Open &Recent"));
     Recent1->setObjectName(QStringLiteral("Recent1"));
+    File1->addAction(QStringLiteral("&Import picture..."), this, &TForm1::ImportPicture1Click)
+        ->setObjectName(QStringLiteral("ImportPicture1"));
     Save1 = File1->addAction(QStringLiteral("&Save"), this, &TForm1::Save1Click);
     SaveAs1 = File1->addAction(QStringLiteral("Save &As"), this, &TForm1::SaveAs1Click);
     ExportPreview1 =
@@ -663,6 +666,9 @@ void TForm1::Save1Click() {
 }
 void TForm1::SaveAs1Click() {
     Files1->SaveAs();
+}
+void TForm1::ImportPicture1Click() {
+    PictureImport(*this, messages_, state_.identity).Run();
 }
 void TForm1::ExportPreview1Click() {
     ExportPreview();

@@ -164,6 +164,7 @@ public slots:
     void ImportAnsiArt1Click();
     void Save1Click();
     void SaveAs1Click();
+    void ImportPicture1Click();
     void ExportPreview1Click();
     void PlayToChannel1Click();
     void Setup1Click();

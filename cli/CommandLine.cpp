@@ -50,6 +50,35 @@ bool Names(const std::string& argument, const std::string& name) {
     return argument == name || argument.starts_with(name + "=");
 }
 
+// "16", "99" or colour numbers separated by commas.
+std::optional<std::vector<int>> PaletteOf(const std::string& text) {
+    std::vector<int> colours;
+    if (text == "16" || text == "99") {
+        for (int i = 0; i < (text == "16" ? 16 : 99); ++i)
+            colours.push_back(i);
+        return colours;
+    }
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::optional<int> index = Number(text.substr(from, comma - from));
+        if (!index || *index > 98)
+            return std::nullopt;
+        colours.push_back(*index);
+        from = comma + 1;
+    }
+    return colours;
+}
+
+// A picture's adjustment, -100 to 100.
+std::optional<int> Adjustment(const std::string& text) {
+    const bool negative = text.starts_with('-');
+    const std::optional<int> size = Number(negative ? text.substr(1) : text);
+    if (!size || *size > 100)
+        return std::nullopt;
+    return negative ? -*size : *size;
+}
+
 CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     CommandLine line;
     line.kind = CommandLine::Kind::Convert;
@@ -58,6 +87,9 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     bool widthGiven = false;
     bool defaultsGiven = false;
+    bool rulesGiven = false;
+    // Without --half-blocks or --quarter-blocks, a pixel a cell.
+    options.picture.form = CellForm::Whole;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -75,6 +107,7 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             options.tidy = true;
         } else if (argument == "--fit") {
             options.fit = true;
+            options.picture.fitToRoom = true;
         } else if (argument == "--cp437") {
             options.cp437 = true;
         } else if (Names(argument, "--to")) {
@@ -91,6 +124,7 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             const auto value = ValueOf(arguments, i, "--rules", error);
             if (!value)
                 return Usage(error);
+            rulesGiven = true;
             if (*value == "classic")
                 options.render.rules = PreviewRules::Classic;
             else if (*value == "modern")
@@ -157,10 +191,57 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             if (*value != "1" && *value != "2")
                 return Usage("--scale takes 1 or 2, not \"" + *value + "\"");
             options.scale = *value == "1" ? 1 : 2;
+        } else if (argument == "--half-blocks") {
+            options.picture.form = CellForm::HalfBlocks;
+        } else if (argument == "--quarter-blocks") {
+            options.picture.form = CellForm::QuarterBlocks;
+        } else if (Names(argument, "--palette")) {
+            const auto value = ValueOf(arguments, i, "--palette", error);
+            if (!value)
+                return Usage(error);
+            const auto colours = PaletteOf(*value);
+            if (!colours)
+                return Usage("--palette takes 16, 99 or colour numbers 0-98 separated by "
+                             "commas, not \"" +
+                             *value + "\"");
+            options.picture.colours = *colours;
+        } else if (Names(argument, "--dither")) {
+            const auto value = ValueOf(arguments, i, "--dither", error);
+            if (!value)
+                return Usage(error);
+            if (*value == "none")
+                options.picture.dithering = Dithering::None;
+            else if (*value == "ordered")
+                options.picture.dithering = Dithering::Ordered;
+            else if (*value == "diffusion")
+                options.picture.dithering = Dithering::Diffusion;
+            else
+                return Usage("--dither takes none, ordered or diffusion, not \"" + *value + "\"");
+        } else if (Names(argument, "--brightness") || Names(argument, "--contrast") ||
+                   Names(argument, "--saturation")) {
+            const std::string name = argument.substr(0, argument.find('='));
+            const auto value = ValueOf(arguments, i, name, error);
+            if (!value)
+                return Usage(error);
+            const std::optional<int> amount = Adjustment(*value);
+            if (!amount)
+                return Usage(name + " takes a number from -100 to 100, not \"" + *value + "\"");
+            (name == "--brightness" ? options.picture.brightness
+             : name == "--contrast" ? options.picture.contrast
+                                    : options.picture.saturation) = *amount;
         } else {
             return Usage("unknown option " + argument);
         }
     }
+    // Colours past the sixteen are named by today's rules alone.
+    const bool extended = std::any_of(options.picture.colours.begin(),
+                                      options.picture.colours.end(), [](int c) { return c > 15; });
+    if (extended && rulesGiven && options.render.rules == PreviewRules::Classic)
+        return Usage("--palette with colours past 15 needs the Modern rules, not --rules classic");
+    if (extended)
+        options.render.rules = PreviewRules::Modern;
+    options.picture.rules = options.render.rules;
+    options.picture.columns = options.render.cols;
     if (widthGiven && options.render.bare)
         return Usage("--width and --bare do not go together: the art alone is never wrapped");
     if (defaultsGiven && options.render.rules != PreviewRules::Modern)
@@ -312,6 +393,8 @@ With several inputs, or a folder as OUTPUT, each INPUT goes into the folder
 under its own name with the extension of --to. Inputs from several folders
 keep those folders under it, from the folder they share on: a/x.txt and
 b/y.txt go to FOLDER/a/x.EXT and FOLDER/b/y.EXT.
+A picture (.png .jpg .gif .bmp .webp and the other formats Qt reads) becomes
+art in UTF-8: --width N columns, its height in the picture's proportions.
 Inputs are regular files of at most )" +
            std::to_string(LargestFileRead >> 20) + R"( MiB; pipes, devices and larger files
 are refused.
@@ -341,13 +424,25 @@ Options:
   --tidy                    write the codes in their shortest form (.col .txt .mcl
                             .pcl .mcp); the text and its look stay the same
   --force                   replace outputs that exist; an input is never replaced
-  --fit                     keep every line of ANSI art inputs within one IRC
-                            message: the closest colours of a line merge first,
-                            and cells are cut from its end only last (named on
-                            stderr, as lines left out)
+  --fit                     every line within one IRC message of the identity's
+                            nick and channel: a picture is made as wide as
+                            that allows, up to --width; in ANSI art the
+                            closest colours of a line merge first, and cells
+                            are cut from its end only last (named on stderr,
+                            as lines left out)
   --cp437                   write .ans outputs as the art scene's ANSI art: code
                             page 437, SGR colours and a SAUCE record (an ANSI
                             art input's record kept)
+
+Pictures:
+  --half-blocks             two pixels a cell, one over the other (▀ ▄ █)
+  --quarter-blocks          four pixels a cell in two colours (▖ ▚ ▜ ...)
+                            (without either: a pixel a cell, its background)
+  --palette 16|99|N,N,...   the colours to use (16); past 15, the Modern rules
+  --dither none|ordered|diffusion
+                            how shades between colours show (ordered)
+  --brightness N, --contrast N, --saturation N
+                            adjust the picture first, -100 to 100 (0)
   -h, --help                show this help and exit
   --version                 show the version and exit
 

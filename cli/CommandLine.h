@@ -2,6 +2,7 @@
 
 #include "export/PreviewRenderer.h"
 #include "model/DocumentKind.h"
+#include "picture/PictureOptions.h"
 
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct ConvertOptions {
     bool fit = false;
     // ".ans" outputs are the art scene's code page 437 art instead of terminal text.
     bool cp437 = false;
+    // How a picture among the inputs becomes art; its columns are those of --width.
+    PictureOptions picture;
 };
 
 // What "tintrow play" was asked to do.

@@ -10,6 +10,9 @@
 #include "model/LineListDocument.h"
 #include "model/LinesLeftOut.h"
 #include "model/Utf8.h"
+#include "picture/CellShape.h"
+#include "picture/PictureArt.h"
+#include "picture/PictureFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "settings/SettingsFile.h"
@@ -127,10 +130,16 @@ public:
         staged_ = false;
         LineListDocument document;
         RawFileForm form;
-        try {
-            form = Read(input, document, format);
-        } catch (const std::exception& error) {
-            return Fail(input, WhyUnreadable(input, error));
+        picture_ = IsPictureName(input);
+        if (picture_) {
+            if (const std::string problem = ReadPicture(input, document); !problem.empty())
+                return Fail(input, problem);
+        } else {
+            try {
+                form = Read(input, document, format);
+            } catch (const std::exception& error) {
+                return Fail(input, WhyUnreadable(input, error));
+            }
         }
         if (options_.tidy)
             TidyLines(document, 0, document.LineCount() - 1, options_.render.rules, Room());
@@ -173,6 +182,35 @@ public:
     }
 
 private:
+    // A picture made into art, which its lines hold; why not, in words.
+    std::string ReadPicture(const std::string& input, LineListDocument& document) {
+        struct stat info {};
+        if (::stat(input.c_str(), &info) != 0)
+            return std::strerror(errno);
+        if (const std::optional<std::string> why = NotAReadableFile(info))
+            return *why;
+        // Four pixels of the picture to each pixel of the art, the most a cell has across
+        // being two, are plenty to average: a large JPEG is decoded an eighth of its size.
+        const ReadPictureResult read =
+            ::ReadPicture(QString::fromStdString(input), LargestDecodedSide,
+                          std::max(options_.picture.columns * 8, 256));
+        if (!read.problem.empty())
+            return read.problem;
+        PictureOptions options = options_.picture;
+        options.encoding = options_.encoding.value_or(TextEncoding::Utf8);
+        options.room = Room();
+        if (!cellAspect_)
+            cellAspect_ = ConsoleFontCellAspect();
+        options.cellAspect = *cellAspect_;
+        const PictureArt art = ArtOfPicture(read.image, options);
+        if (!art.problem.empty())
+            return art.problem;
+        document.SetText(art.Text());
+        document.SetEncoding(options.encoding);
+        document.SetKind(DocumentKind::Art);
+        return {};
+    }
+
     // The bytes are read in the encoding asked for, or in the one they call for.
     RawFileForm Read(const std::string& input, LineListDocument& document, OutputFormat format) {
         sauce_.reset();
@@ -300,7 +338,8 @@ private:
                         : format == OutputFormat::Ans ? ExportChoice::Format::Ansi
                                                       : ExportChoice::Format::Png;
         choice.scale = options_.scale;
-        choice.bare = options_.render.bare;
+        // A picture's art has its own width: no nick before it, nothing wrapped.
+        choice.bare = options_.render.bare || picture_;
         const ExportedPreview exported =
             ExportPreview(*renderer_, document, identity_, choice, options_.render,
                           QFileInfo(QString::fromStdString(input)).fileName().toStdString());
@@ -346,6 +385,10 @@ private:
     std::optional<SauceRecord> sauce_;
     // The file being converted lost lines on the way.
     bool linesLeftOut_ = false;
+    // It is a picture, made into art.
+    bool picture_ = false;
+    // Measured when the first picture is made into art, which has an application object.
+    std::optional<double> cellAspect_;
     // Its output waits in the batch for its name.
     bool staged_ = false;
     AtomicBatch batch_;
@@ -353,10 +396,13 @@ private:
     std::vector<std::pair<std::string, Result>> waiting_;
 };
 
-// A picture is drawn with fonts, which take an application object, here on the offscreen
-// platform; a page and terminal text take none.
-std::unique_ptr<QGuiApplication> ApplicationForPictures(OutputFormat format) {
-    if (format != OutputFormat::Png || QCoreApplication::instance() != nullptr)
+// A picture is drawn with fonts, and a picture made into art takes the proportions of the
+// font's cells: both take an application object, here on the offscreen platform; a page and
+// terminal text take none.
+std::unique_ptr<QGuiApplication> ApplicationForPictures(OutputFormat format,
+                                                        const std::vector<std::string>& inputs) {
+    const bool pictureIn = std::any_of(inputs.begin(), inputs.end(), IsPictureName);
+    if ((format != OutputFormat::Png && !pictureIn) || QCoreApplication::instance() != nullptr)
         return nullptr;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -418,7 +464,8 @@ int RunConvert(const ConvertOptions& options, std::FILE* out, std::FILE* err, bo
         batch ? BatchOutputNames(options.inputs, options.output, extension)
               : std::vector<std::string>{options.output};
 
-    const std::unique_ptr<QGuiApplication> application = ApplicationForPictures(*format);
+    const std::unique_ptr<QGuiApplication> application =
+        ApplicationForPictures(*format, options.inputs);
     Conversion conversion(options, err);
     std::size_t converted = 0, leftOut = 0, failed = 0, skipped = 0;
     const auto countOf = [&](Conversion::Result result) -> std::size_t& {

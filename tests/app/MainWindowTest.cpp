@@ -131,9 +131,9 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
     EXPECT_EQ(fileItems,
-              QStringList({"&New", "&Open", "&Import ANSI art...", "Open &Recent", "&Save",
-                           "Save &As", "Export pre&view...", "P&lay to channel...", "Se&tup",
-                           "E&xit"}));
+              QStringList({"&New", "&Open", "&Import ANSI art...", "Open &Recent",
+                           "&Import picture...", "&Save", "Save &As", "Export pre&view...",
+                           "P&lay to channel...", "Se&tup", "E&xit"}));
 
     using K = QKeySequence;
     const struct {

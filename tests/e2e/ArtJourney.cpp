@@ -73,7 +73,7 @@ protected:
     bool Export(const char* formatKey, const QString& path) {
         QString dialog;
         for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
-            FileMenuItem(7);
+            FileMenuItem(8);
             dialog =
                 harness.WaitForWindow(QStringLiteral("Export preview"), std::chrono::seconds(4));
         }

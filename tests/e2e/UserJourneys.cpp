@@ -60,7 +60,7 @@ TEST_F(UserJourney, ThePreviewIsExportedAsAPicture) {
     }));
     QString dialog;
     for (int attempt = 0; attempt < 3 && dialog.isEmpty(); ++attempt) {
-        FileMenuItem(7);
+        FileMenuItem(8);
         dialog = harness.WaitForWindow(QStringLiteral("Export preview"), std::chrono::seconds(4));
     }
     harness.SaveScreenshot(harness.Screenshot(), QStringLiteral("export-menu.png"));
@@ -82,7 +82,7 @@ TEST_F(UserJourney, ThePreviewIsExportedAsAPicture) {
 }
 
 TEST_F(UserJourney, SetupChangesTheNickAndChannelOfTheNextShow) {
-    FileMenuItem(9);
+    FileMenuItem(10);
     const QString setup = harness.WaitForWindow(QStringLiteral("Tintrow Setup"));
     ASSERT_FALSE(setup.isEmpty());
     harness.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), setup});
@@ -223,7 +223,7 @@ TEST_F(UserJourney, EscapeLeavesEveryDialogAndGivesTheMainWindowBack) {
         return WaitUntilGone(title);
     };
 
-    FileMenuItem(9);
+    FileMenuItem(10);
     ASSERT_TRUE(leaveWithEscape(QStringLiteral("Tintrow Setup"), QStringLiteral("setup-box.png")));
     EXPECT_FALSE(QFile::exists(InWorkDir(QStringLiteral("Tintrow.set"))))
         << "Escape is Cancel: nothing is stored";
