@@ -1,4 +1,5 @@
 #include "app/PictureImport.h"
+#include "app/FileLifeCycle.h"
 
 #include "picture/PictureDialog.h"
 #include "tests/support/FreshProgram.h"
@@ -27,7 +28,7 @@ TEST_F(PictureImportTest, APictureOpensAsNewArtInTheDrawView) {
     QImage picture(64, 32, QImage::Format_ARGB32);
     picture.fill(QColor(0, 0, 127));
     ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("blue.png"))));
-    form.AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
+    form.Files1->AskUnsaved = [](const QString&) { return UserMessages::SaveAnswer::Discard; };
     PictureImport importer(form, messages, Identity{});
     importer.Decide = [](PictureDialog& dialog) {
         dialog.Width->setValue(10);
@@ -43,7 +44,7 @@ TEST_F(PictureImportTest, APictureOpensAsNewArtInTheDrawView) {
     EXPECT_TRUE(first.starts_with('\x03') && first.ends_with(",2          ") && first.size() <= 15)
         << first;
     EXPECT_TRUE(form.DrawView1->isChecked());
-    EXPECT_TRUE(form.Modified());
+    EXPECT_TRUE(form.Files1->Modified());
 }
 
 TEST_F(PictureImportTest, APictureThatCannotBeReadIsNamedAndNothingOpens) {
