@@ -10,6 +10,7 @@
 #include "app/MoreColours.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
+#include "app/PreferencesDialog.h"
 #include "app/PreviewNotice.h"
 #include "app/RulesBar.h"
 #include "app/TidyCodes.h"
@@ -651,6 +652,9 @@ void TForm1::BuildMenu() {
         File1->addAction(QStringLiteral("Export pre&view..."), this, &TForm1::ExportPreview1Click);
     ExportPreview1->setObjectName(QStringLiteral("ExportPreview1"));
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
+    // Recovery: the preferences of recovery and of the preview.
+    File1->addAction(QStringLiteral("Pr&eferences\u2026"), this, [this] { OpenPreferences(*this); })
+        ->setObjectName(QStringLiteral("Preferences1"));
     Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
     Edit1 = bar->addMenu(QStringLiteral("&Edit"));
