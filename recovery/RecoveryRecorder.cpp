@@ -64,7 +64,8 @@ void RecoveryRecorder::StartOver() {
     textSize_ = journal::SizeOf(text);
     baseKnown_ = true;
     const bool titled = !fileName_().empty();
-    if (document_.AtSaved() && (titled || textSize_ == 0)) {
+    baseSaved_ = document_.AtSaved() && (titled || textSize_ == 0);
+    if (baseSaved_) {
         header_ = HeaderNow(titled);
         header_.baseSize = textSize_;
         header_.baseFingerprint = journal::FingerprintOf(text);
@@ -105,6 +106,7 @@ void RecoveryRecorder::Edited(TextPosition at, std::string_view removed,
         // The text before this edit is gone: the text after it is the base, written whole.
         Forget();
         baseKnown_ = true;
+        baseSaved_ = false;
         header_ = HeaderNow(false);
         textSize_ = journal::SizeOf(document_.Text());
         pending_ = journal::SnapshotRecord(document_.Text());
@@ -129,6 +131,11 @@ void RecoveryRecorder::WriteNow() {
     timer_.stop();
     if (!enabled_ || (pending_.empty() && !rewrite_ && !(journal_ && stateChanged_)))
         return;
+    // Back at what the file holds: nothing to recover, and the next edits apply to the file.
+    if (baseSaved_ && document_.AtSaved()) {
+        Forget();
+        return;
+    }
     QString error;
     bool written = false;
     if (rewrite_) {
@@ -157,8 +164,9 @@ void RecoveryRecorder::WriteNow() {
 
 bool RecoveryRecorder::WriteWhole(QString& error) {
     pending_.clear();
-    header_.baseIsFile = false;
-    const std::string bytes = journal::HeaderRecord(header_) +
+    journal::Header header = header_;
+    header.baseIsFile = false;
+    const std::string bytes = journal::HeaderRecord(header) +
                               journal::SnapshotRecord(document_.Text()) +
                               journal::StateRecord(StateNow());
     if (journal_) {

@@ -60,11 +60,14 @@ private:
     QTimer timer_;
     std::chrono::milliseconds delay_{1000};
     std::unique_ptr<JournalFile> journal_;
-    // The header a new journal starts with, and the records not yet on disk.
+    // The header a new journal of edits starts with, naming the base they apply to, and the
+    // records not yet on disk.
     journal::Header header_;
     std::string pending_;
     // No base is known for the edits since a new text came: the first of them writes it whole.
     bool baseKnown_ = false;
+    // The edits apply to the saved text (the file, or nothing for a new document).
+    bool baseSaved_ = false;
     bool stateChanged_ = false;
     // After a failed write the journal is written anew, as the whole text.
     bool rewrite_ = false;

@@ -135,6 +135,29 @@ TEST_F(RecoveryRecorderTest, SavedOrDroppedChangesLeaveNoJournal) {
     }
 }
 
+// Undoing back to what the file holds leaves nothing to recover; the edits after that still apply
+// to the file, also once the journal has been written as the whole text.
+TEST_F(RecoveryRecorderTest, UndoingBackToTheFileRemovesTheJournal) {
+    OpenFile();
+    StartRecording();
+    for (const bool outgrown : {false, true}) {
+        SCOPED_TRACE(outgrown ? "outgrown" : "small");
+        document.Edit().Type(outgrown ? std::string(3u << 20, 'x') : "x");
+        recorder->WriteNow();
+        ASSERT_EQ(Journals().size(), 1);
+        document.Edit().Undo();
+        recorder->WriteNow();
+        EXPECT_EQ(Journals().size(), 0);
+    }
+    document.Edit().Type("y");
+    recorder->WriteNow();
+    Crash();
+    std::string problem;
+    const std::optional<Recovered> recovered = RecoverTheOne(OnDisk, problem);
+    ASSERT_TRUE(recovered) << problem;
+    EXPECT_EQ(recovered->text, "y" + OnDisk);
+}
+
 // Rewriting a line over and over would grow the journal without end: once it outgrows the text,
 // it becomes the text itself, and still gives the last state back.
 TEST_F(RecoveryRecorderTest, AJournalThatOutgrowsItsTextBecomesTheText) {
