@@ -4,6 +4,7 @@
 #include "app/Preferences.h"
 #include "app/RecoveryBar.h"
 #include "files/FileCommands.h"
+#include "platform/OverflowButton.h"
 #include "recovery/RecoveryRecorder.h"
 
 #include <QFileInfo>
@@ -32,6 +33,7 @@ CrashRecovery::CrashRecovery(TForm1& form, Document& document, FileCommands& fil
     holder->setObjectName(QStringLiteral("RecoveryToolBar"));
     holder->setMovable(false);
     holder->setFloatable(false);
+    NameOverflowButton(*holder, QStringLiteral("More of the recovery bar"));
     bar_ = new RecoveryBar(holder);
     holder->addWidget(bar_);
     form.addToolBar(Qt::TopToolBarArea, holder);
@@ -144,7 +146,7 @@ void CrashRecovery::Recover(std::size_t offer) {
         messages_.ShowError(QString::fromStdString(problem));
         return;
     }
-    Apply(*recovered);
+    PutRecovered(document_, *recovered);
     if (!recovered->lost.empty())
         messages_.ShowNotice(
             QStringLiteral("%1 was recovered up to its last whole change: %2.")
@@ -153,16 +155,6 @@ void CrashRecovery::Recover(std::size_t offer) {
     journal.file->Remove();
     offers_.erase(offers_.begin() + static_cast<std::ptrdiff_t>(offer));
     ShowOffers();
-}
-
-// One undo step away from what the file holds, so that Undo shows the file as it is.
-void CrashRecovery::Apply(const Recovered& recovered) {
-    document_.SetEncoding(recovered.encoding);
-    document_.SetKind(recovered.kind);
-    const Document::Transaction change(document_);
-    document_.Edit().Replace({}, document_.Text().End(), recovered.text);
-    const TextPosition caret = document_.Text().Clamp(recovered.caret);
-    document_.Edit().Select(caret, caret);
 }
 
 void CrashRecovery::Discard(std::size_t offer) {

@@ -43,7 +43,6 @@ private:
     void Offer(std::vector<LeftJournal> journals);
     void OfferForOpenedFile();
     void ShowOffers();
-    void Apply(const Recovered& recovered);
     QString DocumentName(const LeftJournal& journal) const;
 
     TForm1& form_;

@@ -91,6 +91,15 @@ std::vector<LeftJournal> TakeLeftJournals(const QString& folder) {
     return left;
 }
 
+void PutRecovered(Document& document, const Recovered& recovered) {
+    document.SetEncoding(recovered.encoding);
+    document.SetKind(recovered.kind);
+    const Document::Transaction change(document);
+    document.Edit().Replace({}, document.Text().End(), recovered.text);
+    const TextPosition caret = document.Text().Clamp(recovered.caret);
+    document.Edit().Select(caret, caret);
+}
+
 bool NeedsBase(const journal::Contents& contents) {
     return contents.header && contents.header->baseIsFile &&
            std::none_of(contents.records.begin(), contents.records.end(),

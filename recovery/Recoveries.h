@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Document.h"
 #include "recovery/JournalFile.h"
 #include "recovery/JournalRecords.h"
 
@@ -32,6 +33,10 @@ struct Recovered {
     // What could not be read or applied at the journal's end, for the user; empty when nothing.
     std::string lost;
 };
+
+// Puts the recovered document in place of the text, as one undo step away from it: the caller opens
+// the file first, so that Undo shows the file as it is on disk.
+void PutRecovered(Document& document, const Recovered& recovered);
 
 // Whether the journal's edits apply to its file as it is now, or it carries its whole text.
 bool NeedsBase(const journal::Contents& contents);

@@ -129,8 +129,9 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     QStringList fileItems;
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
-    EXPECT_EQ(fileItems, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
-                                      "Export pre&view...", "Se&tup", "E&xit"}));
+    EXPECT_EQ(fileItems,
+              QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
+                           "Export pre&view...", "Se&tup", "Pr&eferences\u2026", "E&xit"}));
 
     using K = QKeySequence;
     const struct {
