@@ -140,8 +140,7 @@ void CrashRecovery::Recover(std::size_t offer) {
     if (!ready)
         return;
     std::string problem;
-    const std::optional<Recovered> recovered =
-        Rebuild(contents, onFile ? document_.GetText() : std::string(), problem);
+    const std::optional<Recovered> recovered = Rebuild(contents, document_.Text(), problem);
     if (!recovered) {
         messages_.ShowError(QString::fromStdString(problem));
         return;

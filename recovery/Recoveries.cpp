@@ -8,65 +8,61 @@ namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(LineBreak, start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + LineBreak.size();
+// The lengths of a text's lines, followed through edits, to tell whether each edit fits the text
+// without keeping a copy of it.
+class LineLengths {
+public:
+    explicit LineLengths(const EditorText& text) {
+        lengths_.reserve(static_cast<std::size_t>(text.LineCount()));
+        for (int i = 0; i < text.LineCount(); ++i)
+            lengths_.push_back(text.Line(i).size());
     }
-}
+    explicit LineLengths(std::string_view text)
+        : lengths_(Pieces(text)) {}
 
-bool Inside(const std::vector<std::string>& lines, TextPosition at) {
-    return at.line >= 0 && static_cast<std::size_t>(at.line) < lines.size() && at.column >= 0 &&
-           static_cast<std::size_t>(at.column) <= lines[static_cast<std::size_t>(at.line)].size();
-}
-
-// False, changing nothing, when the edit does not fit the text.
-bool Apply(std::vector<std::string>& lines, const journal::Edit& edit) {
-    if (!Inside(lines, edit.from) || !Inside(lines, edit.to))
-        return false;
-    const auto from = static_cast<std::size_t>(edit.from.line);
-    const auto to = static_cast<std::size_t>(edit.to.line);
-    const auto fromColumn = static_cast<std::size_t>(edit.from.column);
-    const auto toColumn = static_cast<std::size_t>(edit.to.column);
-    if (from == to && edit.inserted.find(LineBreak) == std::string::npos) {
-        lines[from].replace(fromColumn, toColumn - fromColumn, edit.inserted);
+    // False, changing nothing, when the edit does not fit the text.
+    bool Apply(const journal::Edit& edit) {
+        if (!Inside(edit.from) || !Inside(edit.to))
+            return false;
+        const auto from = static_cast<std::size_t>(edit.from.line);
+        const auto to = static_cast<std::size_t>(edit.to.line);
+        const std::size_t kept = lengths_[to] - static_cast<std::size_t>(edit.to.column);
+        std::vector<std::size_t> pieces = Pieces(edit.inserted);
+        pieces.front() += static_cast<std::size_t>(edit.from.column);
+        pieces.back() += kept;
+        lengths_.erase(lengths_.begin() + static_cast<std::ptrdiff_t>(from),
+                       lengths_.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+        lengths_.insert(lengths_.begin() + static_cast<std::ptrdiff_t>(from), pieces.begin(),
+                        pieces.end());
         return true;
     }
-    std::vector<std::string> pieces = SplitLines(edit.inserted);
-    pieces.front().insert(0, lines[from], 0, fromColumn);
-    pieces.back() += std::string_view(lines[to]).substr(toColumn);
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
-                lines.begin() + static_cast<std::ptrdiff_t>(to) + 1);
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(from),
-                 std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
-    return true;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::size_t size = LineBreak.size() * (lines.size() - 1);
-    for (const std::string& line : lines)
-        size += line.size();
-    std::string text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += LineBreak;
-        text += lines[i];
+    TextPosition Clamped(TextPosition at) const {
+        const int line = std::clamp(at.line, 0, static_cast<int>(lengths_.size()) - 1);
+        const auto length = static_cast<int>(lengths_[static_cast<std::size_t>(line)]);
+        return {line, std::clamp(at.column, 0, length)};
     }
-    return text;
-}
 
-TextPosition Clamped(const std::vector<std::string>& lines, TextPosition at) {
-    const int line = std::clamp(at.line, 0, static_cast<int>(lines.size()) - 1);
-    const int length = static_cast<int>(lines[static_cast<std::size_t>(line)].size());
-    return {line, std::clamp(at.column, 0, length)};
-}
+private:
+    static std::vector<std::size_t> Pieces(std::string_view text) {
+        std::vector<std::size_t> pieces;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find(LineBreak, start);
+            if (end == std::string_view::npos) {
+                pieces.push_back(text.size() - start);
+                return pieces;
+            }
+            pieces.push_back(end - start);
+            start = end + LineBreak.size();
+        }
+    }
+    bool Inside(TextPosition at) const {
+        return at.line >= 0 && static_cast<std::size_t>(at.line) < lengths_.size() &&
+               at.column >= 0 &&
+               static_cast<std::size_t>(at.column) <= lengths_[static_cast<std::size_t>(at.line)];
+    }
+
+    std::vector<std::size_t> lengths_;
+};
 
 std::string Bytes(std::size_t count) {
     return count == 1 ? "1 byte" : std::to_string(count) + " bytes";
@@ -92,12 +88,17 @@ std::vector<LeftJournal> TakeLeftJournals(const QString& folder) {
 }
 
 void PutRecovered(Document& document, const Recovered& recovered) {
+    {
+        const Document::Transaction change(document);
+        if (recovered.text)
+            document.Edit().Replace({}, document.Text().End(), *recovered.text);
+        document.Edit().Apply(recovered.edits, recovered.text.has_value());
+        const TextPosition caret = document.Text().Clamp(recovered.caret);
+        document.Edit().Select(caret, caret);
+    }
+    // After the text: another kind reads the line ends of the text it finds.
     document.SetEncoding(recovered.encoding);
     document.SetKind(recovered.kind);
-    const Document::Transaction change(document);
-    document.Edit().Replace({}, document.Text().End(), recovered.text);
-    const TextPosition caret = document.Text().Clamp(recovered.caret);
-    document.Edit().Select(caret, caret);
 }
 
 bool NeedsBase(const journal::Contents& contents) {
@@ -106,7 +107,7 @@ bool NeedsBase(const journal::Contents& contents) {
                         [](const auto& r) { return r.kind == journal::Record::Kind::Snapshot; });
 }
 
-std::optional<Recovered> Rebuild(const journal::Contents& contents, std::string_view base,
+std::optional<Recovered> Rebuild(const journal::Contents& contents, const EditorText& base,
                                  std::string& problem) {
     if (!contents.header) {
         problem = "The recovery file cannot be read.";
@@ -119,18 +120,21 @@ std::optional<Recovered> Rebuild(const journal::Contents& contents, std::string_
         if (record->kind == journal::Record::Kind::Snapshot)
             first = record;
     }
-    const bool fromSnapshot =
-        first != contents.records.end() && first->kind == journal::Record::Kind::Snapshot;
-    if (!fromSnapshot && header.baseIsFile &&
-        (base.size() != header.baseSize ||
-         journal::FingerprintOf(base) != header.baseFingerprint)) {
+    Recovered recovered;
+    if (first != contents.records.end() && first->kind == journal::Record::Kind::Snapshot)
+        recovered.text = first->snapshot;
+    const bool fromFile = !recovered.text && header.baseIsFile;
+    if (fromFile && (journal::SizeOf(base) != header.baseSize ||
+                     journal::FingerprintOf(base) != header.baseFingerprint)) {
         problem = header.fileName + " has changed since the unsaved changes were made to it.";
         return std::nullopt;
     }
-    std::vector<std::string> lines = SplitLines(fromSnapshot ? std::string_view(first->snapshot)
-                                                : header.baseIsFile ? base
-                                                                    : std::string_view());
-    Recovered recovered;
+    // An untitled document's edits start from nothing.
+    const EditorText nothing;
+    LineLengths lines =
+        recovered.text ? LineLengths(*recovered.text) : LineLengths(fromFile ? base : nothing);
+    if (!recovered.text && !fromFile && base.End() != TextPosition{})
+        recovered.text = std::string();
     recovered.encoding = header.encoding;
     recovered.kind = header.kind;
     std::size_t unapplied = 0;
@@ -148,13 +152,15 @@ std::optional<Recovered> Rebuild(const journal::Contents& contents, std::string_
             recovered.kind = record->state.kind;
             break;
         case journal::Record::Kind::Edit:
-            if (!Apply(lines, record->edit))
+            if (lines.Apply(record->edit))
+                recovered.edits.push_back(
+                    {record->edit.from, record->edit.to, record->edit.inserted});
+            else
                 ++unapplied;
             break;
         }
     }
-    recovered.caret = Clamped(lines, recovered.caret);
-    recovered.text = Joined(lines);
+    recovered.caret = lines.Clamped(recovered.caret);
     if (contents.damagedBytes > 0)
         recovered.lost = "the last " + Bytes(contents.damagedBytes) +
                          " of the recovery file were cut short or damaged";

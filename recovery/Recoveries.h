@@ -24,9 +24,11 @@ struct LeftJournal {
 // programs and those without a readable header are left where they are.
 std::vector<LeftJournal> TakeLeftJournals(const QString& folder);
 
-// A document as its journal gives it back.
+// A document as its journal gives it back: the edits to make to the base (the file as Open reads
+// it, or nothing for an untitled document), or to the whole text the journal carries.
 struct Recovered {
-    std::string text;
+    std::optional<std::string> text;
+    std::vector<EditControl::TextEdit> edits;
     TextPosition caret;
     TextEncoding encoding = TextEncoding::Windows1252;
     DocumentKind kind = DocumentKind::Popup;
@@ -34,14 +36,12 @@ struct Recovered {
     std::string lost;
 };
 
-// Puts the recovered document in place of the text, as one undo step away from it: the caller opens
-// the file first, so that Undo shows the file as it is on disk.
-void PutRecovered(Document& document, const Recovered& recovered);
-
 // Whether the journal's edits apply to its file as it is now, or it carries its whole text.
 bool NeedsBase(const journal::Contents& contents);
-// The document the journal's whole records give: from the base (what its file holds, or nothing
-// for an untitled document) or from its last full text. Nothing, and why, when the file is no
-// longer what the edits apply to.
-std::optional<Recovered> Rebuild(const journal::Contents& contents, std::string_view base,
+// The document the journal's whole records give, every edit checked to fit the text it applies
+// to. Nothing, and why, when the base is no longer the text the edits were made to.
+std::optional<Recovered> Rebuild(const journal::Contents& contents, const EditorText& base,
                                  std::string& problem);
+// Makes the document, which holds the base, the recovered one, in one undo step: Undo shows the
+// base, the file as it is on disk.
+void PutRecovered(Document& document, const Recovered& recovered);

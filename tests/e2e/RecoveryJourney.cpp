@@ -1,5 +1,6 @@
 #include "recovery/Recoveries.h"
 #include "tests/e2e/Journey.h"
+#include "tests/support/RecoveredText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,13 +103,12 @@ TEST_F(RecoveryJourney, AKillAtAnyMomentLosesAtMostTheLastTwoSeconds) {
             ASSERT_EQ(left.size(), 1u);
             std::string problem;
             const std::optional<Recovered> recovered =
-                Rebuild(journal::Read(left.front().file->ReadAll()), OnDisk, problem);
+                RebuildOn(journal::Read(left.front().file->ReadAll()), OnDisk, problem);
             ASSERT_TRUE(recovered) << problem;
-            ASSERT_TRUE(recovered->text.ends_with(OnDisk)) << recovered->text;
-            const std::string inserted =
-                recovered->text.substr(0, recovered->text.size() - OnDisk.size());
-            ASSERT_TRUE(typed.starts_with(inserted))
-                << "a text the document never had: " << recovered->text;
+            const std::string text = RecoveredText(*recovered, OnDisk);
+            ASSERT_TRUE(text.ends_with(OnDisk)) << text;
+            const std::string inserted = text.substr(0, text.size() - OnDisk.size());
+            ASSERT_TRUE(typed.starts_with(inserted)) << "a text the document never had: " << text;
             recoveredKeys = inserted.size();
         }
         for (const auto& [keys, at] : sent) {

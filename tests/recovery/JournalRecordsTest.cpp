@@ -1,5 +1,6 @@
 #include "recovery/JournalRecords.h"
 #include "recovery/Recoveries.h"
+#include "tests/support/RecoveredText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ Session ThreeEdits() {
 }
 
 std::optional<Recovered> RebuildFrom(std::string_view bytes, std::string& problem) {
-    return Rebuild(journal::Read(bytes), Base, problem);
+    return RebuildOn(journal::Read(bytes), Base, problem);
 }
 
 } // namespace
@@ -53,7 +54,7 @@ TEST(JournalRecords, AWholeJournalGivesTheLastTextCaretEncodingAndKind) {
     std::string problem;
     const std::optional<Recovered> recovered = RebuildFrom(session.bytes, problem);
     ASSERT_TRUE(recovered) << problem;
-    EXPECT_EQ(recovered->text, "ew\r\n\xE2\x96\x88");
+    EXPECT_EQ(RecoveredText(*recovered, Base), "ew\r\n\xE2\x96\x88");
     EXPECT_EQ(recovered->caret, (TextPosition{1, 3}));
     EXPECT_EQ(recovered->encoding, TextEncoding::Utf8);
     EXPECT_EQ(recovered->kind, DocumentKind::Art);
@@ -73,9 +74,9 @@ TEST(JournalRecords, AJournalCutAnywhereGivesItsWholeRecordsAndNamesTheRest) {
         EXPECT_EQ(contents.records.size(), whole) << "cut at " << cut;
         EXPECT_EQ(contents.wholeBytes + contents.damagedBytes, cut);
         std::string problem;
-        const std::optional<Recovered> recovered = Rebuild(contents, Base, problem);
+        const std::optional<Recovered> recovered = RebuildOn(contents, Base, problem);
         ASSERT_TRUE(recovered) << problem;
-        EXPECT_TRUE(session.texts.contains(recovered->text)) << "cut at " << cut;
+        EXPECT_TRUE(session.texts.contains(RecoveredText(*recovered, Base))) << "cut at " << cut;
         EXPECT_EQ(recovered->lost.empty(), contents.damagedBytes == 0);
     }
 }
@@ -95,7 +96,7 @@ TEST(JournalRecords, GarbageAtTheEndIsNamedAndTheRecordsBeforeItCount) {
         std::string problem;
         const std::optional<Recovered> recovered = RebuildFrom(session.bytes + tail, problem);
         ASSERT_TRUE(recovered) << problem;
-        EXPECT_EQ(recovered->text, "ew\r\n\xE2\x96\x88");
+        EXPECT_EQ(RecoveredText(*recovered, Base), "ew\r\n\xE2\x96\x88");
         EXPECT_NE(recovered->lost, "");
     }
 }
@@ -105,17 +106,17 @@ TEST(JournalRecords, GarbageAtTheEndIsNamedAndTheRecordsBeforeItCount) {
 TEST(JournalRecords, AFileChangedSinceIsNoticedUnlessTheJournalHoldsTheWholeText) {
     const Session session = ThreeEdits();
     std::string problem;
-    EXPECT_FALSE(Rebuild(journal::Read(session.bytes), "one\r\ntwO", problem));
+    EXPECT_FALSE(RebuildOn(journal::Read(session.bytes), "one\r\ntwO", problem));
     EXPECT_EQ(problem, "/art/cat.txt has changed since the unsaved changes were made to it.");
-    EXPECT_FALSE(Rebuild(journal::Read(session.bytes), "one\r\ntwo\r\n", problem));
+    EXPECT_FALSE(RebuildOn(journal::Read(session.bytes), "one\r\ntwo\r\n", problem));
 
     const std::string whole = session.bytes + journal::SnapshotRecord("all\r\nof it") +
                               journal::EditRecord({1, 5}, {1, 5}, "!");
     const journal::Contents contents = journal::Read(whole);
     EXPECT_FALSE(NeedsBase(contents));
-    const std::optional<Recovered> recovered = Rebuild(contents, "changed", problem);
+    const std::optional<Recovered> recovered = RebuildOn(contents, "changed", problem);
     ASSERT_TRUE(recovered);
-    EXPECT_EQ(recovered->text, "all\r\nof it!");
+    EXPECT_EQ(RecoveredText(*recovered, "changed"), "all\r\nof it!");
 }
 
 TEST(JournalRecords, AFingerprintDoesNotDependOnHowTheBytesAreCut) {

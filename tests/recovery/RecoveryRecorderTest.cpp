@@ -1,5 +1,6 @@
 #include "recovery/RecoveryRecorder.h"
 #include "recovery/Recoveries.h"
+#include "tests/support/RecoveredText.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
             problem = std::to_string(left.size()) + " journals";
             return std::nullopt;
         }
-        return Rebuild(journal::Read(left.front().file->ReadAll()), base, problem);
+        return RebuildOn(journal::Read(left.front().file->ReadAll()), base, problem);
     }
 
     QTemporaryDir scratch;
@@ -83,7 +84,7 @@ TEST_F(RecoveryRecorderTest, ADocumentComesBackAsItWasAtTheLastWrite) {
     std::string problem;
     const std::optional<Recovered> recovered = RecoverTheOne(OnDisk, problem);
     ASSERT_TRUE(recovered) << problem;
-    EXPECT_EQ(recovered->text, written);
+    EXPECT_EQ(RecoveredText(*recovered, OnDisk), written);
     EXPECT_EQ(recovered->caret, caret);
     EXPECT_EQ(recovered->encoding, TextEncoding::Utf8);
     EXPECT_EQ(recovered->kind, DocumentKind::Art);
@@ -106,7 +107,7 @@ TEST_F(RecoveryRecorderTest, UntitledAndImportedTextsComeBackWithoutAFile) {
         std::string problem;
         const std::optional<Recovered> recovered = RecoverTheOne({}, problem);
         ASSERT_TRUE(recovered) << problem;
-        EXPECT_EQ(recovered->text, document.GetText());
+        EXPECT_EQ(RecoveredText(*recovered, {}), document.GetText());
         for (const QString& name : Journals())
             QFile::remove(folder + '/' + name);
     }
@@ -155,7 +156,7 @@ TEST_F(RecoveryRecorderTest, UndoingBackToTheFileRemovesTheJournal) {
     std::string problem;
     const std::optional<Recovered> recovered = RecoverTheOne(OnDisk, problem);
     ASSERT_TRUE(recovered) << problem;
-    EXPECT_EQ(recovered->text, "y" + OnDisk);
+    EXPECT_EQ(RecoveredText(*recovered, OnDisk), "y" + OnDisk);
 }
 
 // Rewriting a line over and over would grow the journal without end: once it outgrows the text,
@@ -174,7 +175,7 @@ TEST_F(RecoveryRecorderTest, AJournalThatOutgrowsItsTextBecomesTheText) {
     std::string problem;
     const std::optional<Recovered> recovered = RecoverTheOne("the file changed since", problem);
     ASSERT_TRUE(recovered) << problem;
-    EXPECT_EQ(recovered->text, written);
+    EXPECT_EQ(RecoveredText(*recovered, OnDisk), written);
 }
 
 // A running program's journal is its own; one left by a program that is gone is taken, once.
@@ -242,7 +243,7 @@ TEST_F(RecoveryRecorderTest, AFolderThatCannotBeWrittenGivesOneNotice) {
     std::string problem;
     const std::optional<Recovered> recovered = RecoverTheOne(OnDisk, problem);
     ASSERT_TRUE(recovered) << problem;
-    EXPECT_EQ(recovered->text, "xxxy" + OnDisk);
+    EXPECT_EQ(RecoveredText(*recovered, OnDisk), "xxxy" + OnDisk);
     EXPECT_EQ(notices.size(), 1);
 }
 
