@@ -56,10 +56,18 @@ protected:
     const QColor BarColour = QColor(255, 255, 220);
 };
 
-// A session of typing and line breaks killed at a random moment: the journal gives back the
-// file with exactly what had been typed up to some key, and no key typed more than two seconds
-// before the kill is missing. TINTROW_KILL_TRIALS sets how many trials (3).
+// A session of typing, line breaks, and undo and redo at the top of a file of 100,000 lines,
+// killed at a random moment: the journal gives back the file with exactly what had been typed up
+// to some key (an undo takes back the words since the last line break, which leaves such a text
+// too), and no key typed more than two seconds before the kill is missing. TINTROW_KILL_TRIALS
+// sets how many trials (3).
 TEST_F(RecoveryJourney, AKillAtAnyMomentLosesAtMostTheLastTwoSeconds) {
+    OnDisk.clear();
+    for (int line = 0; line < 100'000; ++line)
+        OnDisk += (line > 0 ? "\r\nline " : "line ") + std::to_string(line);
+    Put(OnDisk);
+    harness.KillProgram();
+    StartOn({File()});
     const int trials = qEnvironmentVariableIntValue("TINTROW_KILL_TRIALS") > 0
                            ? qEnvironmentVariableIntValue("TINTROW_KILL_TRIALS")
                            : 3;
@@ -87,6 +95,10 @@ TEST_F(RecoveryJourney, AKillAtAnyMomentLosesAtMostTheLastTwoSeconds) {
             if (chunk % 7 == 6) {
                 harness.Key(QStringLiteral("Return"));
                 typed += "\r\n";
+            }
+            if (chunk % 5 == 4) {
+                harness.Key(QStringLiteral("ctrl+z"));
+                harness.Key(QStringLiteral("ctrl+shift+z"));
             }
             sent.emplace_back(typed.size(), clock.elapsed());
         }
