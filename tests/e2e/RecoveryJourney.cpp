@@ -56,18 +56,17 @@ protected:
     const QColor BarColour = QColor(255, 255, 220);
 };
 
-// A session of typing, line breaks, and undo and redo at the top of a file of 100,000 lines,
-// killed at a random moment: the journal gives back the file with exactly what had been typed up
-// to some key (an undo takes back the words since the last line break, which leaves such a text
-// too), and no key typed more than two seconds before the kill is missing. TINTROW_KILL_TRIALS
-// sets how many trials (3).
+// A session of typing, line breaks, and undo and redo at the top of a file of 100,000 lines or of
+// one line of 10 MB, killed at a random moment: the journal gives back the file with exactly what
+// had been typed up to some key (an undo takes back the words since the last line break, which
+// leaves such a text too), and no key typed more than two seconds before the kill is missing.
+// TINTROW_KILL_TRIALS sets how many trials (3).
 TEST_F(RecoveryJourney, AKillAtAnyMomentLosesAtMostTheLastTwoSeconds) {
-    OnDisk.clear();
+    std::string manyLines;
     for (int line = 0; line < 100'000; ++line)
-        OnDisk += (line > 0 ? "\r\nline " : "line ") + std::to_string(line);
-    Put(OnDisk);
+        manyLines += (line > 0 ? "\r\nline " : "line ") + std::to_string(line);
+    const std::string longLine(10u << 20, 'x');
     harness.KillProgram();
-    StartOn({File()});
     const int trials = qEnvironmentVariableIntValue("TINTROW_KILL_TRIALS") > 0
                            ? qEnvironmentVariableIntValue("TINTROW_KILL_TRIALS")
                            : 3;
@@ -76,10 +75,10 @@ TEST_F(RecoveryJourney, AKillAtAnyMomentLosesAtMostTheLastTwoSeconds) {
     int killedWhileUnwritten = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(trial);
-        if (trial > 0) {
-            QDir(Folder()).removeRecursively();
-            StartOn({File()});
-        }
+        QDir(Folder()).removeRecursively();
+        OnDisk = trial % 2 == 0 ? manyLines : longLine;
+        Put(OnDisk);
+        StartOn({File()});
         FocusEditor();
         harness.Key(QStringLiteral("ctrl+Home"));
         // Each chunk of keys with the moment xdotool had sent it.
