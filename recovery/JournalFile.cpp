@@ -83,7 +83,7 @@ bool MakeFolder(const QString& folder, QString& error) {
 
 QString RecoveryFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The specification asks for an absolute path and says to ignore any other.
+    // Desktops read XDG_STATE_HOME only as an absolute path; any other counts as unset.
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/Tintrow");
