@@ -14,6 +14,7 @@
 #include "app/PlayToChannel.h"
 #include "app/PopupEditor.h"
 #include "app/Preferences.h"
+#include "app/PreferencesDialog.h"
 #include "app/PreviewNotice.h"
 #include "app/PreviewPane.h"
 #include "app/RulesBar.h"
@@ -474,7 +475,7 @@ void TForm1::BuildMenu() {
     File1 = bar->addMenu(QStringLiteral("&File"));
     New1 = File1->addAction(QStringLiteral("&New"), this, &TForm1::New1Click);
     Open1 = File1->addAction(QStringLiteral("&Open"), this, &TForm1::Open1Click);
-    File1->addAction(QStringLiteral("&Import ANSI art..."), this, &TForm1::ImportAnsiArt1Click)
+    File1->addAction(QStringLiteral("I&mport ANSI art..."), this, &TForm1::ImportAnsiArt1Click)
         ->setObjectName(QStringLiteral("ImportAnsiArt1"));
     Recent1 = File1->addMenu(QStringLiteral("Open &Recent"));
     Recent1->setObjectName(QStringLiteral("Recent1"));
@@ -489,6 +490,9 @@ void TForm1::BuildMenu() {
         File1->addAction(QStringLiteral("P&lay to channel..."), this, &TForm1::PlayToChannel1Click);
     PlayToChannel1->setObjectName(QStringLiteral("PlayToChannel1"));
     Setup1 = File1->addAction(QStringLiteral("Se&tup"), this, &TForm1::Setup1Click);
+    // Recovery: the preferences of recovery and of the preview.
+    File1->addAction(QStringLiteral("Pr&eferences\u2026"), this, [this] { OpenPreferences(*this); })
+        ->setObjectName(QStringLiteral("Preferences1"));
     Exit1 = File1->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
 
     Edit1 = bar->addMenu(QStringLiteral("&Edit"));

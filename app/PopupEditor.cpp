@@ -48,10 +48,10 @@ PopupEditor::PopupEditor(Document& document, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    control_.Text().Edited = [this](TextPosition at, std::string_view removed,
-                                    std::string_view inserted) {
-        AnnounceEdit(at, removed, inserted);
-    };
+    editListening_ = document_.ListenEdits(
+        [this](TextPosition at, std::string_view removed, std::string_view inserted) {
+            AnnounceEdit(at, removed, inserted);
+        });
     listening_ = document_.Listen([this](Document::Changes changes) { DocumentChanged(changes); });
     tripleClick_.setSingleShot(true);
     autoScroll_.setInterval(50);

@@ -153,6 +153,7 @@ private:
     Document& document_;
     EditControl& control_;
     Document::Listening listening_;
+    Document::Listening editListening_;
     qreal advance_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;

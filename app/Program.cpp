@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AboutBox.h"
+#include "app/CrashRecovery.h"
 #include "app/FileCommandWidgets.h"
 #include "app/MainWindow.h"
 #include "app/PopupEditor.h"
@@ -36,10 +37,12 @@ Program::Program(UserMessages& messages, FilePrompt& prompt, std::string setting
     form1_->AttachWindows({setup_.get(), form4_.get(), about_.get(), filtype_.get()},
                           *fileCommands_);
     form1_->AttachExport(*exportCommand_);
+    recovery_ = std::make_unique<CrashRecovery>(*form1_, document_, *fileCommands_, messages);
 }
 
 // The secondary windows go first: none of them may outlive the main window's state they use.
 Program::~Program() {
+    recovery_.reset();
     characterMapListening_ = {};
     exportCommand_.reset();
     fileCommands_.reset();

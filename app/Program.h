@@ -16,6 +16,7 @@ class TSetup;
 class TForm4;
 class TAboutBox;
 class Tfiltype;
+class CrashRecovery;
 
 // Every window of the program, created in start-up order and living until the end of the run.
 class Program {
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<ExportCommand> exportCommand_;
     Document::Listening characterMapListening_;
+    std::unique_ptr<CrashRecovery> recovery_;
 };

@@ -15,6 +15,8 @@
 inline void UseScratchPreferences() {
     static const QTemporaryDir preferences;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    // Recovery journals too: a benchmark neither offers nor takes the user's kept changes.
+    qputenv("XDG_STATE_HOME", preferences.path().toLocal8Bit());
 }
 
 // The whole program as a benchmark drives it, on the offscreen platform: it reads no settings

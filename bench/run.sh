@@ -66,6 +66,9 @@ END {
     if (rssTenth > 0)
         printf "| batch peak memory, all 1,000 files / the first 100 | %.2f |\n", rssAll / rssTenth
     Ratio("Show, one 10 MB line / the same bytes in 4 KB lines", "Show/0", "Show/4096", "%.2f")
+    Ratio("key typed in 300 MB, recovery on / off", "TypeKey/1", "TypeKey/0", "%.3f")
+    Ratio("journal write, 300 MB document / 1 MB document", "JournalWrite/300", "JournalWrite/1", "%.2f")
+    Ratio("recovery of 100 MB / opening the file", "Recover", "OpenFile", "%.2f")
     split("EditorPaint EditorTyping", editor, " ")
     split("Windows-1252 UTF-8", encoding, " ")
     for (e = 1; e in editor; e++)

@@ -8,7 +8,12 @@ struct Document::Listening::Listeners {
         std::uint64_t id;
         Listener listener;
     };
+    struct EditEntry {
+        std::uint64_t id;
+        EditListener listener;
+    };
     std::vector<Entry> entries;
+    std::vector<EditEntry> edits;
     std::uint64_t lastId = 0;
 };
 
@@ -30,9 +35,12 @@ Document::Listening::~Listening() {
 }
 
 void Document::Listening::Stop() {
-    if (const std::shared_ptr<Listeners> listeners = listeners_.lock())
+    if (const std::shared_ptr<Listeners> listeners = listeners_.lock()) {
         std::erase_if(listeners->entries,
                       [this](const Listeners::Entry& e) { return e.id == id_; });
+        std::erase_if(listeners->edits,
+                      [this](const Listeners::EditEntry& e) { return e.id == id_; });
+    }
     listeners_.reset();
 }
 
@@ -40,11 +48,34 @@ Document::Document()
     : listeners_(std::make_shared<Listening::Listeners>()) {
     control_.TextChanged = [this] { Tell(TextChanged); };
     control_.CaretMoved = [this] { Tell(CaretMoved); };
+    control_.Text().Edited = [this](TextPosition at, std::string_view removed,
+                                    std::string_view inserted) {
+        // A listener that stops listening before its turn no longer hears.
+        const std::shared_ptr<Listening::Listeners> listeners = listeners_;
+        std::vector<std::uint64_t> ids;
+        ids.reserve(listeners->edits.size());
+        for (const Listening::Listeners::EditEntry& entry : listeners->edits)
+            ids.push_back(entry.id);
+        for (const std::uint64_t id : ids) {
+            const auto entry = std::find_if(listeners->edits.begin(), listeners->edits.end(),
+                                            [id](const auto& e) { return e.id == id; });
+            if (entry != listeners->edits.end()) {
+                const EditListener listener = entry->listener;
+                listener(at, removed, inserted);
+            }
+        }
+    };
 }
 
 Document::Listening Document::Listen(Listener listener) {
     const std::uint64_t id = ++listeners_->lastId;
     listeners_->entries.push_back({id, std::move(listener)});
+    return Listening(listeners_, id);
+}
+
+Document::Listening Document::ListenEdits(EditListener listener) {
+    const std::uint64_t id = ++listeners_->lastId;
+    listeners_->edits.push_back({id, std::move(listener)});
     return Listening(listeners_, id);
 }
 

@@ -31,6 +31,10 @@ public:
     };
     using Changes = unsigned;
     using Listener = std::function<void(Changes)>;
+    // Hears of each edit of the text as it happens, undo and redo included: where, what went,
+    // what came.
+    using EditListener =
+        std::function<void(TextPosition at, std::string_view removed, std::string_view inserted)>;
 
     Document();
     Document(const Document&) = delete;
@@ -54,6 +58,7 @@ public:
         std::uint64_t id_ = 0;
     };
     [[nodiscard]] Listening Listen(Listener listener);
+    [[nodiscard]] Listening ListenEdits(EditListener listener);
 
     // Changes made while one lives reach the listeners once, when the outermost ends.
     class Transaction {

@@ -131,9 +131,9 @@ TEST_F(MainWindowTest, MenusHaveMnemonicsAndShowTheirKeys) {
     for (QAction* action : form.File1->actions())
         fileItems << action->text();
     EXPECT_EQ(fileItems,
-              QStringList({"&New", "&Open", "&Import ANSI art...", "Open &Recent",
+              QStringList({"&New", "&Open", "I&mport ANSI art...", "Open &Recent",
                            "&Import picture...", "&Save", "Save &As", "Export pre&view...",
-                           "P&lay to channel...", "Se&tup", "E&xit"}));
+                           "P&lay to channel...", "Se&tup", "Pr&eferences\u2026", "E&xit"}));
 
     using K = QKeySequence;
     const struct {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -91,6 +92,8 @@ QProcessEnvironment XvfbHarness::Environment() const {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     // Preferences of the run's own, so that each journey is a first start.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir_.filePath(QStringLiteral("config")));
+    // Recovery journals too, so that a journey killed with unsaved changes offers them to no other.
+    env.insert(QStringLiteral("XDG_STATE_HOME"), StateDir());
     return env;
 }
 
@@ -116,6 +119,13 @@ bool XvfbHarness::StartProgram(const QString& executable, const QStringList& arg
     program_->setProcessChannelMode(QProcess::ForwardedChannels);
     program_->start(executable, arguments);
     return program_->waitForStarted(5000) && !WaitForWindow(title).isEmpty();
+}
+
+void XvfbHarness::KillProgram() {
+    if (!program_)
+        return;
+    ::kill(static_cast<pid_t>(program_->processId()), SIGKILL);
+    program_->waitForFinished(5000);
 }
 
 bool XvfbHarness::ProgramExited(std::chrono::milliseconds timeout, int* exitCode) {

@@ -26,6 +26,10 @@ public:
     bool StartProgram(const QString& executable, const QStringList& arguments = {},
                       const QString& title = QStringLiteral("Tintrow v.1.02"));
     bool ProgramExited(std::chrono::milliseconds timeout, int* exitCode);
+    // Ends the program as a crash does, by its process id, with nothing run on the way out.
+    void KillProgram();
+    // Where the program keeps its recovery journals: under the work directory, for this run.
+    QString StateDir() const { return workDir_.filePath(QStringLiteral("state")); }
 
     // The window whose title is exactly this, or empty when none appears in time.
     QString WaitForWindow(const QString& title,

@@ -108,3 +108,25 @@ TEST(Document, LinesAsThePopupDocumentHasThem) {
     document.MarkSaved();
     EXPECT_TRUE(document.AtSaved());
 }
+
+// The editor's screen reader and the recovery journal both hear each edit, undo and redo included,
+// as where it was, what went and what came.
+TEST(Document, EveryEditListenerHearsEachEdit) {
+    Document document;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    const auto note = [](std::vector<std::string>& log) {
+        return [&log](TextPosition at, std::string_view removed, std::string_view inserted) {
+            log.push_back(std::to_string(at.line) + ":" + std::to_string(at.column) + " -" +
+                          std::string(removed) + " +" + std::string(inserted));
+        };
+    };
+    const Document::Listening one = document.ListenEdits(note(first));
+    Document::Listening two = document.ListenEdits(note(second));
+    document.Edit().Type("ab");
+    document.Edit().Undo();
+    two = {};
+    document.Edit().Redo();
+    EXPECT_EQ(first, (std::vector<std::string>{"0:0 - +ab", "0:0 -ab +", "0:0 - +ab"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"0:0 - +ab", "0:0 -ab +"}));
+}
