@@ -1,4 +1,5 @@
 #include "app/CrashRecovery.h"
+#include "app/FileLifeCycle.h"
 #include "app/RecoveryBar.h"
 #include "recovery/RecoveryRecorder.h"
 #include "tests/support/FreshProgram.h"
@@ -70,7 +71,7 @@ TEST_F(CrashRecoveryTest, RecoverGivesTheChangesBackOneUndoAwayFromTheFile) {
     EXPECT_EQ(document.GetText(), "line one\r\nline and more two");
     EXPECT_EQ(document.Edit().Caret(), (TextPosition{1, 13}));
     EXPECT_EQ(document.Kind(), DocumentKind::Art);
-    EXPECT_TRUE(program.form.Modified());
+    EXPECT_TRUE(program.form.Files1->Modified());
     EXPECT_TRUE(program.form.windowTitle().startsWith(QLatin1Char('*')));
     EXPECT_TRUE(BarOf(program).Empty());
     EXPECT_TRUE(Journals().isEmpty()) << "the recovered journal stays";
@@ -79,7 +80,7 @@ TEST_F(CrashRecoveryTest, RecoverGivesTheChangesBackOneUndoAwayFromTheFile) {
 
     program.form.Undo1->trigger();
     EXPECT_EQ(document.GetText(), OnDisk);
-    EXPECT_FALSE(program.form.Modified());
+    EXPECT_FALSE(program.form.Files1->Modified());
 }
 
 // Discard asks once more and only then removes the changes; Later keeps them for the next start,
