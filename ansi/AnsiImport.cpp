@@ -2,6 +2,7 @@
 
 #include "ansi/LineFit.h"
 #include "cells/CellEncoder.h"
+#include "model/LinesLeftOut.h"
 #include "model/Utf8.h"
 
 #include <algorithm>
@@ -88,16 +89,6 @@ AnsiArt ImportAnsi(std::string_view file, const AnsiImportOptions& options) {
 std::string LinesCutText(const std::vector<int>& lines) {
     if (lines.empty())
         return {};
-    constexpr std::size_t Named = 10;
-    const std::size_t named = std::min(lines.size(), Named);
-    std::string numbers;
-    for (std::size_t i = 0; i < named; ++i) {
-        if (i > 0)
-            numbers += i + 1 == named && lines.size() <= Named ? " and " : ", ";
-        numbers += std::to_string(lines[i]);
-    }
-    if (lines.size() > Named)
-        numbers += " and " + std::to_string(lines.size() - Named) + " more";
-    return (lines.size() == 1 ? "Line " : "Lines ") + numbers +
+    return (lines.size() == 1 ? "Line " : "Lines ") + LineNumbersText(lines) +
            (lines.size() == 1 ? " was" : " were") + " cut to fit one IRC message.";
 }

@@ -2,6 +2,7 @@
 
 #include "files/PopupEncoder.h"
 #include "files/PopupReader.h"
+#include "model/LinesLeftOut.h"
 #include "model/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
@@ -100,16 +101,10 @@ std::string LongPlayLineText(const LongPlayLine& line, int room) {
 std::string LongPlayLinesSummary(const std::vector<LongPlayLine>& lines, int room) {
     if (lines.empty())
         return {};
-    constexpr std::size_t Named = 10;
-    const std::size_t named = std::min(lines.size(), Named);
-    std::string numbers;
-    for (std::size_t i = 0; i < named; ++i) {
-        if (i > 0)
-            numbers += i + 1 == named && lines.size() <= Named ? " and " : ", ";
-        numbers += std::to_string(lines[i].line);
-    }
-    if (lines.size() > Named)
-        numbers += " and " + std::to_string(lines.size() - Named) + " more";
+    std::vector<int> numbered;
+    for (const LongPlayLine& line : lines)
+        numbered.push_back(line.line);
+    const std::string numbers = LineNumbersText(numbered);
     const bool one = lines.size() == 1;
     return std::to_string(lines.size()) + (one ? " /play line is" : " /play lines are") +
            " longer than one IRC message carries (" + std::to_string(room) +

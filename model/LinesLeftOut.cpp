@@ -1,5 +1,7 @@
 #include "model/LinesLeftOut.h"
 
+#include <algorithm>
+
 #include "model/PopupArrays.h"
 
 LinesLeftOut LinesAfterPopup(const PopupDocument& document) {
@@ -34,4 +36,18 @@ std::string WhyLeftOut(const LinesLeftOut& leftOut) {
     if (leftOut.reason == LinesLeftOut::Reason::Capacity)
         return "a popup holds at most " + LinesText(PopupLineCapacity);
     return "a popup ends at its first empty line, line " + Grouped(leftOut.lastLine + 2);
+}
+
+std::string LineNumbersText(std::span<const int> lines) {
+    constexpr std::size_t Named = 10;
+    const std::size_t named = std::min(lines.size(), Named);
+    std::string numbers;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            numbers += i + 1 == named && lines.size() <= Named ? " and " : ", ";
+        numbers += std::to_string(lines[i]);
+    }
+    if (lines.size() > Named)
+        numbers += " and " + std::to_string(lines.size() - Named) + " more";
+    return numbers;
 }

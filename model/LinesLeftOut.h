@@ -2,6 +2,7 @@
 
 #include "model/PopupDocument.h"
 
+#include <span>
 #include <string>
 
 // The lines of a document that the end-of-popup rule leaves out of a converted file and of the
@@ -23,6 +24,8 @@ LinesLeftOut LinesAfterPopup(const PopupDocument& document);
 std::string Grouped(long long number);
 // "1 line", "12 lines", "1,000,000 lines".
 std::string LinesText(int count);
+// Line numbers as a message names them: "4", "1, 2 and 3", the first ten and "and 5 more".
+std::string LineNumbersText(std::span<const int> lines);
 // Why the lines are left out: "a popup ends at its first empty line, line 4" (counted from 1,
 // as the user sees lines) or "a popup holds at most 101 lines".
 std::string WhyLeftOut(const LinesLeftOut& leftOut);
