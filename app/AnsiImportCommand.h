@@ -1,6 +1,6 @@
 #pragma once
 
-class Identity;
+struct Identity;
 class TForm1;
 class UserMessages;
 

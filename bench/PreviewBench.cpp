@@ -6,6 +6,7 @@
 // 400 and 4,000 KB, whose time must grow linearly with its length; and art of lines of 200,000
 // characters.
 #include "app/PopupEditor.h"
+#include "app/PreviewPane.h"
 #include "bench/BenchInput.h"
 #include "bench/BenchProgram.h"
 #include "model/ModernPalette.h"
