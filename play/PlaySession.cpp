@@ -71,6 +71,11 @@ void PlaySession::CheckCertificate(const QList<QSslError>& errors) {
     Flush();
 }
 
+// The socket says it disconnected as it goes, after the timer has gone: nothing here hears it.
+PlaySession::~PlaySession() {
+    socket_.disconnect(this);
+}
+
 void PlaySession::Read() {
     const QByteArray bytes = socket_.readAll();
     reader_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -19,6 +19,7 @@ class PlaySession final : public QObject {
 public:
     PlaySession(ServerAddress server, PlayRequest request, std::vector<std::string> lines,
                 std::size_t from, TrustedCertificates& trusted, QObject* parent = nullptr);
+    ~PlaySession() override;
 
     void Start();
     void Pause();
