@@ -149,7 +149,10 @@ TEST_F(EditingJourney, ATenMegabyteLineOpensEditsSavesAndShows) {
     harness.Type(QStringLiteral("Z"));
     // A loaded machine may take a while over the key at the end of ten megabytes: save once the
     // title says it changed the text.
-    ASSERT_FALSE(harness.WaitForWindow(QStringLiteral("*wide.col - Tintrow v.1.02")).isEmpty());
+    ASSERT_FALSE(
+        harness
+            .WaitForWindow(QStringLiteral("*wide.col - Tintrow v.1.02"), std::chrono::seconds(30))
+            .isEmpty());
     ASSERT_TRUE(AnswerFileDialog("Save", InWorkDir(QStringLiteral("wider.col"))));
     EXPECT_TRUE(WaitForFile(InWorkDir(QStringLiteral("wider.col"))) == art + "Z");
     harness.SaveScreenshot(harness.Screenshot().copy(frame), QStringLiteral("wide-line-end.png"));
