@@ -107,7 +107,6 @@ CommandLine ParseConvert(const std::vector<std::string>& arguments) {
             options.tidy = true;
         } else if (argument == "--fit") {
             options.fit = true;
-            options.picture.fitToRoom = true;
         } else if (argument == "--cp437") {
             options.cp437 = true;
         } else if (Names(argument, "--to")) {

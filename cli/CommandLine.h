@@ -27,7 +27,8 @@ struct ConvertOptions {
     bool force = false;
     // Codes rewritten in their shortest form, for the outputs that carry codes.
     bool tidy = false;
-    // ANSI art inputs keep every line within one IRC message.
+    // Every line of the art made from a picture or ANSI art within one IRC message: a picture as
+    // wide as that allows, ANSI art's closest colours merged first.
     bool fit = false;
     // ".ans" outputs are the art scene's code page 437 art instead of terminal text.
     bool cp437 = false;

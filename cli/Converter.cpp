@@ -199,6 +199,7 @@ private:
         PictureOptions options = options_.picture;
         options.encoding = options_.encoding.value_or(TextEncoding::Utf8);
         options.room = Room();
+        options.fitToRoom = options_.fit;
         if (!cellAspect_)
             cellAspect_ = ConsoleFontCellAspect();
         options.cellAspect = *cellAspect_;

@@ -4,28 +4,12 @@
 // reads back as the same lines.
 #include "ansi/AnsiImport.h"
 #include "ansi/AnsiWriter.h"
-
 #include "model/Utf8.h"
+#include "tests/support/CrLfLines.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + 2;
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -44,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (art.text.find(code) != std::string::npos)
             std::abort();
     }
-    const std::vector<std::string> lines = Lines(art.text);
+    const std::vector<std::string> lines = CrLfLines(art.text);
     if (options.fitRoom) {
         for (const std::string& line : lines) {
             if (line.size() > static_cast<std::size_t>(Room))

@@ -4,24 +4,13 @@
 #include "cells/CellDecoder.h"
 #include "cells/CellEncoder.h"
 #include "model/Utf8.h"
+#include "tests/support/CrLfLines.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + 2;
-    }
-}
 
 std::vector<Cell> CellsOf(const std::string& line, PreviewRules rules = PreviewRules::Modern) {
     return DecodeCells(line, rules, TextEncoding::Utf8);
@@ -36,12 +25,12 @@ std::string WithSauce(const std::string& art, SauceRecord record) {
 TEST(AnsiImport, RowsBecomeLinesInTheShortestCodes) {
     const AnsiArt art = ImportAnsi("\x1b[0;1;37;44mHi\x1b[0m there   \r\n\r\n\x1b[31m\xDB\xDB\r\n"
                                    "   \x1b[K\r\n\r\n");
-    EXPECT_EQ(Lines(art.text), (std::vector<std::string>{"\x03"
-                                                         "0,2Hi\x03"
-                                                         "15,1 there",
-                                                         "",
-                                                         "\x03"
-                                                         "5,1██"}));
+    EXPECT_EQ(CrLfLines(art.text), (std::vector<std::string>{"\x03"
+                                                             "0,2Hi\x03"
+                                                             "15,1 there",
+                                                             "",
+                                                             "\x03"
+                                                             "5,1██"}));
     EXPECT_FALSE(art.utf8);
     EXPECT_EQ(art.width, 80);
     EXPECT_FALSE(art.sauce);
@@ -64,7 +53,7 @@ TEST(AnsiImport, SauceGivesTheWidthAndTheIceColours) {
     EXPECT_EQ(art.width, 10);
     ASSERT_TRUE(art.sauce);
     EXPECT_EQ(art.sauce->title, "Ten");
-    const std::vector<std::string> lines = Lines(art.text);
+    const std::vector<std::string> lines = CrLfLines(art.text);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(CellsOf(lines[0]).size(), 10u);
     EXPECT_EQ(CellsOf(lines[1]).at(0).back, IndexedColor(14));
@@ -89,8 +78,8 @@ TEST(AnsiImport, Utf8NamedAnsIsReadAsUtf8UnlessTheRecordNamesTheCodePage) {
     const std::string blocks = "\x1b[31m█▀▄ ░▒▓ ╔═╗";
     const AnsiArt art = ImportAnsi(blocks);
     EXPECT_TRUE(art.utf8);
-    EXPECT_EQ(Lines(art.text)[0], "\x03"
-                                  "5,1█▀▄ ░▒▓ ╔═╗");
+    EXPECT_EQ(CrLfLines(art.text)[0], "\x03"
+                                      "5,1█▀▄ ░▒▓ ╔═╗");
 
     SauceRecord record;
     record.tinfoS = "IBM VGA";
@@ -162,12 +151,12 @@ TEST(AnsiImport, FitKeepsEveryLineWithinTheRoomAndNamesTheLinesCut) {
     record.tinfo1 = 400;
     art += std::string(300, '\xDB') + "\r\nshort";
     const AnsiArt fitted = ImportAnsi(WithSauce(art, record), {PreviewRules::Modern, 400});
-    for (const std::string& line : Lines(fitted.text))
+    for (const std::string& line : CrLfLines(fitted.text))
         EXPECT_LE(line.size(), 400u);
     EXPECT_EQ(fitted.linesCut, std::vector<int>{2});
     EXPECT_GT(fitted.coloursMerged, 0);
-    EXPECT_EQ(Lines(fitted.text)[2], "\x03"
-                                     "15,1short");
+    EXPECT_EQ(CrLfLines(fitted.text)[2], "\x03"
+                                         "15,1short");
     EXPECT_EQ(LinesCutText(fitted.linesCut), "Line 2 was cut to fit one IRC message.");
     EXPECT_EQ(LinesCutText({1, 2, 3}), "Lines 1, 2 and 3 were cut to fit one IRC message.");
 }
@@ -191,7 +180,7 @@ TEST(AnsiWriter, SavedArtReadsBackAsTheSameCells) {
     record.flags = 1;
     for (const PreviewRules rules : {PreviewRules::Classic, PreviewRules::Modern}) {
         const AnsiArt first = ImportAnsi(WithSauce(art, record), {rules, {}});
-        const std::vector<std::string> lines = Lines(first.text);
+        const std::vector<std::string> lines = CrLfLines(first.text);
         const std::string saved =
             AnsiArtBytesOfLines(lines, rules, TextEncoding::Utf8, first.sauce);
         const AnsiArt again = ImportAnsi(saved, {rules, {}});

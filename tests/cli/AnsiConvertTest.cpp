@@ -1,6 +1,7 @@
 #include "ansi/Sauce.h"
 #include "cli/CommandLine.h"
 #include "cli/Converter.h"
+#include "tests/support/CrLfLines.h"
 #include "tools/IrcLineRoom.h"
 
 #include <QDir>
@@ -48,18 +49,6 @@ protected:
     QTemporaryDir dir;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + 2;
-    }
-}
-
 } // namespace
 
 TEST_F(AnsiConvert, AnsiArtInputsBecomeUtf8ArtInEitherRules) {
@@ -91,11 +80,11 @@ TEST_F(AnsiConvert, FitKeepsEachLineWithinOneMessageAndNamesTheLinesCut) {
     EXPECT_NE(messages.find("wide.ans: line 2 was cut to fit one IRC message\n"), std::string::npos)
         << messages;
     const int room = IrcLineRoom("Alpha", "#chan");
-    for (const std::string& line : Lines(Contents("fit.txt")))
+    for (const std::string& line : CrLfLines(Contents("fit.txt")))
         EXPECT_LE(line.size(), std::size_t(room));
 
     EXPECT_EQ(Convert({In("wide.ans"), In("whole.txt")}, messages), 0);
-    EXPECT_GT(Lines(Contents("whole.txt"))[0].size(), std::size_t(room));
+    EXPECT_GT(CrLfLines(Contents("whole.txt"))[0].size(), std::size_t(room));
 }
 
 // Saved as .ans again, the art keeps its record and reads back as the same art.
